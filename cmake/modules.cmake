@@ -40,7 +40,11 @@ function(orvanta_link_whole target)
   foreach(lib IN LISTS ORVANTA_ALL_MODULES)
     get_target_property(kind ${lib} TYPE)
     if(kind STREQUAL "STATIC_LIBRARY")
-      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+      # The module's objects go in directly (so every static initialiser is kept); the archive
+      # is still linked for its usage requirements. A whole-archive link feature cannot be used:
+      # modules reach the line again as plain dependencies of other modules.
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:${lib}>)
+      target_link_libraries(${target} PRIVATE ${lib})
     else()
       target_link_libraries(${target} PRIVATE ${lib})
     endif()

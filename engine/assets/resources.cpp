@@ -1,0 +1,120 @@
+#include "engine/assets/resources.h"
+
+#include <algorithm>
+#include <map>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace orv {
+namespace {
+
+struct Kind {
+  std::vector<std::string> extensions;
+  Resources::Loader loader;
+};
+
+struct State {
+  std::filesystem::path root = "content";
+  std::map<std::string, Kind, std::less<>> kinds;
+  // Misses are cached too (as null), so repeated lookups of an absent asset cost nothing.
+  std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+}  // namespace
+
+void Resources::SetContentRoot(const std::filesystem::path& root) {
+  S().root = root;
+  S().cache.clear();
+}
+
+const std::filesystem::path& Resources::ContentRoot() { return S().root; }
+
+bool Resources::RegisterKind(std::string kind, std::vector<std::string> extensions, Loader loader) {
+  S().kinds[std::move(kind)] = Kind{std::move(extensions), std::move(loader)};
+  return true;
+}
+
+bool Resources::HasKind(std::string_view kind) { return S().kinds.find(kind) != S().kinds.end(); }
+
+bool Resources::IsSafePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+      path.find(':') != std::string_view::npos || path.find('\0') != std::string_view::npos)
+    return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    const std::string_view part = path.substr(start, slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> Resources::ResolveFile(std::string_view path,
+                                                            const std::vector<std::string>& extensions) {
+  if (!IsSafePath(path)) return std::nullopt;
+  std::error_code ec;
+  const std::filesystem::path root = std::filesystem::weakly_canonical(S().root, ec);
+  for (const std::string& ext : extensions) {
+    std::filesystem::path file = root / (std::string(path) + ext);
+    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    // Symlinks inside the content folder must not lead out of it.
+    const std::filesystem::path real = std::filesystem::weakly_canonical(file, ec);
+    const auto rel = real.lexically_relative(root);
+    if (ec || rel.empty() || *rel.begin() == "..") continue;
+    return file;
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<Asset> Resources::LoadKind(std::string_view kind, std::string_view path) {
+  State& s = S();
+  std::string key = std::string(kind) + ":" + std::string(path);
+  if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+  std::shared_ptr<Asset> asset;
+  auto k = s.kinds.find(kind);
+  if (k != s.kinds.end()) {
+    if (auto file = ResolveFile(path, k->second.extensions)) {
+      asset = k->second.loader(*file, path);
+      if (asset) asset->SetPath(std::string(path));
+    }
+  }
+  s.cache.emplace(std::move(key), asset);
+  return asset;
+}
+
+std::vector<std::shared_ptr<Asset>> Resources::LoadAllKind(std::string_view kind, std::string_view folder) {
+  std::vector<std::shared_ptr<Asset>> out;
+  auto k = S().kinds.find(kind);
+  if (k == S().kinds.end() || !IsSafePath(folder)) return out;
+  std::error_code ec;
+  const std::filesystem::path dir = S().root / std::string(folder);
+  std::vector<std::string> names;
+  for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string file = entry.path().filename().string();
+    for (const std::string& ext : k->second.extensions) {
+      if (file.size() > ext.size() && file.compare(file.size() - ext.size(), ext.size(), ext) == 0) {
+        const std::string stem = file.substr(0, file.size() - ext.size());
+        // Sidecars such as "X.meta.json" are not assets of their own.
+        if (stem.find('.') == std::string::npos) names.push_back(stem);
+        break;
+      }
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  for (const std::string& name : names)
+    if (auto a = LoadKind(kind, std::string(folder) + "/" + name)) out.push_back(std::move(a));
+  return out;
+}
+
+void Resources::ClearCache() { S().cache.clear(); }
+
+}  // namespace orv

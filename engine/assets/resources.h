@@ -1,0 +1,58 @@
+// Resources: loads assets by resource path ("FX/Glow": relative to the content folder, forward
+// slashes, no extension) or every asset of a kind in a folder. Paths are confined to the content
+// folder; results are cached; a missing or unreadable asset is "none" (null), never an exception.
+//
+// Each asset kind registers a loader once (from a static initialiser in its module):
+//   Resources::RegisterKind("sprite", {".png"}, LoadSpriteFile);
+// A type T used with Load<T> names its kind in `static constexpr const char* AssetKind`.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/asset.h"
+
+namespace orv {
+
+class Resources {
+ public:
+  // Loads `file` (an existing file with one of the kind's extensions) as the asset at `path`.
+  using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string_view path)>;
+
+  static void SetContentRoot(const std::filesystem::path& root);
+  static const std::filesystem::path& ContentRoot();
+
+  static bool RegisterKind(std::string kind, std::vector<std::string> extensions, Loader loader);
+  static bool HasKind(std::string_view kind);
+
+  static std::shared_ptr<Asset> LoadKind(std::string_view kind, std::string_view path);
+  static std::vector<std::shared_ptr<Asset>> LoadAllKind(std::string_view kind, std::string_view folder);
+
+  template <class T>
+  static std::shared_ptr<T> Load(std::string_view path) {
+    return std::dynamic_pointer_cast<T>(LoadKind(T::AssetKind, path));
+  }
+  // Every asset of T's kind directly in `folder`, ordered by file name.
+  template <class T>
+  static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
+    std::vector<std::shared_ptr<T>> out;
+    for (auto& a : LoadAllKind(T::AssetKind, folder))
+      if (auto t = std::dynamic_pointer_cast<T>(a)) out.push_back(std::move(t));
+    return out;
+  }
+
+  // The file for a resource path with one of the extensions, if it exists inside the content
+  // folder; paths that are absolute or climb out ("..") resolve to nothing.
+  static std::optional<std::filesystem::path> ResolveFile(std::string_view path,
+                                                          const std::vector<std::string>& extensions);
+  // A resource path is safe when it is relative, uses "/", and never names "." or "..".
+  static bool IsSafePath(std::string_view path);
+  static void ClearCache();
+};
+
+}  // namespace orv

@@ -1,0 +1,368 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/routine_cursor.h"
+#include "engine/core/transform.h"
+
+namespace orv {
+
+// ======================================================================== context
+
+namespace {
+Engine* current = nullptr;
+
+std::vector<std::function<void()>>& ProcessHooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+}  // namespace
+
+struct Engine::RoutineEntry {
+  RoutineId id;
+  RefBase owner;
+  const Component* ownerPtr;
+  Routine::Handle root;
+  Routine::Handle leaf;
+  bool cancelled = false;
+};
+
+Engine::Engine() : previous_(current) { current = this; }
+
+Engine::~Engine() {
+  DestroyAll();
+  for (auto& r : routines_)
+    if (r->root) r->root.destroy();
+  routines_.clear();
+  current = previous_;
+}
+
+Engine* Engine::Current() { return current; }
+
+// ======================================================================== scenes
+
+int Engine::AddScene(std::string name, SceneBuilder builder) {
+  scenes_.push_back(SceneEntry{std::move(name), std::move(builder)});
+  return static_cast<int>(scenes_.size()) - 1;
+}
+
+void Engine::LoadScene(int index) {
+  if (index < 0 || index >= SceneCount()) {
+    Log::Warning("scene: no scene with build index " + std::to_string(index));
+    return;
+  }
+  pendingScene_ = index;
+}
+
+void Engine::LoadSceneNow(int index) {
+  LoadScene(index);
+  if (pendingScene_ >= 0) DoLoadScene(std::exchange(pendingScene_, -1));
+}
+
+void Engine::DoLoadScene(int index) {
+  if (!processHooksRan_) {
+    processHooksRan_ = true;
+    for (auto& hook : ProcessHooks()) hook();
+  }
+  while (!sceneRoots_.roots.empty()) DestroyNow(sceneRoots_.roots.back().get());
+  activeScene_ = index;
+
+  RootList building{{}, false, ""};
+  scenes_[static_cast<std::size_t>(index)].builder(building);
+  time_.levelLoadTime = time_.time;
+
+  std::vector<GameObject*> added;
+  for (auto& root : building.roots) added.push_back(root.get());
+  for (GameObject* go : added) {
+    go->DetachFromOwner().release()->AttachTo(nullptr, &sceneRoots_);
+  }
+  for (GameObject* go : added) go->RunActivation(false);
+  for (std::size_t i = 0; i < sceneLoaded_.size(); ++i) sceneLoaded_[i](index);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  while (object->parent()) object = object->parent();
+  if (object->rootList() != &sceneRoots_) return;
+  object->DetachFromOwner().release()->AttachTo(nullptr, &persistentRoots_);
+}
+
+void Engine::AddSceneLoadedHandler(std::function<void(int)> handler) {
+  sceneLoaded_.push_back(std::move(handler));
+}
+
+GameObject* Engine::FindPath(std::string_view path, bool includeInactive) const {
+  // "/A/B[1]/C": names from a root; "[k]" picks the k-th object of that name (0-based).
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  if (path.empty()) return nullptr;
+  const std::vector<std::unique_ptr<GameObject>>* level = nullptr;
+  GameObject* at = nullptr;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    int wanted = 0;
+    if (!part.empty() && part.back() == ']') {
+      const std::size_t open = part.rfind('[');
+      if (open == std::string_view::npos) return nullptr;
+      wanted = std::atoi(std::string(part.substr(open + 1, part.size() - open - 2)).c_str());
+      part = part.substr(0, open);
+    }
+    GameObject* next = nullptr;
+    auto search = [&](const std::vector<std::unique_ptr<GameObject>>& list) {
+      int seen = 0;
+      for (auto& o : list) {
+        if (o->name() != part) continue;
+        if (seen++ == wanted) {
+          next = o.get();
+          return;
+        }
+      }
+    };
+    if (!at) {
+      search(sceneRoots_.roots);
+      if (!next) search(persistentRoots_.roots);
+    } else {
+      search(at->childList());
+    }
+    if (!next || (!includeInactive && !next->activeSelf())) return nullptr;
+    at = next;
+    level = &at->childList();
+  }
+  (void)level;
+  return at;
+}
+
+// ======================================================================== frame
+
+void Engine::AddHook(FramePhase phase, std::function<void()> hook) {
+  hooks_[static_cast<int>(phase)].push_back(std::move(hook));
+}
+
+void Engine::RunHooks(FramePhase phase) {
+  auto& list = hooks_[static_cast<int>(phase)];
+  for (std::size_t i = 0; i < list.size(); ++i) list[i]();
+}
+
+void Engine::CollectComponents() {
+  frameList_.clear();
+  ForEachObject([this](GameObject* go) {
+    const auto& comps = go->components();
+    for (std::size_t i = 1; i < comps.size(); ++i)
+      if (comps[i]->enableNotified()) frameList_.push_back(comps[i].get());
+  });
+}
+
+void Engine::Frame(double realDelta) {
+  Engine* saved = current;
+  current = this;
+  time_.Advance(realDelta);
+  RunHooks(FramePhase::Input);
+
+  CollectComponents();
+  for (std::size_t i = 0; i < frameList_.size(); ++i) {
+    Component* c = frameList_[i];
+    if (!c->started_ && c->isActiveAndEnabled() && !c->IsPendingDestroy()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  for (std::size_t i = 0; i < frameList_.size(); ++i) {
+    Component* c = frameList_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+
+  TickRoutines();
+
+  CollectComponents();
+  for (std::size_t i = 0; i < frameList_.size(); ++i) {
+    Component* c = frameList_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+  }
+  frameList_.clear();
+
+  ProcessDestroys();
+  if (pendingScene_ >= 0) DoLoadScene(std::exchange(pendingScene_, -1));
+
+  RunHooks(FramePhase::PreRender);
+  RunHooks(FramePhase::Render);
+  ++time_.frameCount;
+  current = saved;
+}
+
+// ======================================================================== destruction
+
+void Engine::Destroy(Object* object, float delay) {
+  if (!object) return;
+  if (delay <= 0) object->pendingDestroy_ = true;
+  destroyQueue_.push_back(PendingDestroy{RefBase(object), time_.time + std::max(0.0f, delay)});
+}
+
+void Engine::ProcessDestroys() {
+  // Destroy handlers may queue more; keep going until nothing due is left.
+  for (bool again = true; again;) {
+    again = false;
+    std::vector<Object*> due;
+    auto keep = destroyQueue_.begin();
+    for (auto& p : destroyQueue_) {
+      if (p.due <= time_.time) {
+        if (Object* o = p.target.GetObject()) due.push_back(o);
+      } else {
+        *keep++ = p;
+      }
+    }
+    destroyQueue_.erase(keep, destroyQueue_.end());
+    for (std::size_t i = 0; i < due.size(); ++i) {
+      // An earlier destroy in this batch may have taken this object with its parent.
+      if (!Object::Resolve(due[i]->Slot(), due[i]->Generation())) continue;
+      if (auto* go = dynamic_cast<GameObject*>(due[i])) DestroyNow(go);
+      else if (auto* c = dynamic_cast<Component*>(due[i])) DestroyComponentNow(c);
+      again = true;
+    }
+  }
+  CompactRoutines();
+}
+
+void Engine::EndSubtree(GameObject* object) {
+  for (auto& c : object->components()) {
+    StopRoutinesOf(c.get());
+    if (c->awoken_) c->OnDestroy();
+  }
+  for (int i = 0; i < object->childCount(); ++i) EndSubtree(object->child(i));
+}
+
+void Engine::DestroyNow(GameObject* object) {
+  object->pendingDestroy_ = true;
+  if (object->activeInHierarchy()) {
+    // Deliver OnDisable as a deactivation does; the object goes away right after.
+    object->SetActive(false);
+  }
+  EndSubtree(object);
+  std::unique_ptr<GameObject> owned = object->DetachFromOwner();
+}
+
+void Engine::DestroyComponentNow(Component* component) {
+  if (component->enableNotified_) {
+    component->enableNotified_ = false;
+    component->OnDisable();
+  }
+  StopRoutinesOf(component);
+  if (component->awoken_) component->OnDestroy();
+  component->gameObject()->DestroyComponentNow(component);
+}
+
+void Engine::DestroyAll() {
+  Engine* saved = current;
+  current = this;
+  while (!sceneRoots_.roots.empty()) DestroyNow(sceneRoots_.roots.back().get());
+  while (!persistentRoots_.roots.empty()) DestroyNow(persistentRoots_.roots.back().get());
+  destroyQueue_.clear();
+  CompactRoutines();
+  current = saved;
+}
+
+// ======================================================================== routines
+
+RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return 0;
+  auto entry = std::make_unique<RoutineEntry>(RoutineEntry{nextRoutineId_++, RefBase(owner), owner, h, h});
+  RoutineEntry* e = entry.get();
+  routines_.push_back(std::move(entry));
+  Routine::Handle* saved = RoutineCursor::leaf;
+  RoutineCursor::leaf = &e->leaf;
+  h.resume();  // runs up to its first wait
+  RoutineCursor::leaf = saved;
+  if (h.done()) e->cancelled = true;
+  if (!ticking_) CompactRoutines();
+  return e->id;
+}
+
+void Engine::StopRoutine(RoutineId id) {
+  for (auto& r : routines_)
+    if (r->id == id) r->cancelled = true;
+  if (!ticking_) CompactRoutines();
+}
+
+void Engine::StopRoutinesOf(const Component* owner) {
+  bool any = false;
+  for (auto& r : routines_)
+    if (r->ownerPtr == owner && !r->cancelled) r->cancelled = any = true;
+  if (any && !ticking_) CompactRoutines();
+}
+
+std::size_t Engine::RoutineCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r->cancelled; }));
+}
+
+void Engine::TickRoutines() {
+  ticking_ = true;
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RoutineEntry* e = routines_[i].get();
+    if (e->cancelled) continue;
+    if (!e->owner.GetObject()) {
+      e->cancelled = true;
+      continue;
+    }
+    RoutineWait& w = e->leaf.promise().wait;
+    if (w.frame >= time_.frameCount) continue;  // issued this frame: never completes now
+    bool ready = false;
+    switch (w.kind) {
+      case RoutineWait::Kind::None:
+      case RoutineWait::Kind::Frame: ready = true; break;
+      case RoutineWait::Kind::Scaled: ready = time_.time >= w.until; break;
+      case RoutineWait::Kind::Real:
+        if (!w.armed) {
+          w.armed = true;
+          w.until = time_.realtimeSinceStartup + w.duration;
+        }
+        ready = time_.realtimeSinceStartup >= w.until;
+        break;
+    }
+    if (!ready) continue;
+    Routine::Handle* saved = RoutineCursor::leaf;
+    RoutineCursor::leaf = &e->leaf;
+    e->leaf.resume();
+    RoutineCursor::leaf = saved;
+    if (e->root.done()) e->cancelled = true;
+  }
+  ticking_ = false;
+  CompactRoutines();
+}
+
+void Engine::CompactRoutines() {
+  if (ticking_) return;
+  // Destroying a frame may run destructors that stop other routines: collect first.
+  std::vector<Routine::Handle> dead;
+  auto keep = routines_.begin();
+  for (auto& r : routines_) {
+    if (r->cancelled) dead.push_back(r->root);
+    else *keep++ = std::move(r);
+  }
+  routines_.erase(keep, routines_.end());
+  for (auto h : dead) h.destroy();
+}
+
+// ======================================================================== facades
+
+void Destroy(Object* object, float delay) { Engine::Current()->Destroy(object, delay); }
+void DontDestroyOnLoad(GameObject* object) { Engine::Current()->DontDestroyOnLoad(object); }
+
+void SceneManager::LoadScene(int buildIndex) { Engine::Current()->LoadScene(buildIndex); }
+int SceneManager::ActiveSceneIndex() { return Engine::Current()->activeSceneIndex(); }
+void SceneManager::AddSceneLoadedHandler(std::function<void(int)> handler) {
+  Engine::Current()->AddSceneLoadedHandler(std::move(handler));
+}
+
+bool ProcessStart::Register(std::function<void()> hook) {
+  ProcessHooks().push_back(std::move(hook));
+  return true;
+}
+
+void ProcessStart::RunAll() {
+  for (auto& hook : ProcessHooks()) hook();
+}
+
+}  // namespace orv

@@ -1,0 +1,166 @@
+// Engine: the explicit context of one running game: clocks, random generator, scenes, frame
+// routines, deferred destruction and the frame loop. Static facades (Time, Random, SceneManager,
+// Destroy, Find…) reach the current engine, so game code reads like the usual engine API.
+//
+// Frame order (Engine::Frame), written down once:
+//   1. clocks advance (scaled time = min(real, maximumDeltaTime) × timeScale)
+//   2. Input hooks: world taps reach OnTap (before any Update)
+//   3. Start for every enabled component of an active object not yet started, then Update
+//      (components created during this phase start next frame)
+//   4. frame routines resume (a wait never completes in the frame it was issued)
+//   5. LateUpdate
+//   6. deferred destroys that are due (OnDisable, OnDestroy, routines end, memory freed)
+//   7. a requested scene load: scene objects destroyed, the new scene built, creation steps
+//      (Awake, OnEnable) run, then the scene-loaded handlers; Starts come before the next Update
+//   8. PreRender hooks (canvas scaler, layout), then Render hooks
+// Changing the tree while it is walked is safe: destroys are deferred to step 6, new objects
+// join the walk next frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+
+namespace orv {
+
+enum class FramePhase { Input, PreRender, Render };
+
+class Engine {
+ public:
+  using SceneBuilder = std::function<void(RootList& into)>;
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+
+  TimeState& time() { return time_; }
+  RandomGenerator& random() { return random_; }
+
+  // ---- scenes ----
+  int AddScene(std::string name, SceneBuilder builder);  // returns the build index
+  int SceneCount() const { return static_cast<int>(scenes_.size()); }
+  const std::string& SceneName(int index) const { return scenes_[static_cast<std::size_t>(index)].name; }
+  void LoadScene(int index);     // takes effect at the end of the frame
+  void LoadSceneNow(int index);  // at start-up, before the first frame
+  int activeSceneIndex() const { return activeScene_; }
+  RootList& sceneRoots() { return sceneRoots_; }
+  RootList& persistentRoots() { return persistentRoots_; }
+  void DontDestroyOnLoad(GameObject* object);
+  void AddSceneLoadedHandler(std::function<void(int)> handler);
+
+  // ---- frame ----
+  void Frame(double realDelta);
+  void AddHook(FramePhase phase, std::function<void()> hook);
+
+  // ---- objects ----
+  void Destroy(Object* object, float delay = 0);
+  void DestroyNow(GameObject* object);
+  void DestroyAll();  // every object, scene and persistent (shutdown, tests)
+  // Depth-first over the scene, then the survivors: parents before children, in sibling order.
+  template <class F>
+  void ForEachObject(F&& visit, bool includeInactive = false) {
+    for (RootList* list : {&sceneRoots_, &persistentRoots_})
+      for (std::size_t i = 0; i < list->roots.size(); ++i) VisitTree(list->roots[i].get(), visit, includeInactive);
+  }
+  GameObject* FindPath(std::string_view path, bool includeInactive) const;
+
+  // ---- routines ----
+  RoutineId StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutinesOf(const Component* owner);
+  std::size_t RoutineCount() const;
+
+ private:
+  struct RoutineEntry;
+  struct PendingDestroy {
+    RefBase target;
+    double due;
+  };
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+
+  template <class F>
+  static void VisitTree(GameObject* go, F& visit, bool includeInactive) {
+    if (!includeInactive && !go->activeSelf()) return;
+    visit(go);
+    for (int i = 0; i < go->childCount(); ++i) VisitTree(go->child(i), visit, includeInactive);
+  }
+  void RunHooks(FramePhase phase);
+  void CollectComponents();
+  void TickRoutines();
+  void CompactRoutines();
+  void ProcessDestroys();
+  void DestroyComponentNow(Component* component);
+  void DoLoadScene(int index);
+  void EndSubtree(GameObject* object);
+
+  TimeState time_;
+  RandomGenerator random_;
+  std::vector<SceneEntry> scenes_;
+  int activeScene_ = -1;
+  int pendingScene_ = -1;
+  bool processHooksRan_ = false;
+  RootList sceneRoots_{{}, true, ""};
+  RootList persistentRoots_{{}, true, ""};
+  std::vector<std::function<void(int)>> sceneLoaded_;
+  std::vector<std::function<void()>> hooks_[3];
+  std::vector<PendingDestroy> destroyQueue_;
+  std::vector<Component*> frameList_;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  RoutineId nextRoutineId_ = 1;
+  bool ticking_ = false;
+  Engine* previous_ = nullptr;
+};
+
+// ---- facades over the current engine ----
+
+void Destroy(Object* object, float delay = 0);
+void DontDestroyOnLoad(GameObject* object);
+
+template <class T>
+T* FindObjectOfType() {
+  T* found = nullptr;
+  Engine::Current()->ForEachObject([&](GameObject* go) {
+    if (!found) found = go->GetComponent<T>();
+  });
+  return found;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+  std::vector<T*> out;
+  Engine::Current()->ForEachObject([&](GameObject* go) {
+    for (auto& c : go->components())
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  });
+  return out;
+}
+
+class SceneManager {
+ public:
+  static void LoadScene(int buildIndex);
+  static int ActiveSceneIndex();
+  static void AddSceneLoadedHandler(std::function<void(int)> handler);
+};
+
+// Process-start hooks: registered from static initialisers, run once per engine before its
+// first scene loads.
+class ProcessStart {
+ public:
+  static bool Register(std::function<void()> hook);
+  static void RunAll();
+};
+
+}  // namespace orv

@@ -1,0 +1,202 @@
+#include "engine/core/game_object.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+
+namespace orv {
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  Engine* engine = Engine::Current();
+  auto owned = std::make_unique<GameObject>();
+  GameObject* go = owned.get();
+  go->name_ = std::move(name);
+  go->Attach(std::make_unique<Transform>());
+  if (parent) {
+    parent->gameObject()->children_.push_back(std::move(owned));
+    go->parent_ = parent->gameObject();
+  } else {
+    engine->sceneRoots().roots.push_back(std::move(owned));
+    go->rootList_ = &engine->sceneRoots();
+  }
+  go->RunActivation(false);
+  return go;
+}
+
+GameObject* GameObject::CreateIn(RootList& list, std::string name) {
+  auto owned = std::make_unique<GameObject>();
+  GameObject* go = owned.get();
+  go->name_ = std::move(name);
+  go->rootList_ = &list;
+  list.roots.push_back(std::move(owned));
+  go->Attach(std::make_unique<Transform>());
+  go->RunActivation(false);
+  return go;
+}
+
+GameObject::~GameObject() {
+  // Children first, then components from the last to the transform.
+  children_.clear();
+  while (!components_.empty()) components_.pop_back();
+}
+
+RootList* GameObject::rootList() const {
+  const GameObject* top = this;
+  while (top->parent_) top = top->parent_;
+  return top->rootList_;
+}
+
+bool GameObject::inWorld() const {
+  RootList* list = rootList();
+  return list && list->live;
+}
+
+bool GameObject::activeInHierarchy() const {
+  if (!active_) return false;
+  if (parent_) return parent_->activeInHierarchy();
+  return rootList_ && rootList_->live;
+}
+
+void GameObject::SetActive(bool active) {
+  if (active == active_) return;
+  const bool was = activeInHierarchy();
+  active_ = active;
+  RunActivation(was);
+}
+
+Transform* GameObject::transform() const { return static_cast<Transform*>(components_.front().get()); }
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->gameObject_ = this;
+  components_.push_back(std::move(component));
+  if (activeInHierarchy()) {
+    c->awoken_ = true;
+    c->Awake();
+    if (c->enabled_ && !c->enableNotified_ && activeInHierarchy()) {
+      c->enableNotified_ = true;
+      c->OnEnable();
+    }
+  }
+  return c;
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+  if (!type.create) return nullptr;
+  return Attach(type.create());
+}
+
+Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
+  Transform* old = this->transform();
+  transform->SetLocalPosition(old->localPosition());
+  transform->SetLocalRotation(old->localRotation());
+  transform->SetLocalScale(old->localScale());
+  transform->gameObject_ = this;
+  transform->awoken_ = old->awoken_;
+  transform->enableNotified_ = old->enableNotified_;
+  components_.front() = std::move(transform);
+  return this->transform();
+}
+
+Component* GameObject::GetComponent(const TypeInfo& type) const {
+  for (auto& c : components_)
+    if (type.isInstance(c.get())) return c.get();
+  return nullptr;
+}
+
+std::string GameObject::Path() const {
+  std::string path;
+  for (const GameObject* o = this; o; o = o->parent_) {
+    // The index among earlier siblings of the same name, so paths stay unique.
+    int sameNameBefore = 0;
+    const auto& siblings = o->parent_ ? o->parent_->children_
+                                      : (o->rootList_ ? o->rootList_->roots : o->children_);
+    for (auto& s : siblings) {
+      if (s.get() == o) break;
+      if (s->name_ == o->name_) ++sameNameBefore;
+    }
+    std::string part = "/" + o->name_;
+    if (sameNameBefore > 0) part += "[" + std::to_string(sameNameBefore) + "]";
+    path.insert(0, part);
+  }
+  return path;
+}
+
+GameObject* GameObject::Find(std::string_view path) { return Engine::Current()->FindPath(path, false); }
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  GameObject* found = nullptr;
+  Engine::Current()->ForEachObject([&](GameObject* go) {
+    if (!found && go->tag_ == tag) found = go;
+  });
+  return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  Engine::Current()->ForEachObject([&](GameObject* go) {
+    if (go->tag_ == tag) out.push_back(go);
+  });
+  return out;
+}
+
+std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+  auto& list = parent_ ? parent_->children_ : rootList_->roots;
+  auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  list.erase(it);
+  parent_ = nullptr;
+  rootList_ = nullptr;
+  return owned;
+}
+
+void GameObject::AttachTo(GameObject* parent, RootList* list, int index) {
+  std::unique_ptr<GameObject> self(this);
+  auto& target = parent ? parent->children_ : list->roots;
+  const auto at = (index < 0 || index > static_cast<int>(target.size())) ? target.end()
+                                                                          : target.begin() + index;
+  target.insert(at, std::move(self));
+  parent_ = parent;
+  rootList_ = parent ? nullptr : list;
+}
+
+void GameObject::RunActivation(bool wasActive) {
+  const bool now = activeInHierarchy();
+  if (now != wasActive) NotifyActivation(now);
+}
+
+void GameObject::NotifyActivation(bool nowActive) {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    if (activeInHierarchy() != nowActive) return;  // a callback flipped us back: stop here
+    Component* c = components_[i].get();
+    if (nowActive) {
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+      }
+      if (i < components_.size() && components_[i].get() == c && c->enabled_ && !c->enableNotified_ &&
+          activeInHierarchy()) {
+        c->enableNotified_ = true;
+        c->OnEnable();
+      }
+    } else if (c->enableNotified_) {
+      c->enableNotified_ = false;
+      c->OnDisable();
+    }
+  }
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i]->active_) children_[i]->NotifyActivation(nowActive);
+}
+
+void GameObject::DestroyComponentNow(Component* component) {
+  auto it = std::find_if(components_.begin(), components_.end(),
+                         [component](auto& p) { return p.get() == component; });
+  if (it == components_.end() || it == components_.begin()) return;  // the transform stays
+  std::unique_ptr<Component> owned = std::move(*it);
+  components_.erase(it);
+}
+
+}  // namespace orv

@@ -1,0 +1,166 @@
+// Field reflection. A component lists its editor-set fields once, in Reflect(FieldList&), as
+// name → member. That one table serves the scene/prefab loader, Instantiate's copy (with
+// references into the copied tree remapped) and the console's `get`.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/asset.h"
+#include "engine/core/color.h"
+#include "engine/core/ref.h"
+
+namespace orv {
+
+class Event;
+class GameObject;
+class Transform;
+struct TypeInfo;
+
+// What a reference field points at: an object, its transform, or a component of a given type.
+enum class RefTarget { GameObject, Transform, Component };
+
+struct ObjectRefField {
+  RefBase* ref;
+  RefTarget target;
+  const TypeInfo* type;  // for RefTarget::Component
+};
+
+struct ObjectRefListField {
+  std::function<std::size_t()> size;
+  std::function<void(std::size_t)> resize;
+  std::function<RefBase&(std::size_t)> at;
+  RefTarget target;
+  const TypeInfo* type;
+};
+
+// AssetPtr<T>: a field holding a shared asset (sprite, clip, data record). T names its kind in
+// `static constexpr const char* AssetKind` ("sprite", "clip", "anim", ...).
+class AssetSlot {
+ public:
+  std::shared_ptr<Asset> asset;
+};
+
+template <class T>
+class AssetPtr : public AssetSlot {
+ public:
+  AssetPtr() = default;
+  AssetPtr(std::shared_ptr<T> a) { asset = std::move(a); }  // NOLINT
+  T* Get() const { return static_cast<T*>(asset.get()); }
+  T* operator->() const { return Get(); }
+  explicit operator bool() const { return asset != nullptr; }
+  std::shared_ptr<T> Shared() const { return std::static_pointer_cast<T>(asset); }
+};
+
+struct AssetField {
+  AssetSlot* slot;
+  const char* kind;
+};
+
+struct AssetListField {
+  std::function<std::size_t()> size;
+  std::function<void(std::size_t)> resize;
+  std::function<AssetSlot&(std::size_t)> at;
+  const char* kind;
+};
+
+struct EnumField {
+  int* value;
+  std::vector<std::string> names;  // index = value
+};
+
+using FieldValue = std::variant<bool*, int*, float*, std::string*, glm::vec2*, glm::vec3*, Color*,
+                                std::vector<int>*, std::vector<float>*, std::vector<std::string>*,
+                                ObjectRefField, ObjectRefListField, AssetField, AssetListField,
+                                EnumField, Event*>;
+
+struct Field {
+  std::string name;
+  FieldValue value;
+};
+
+// Helpers to tell Ref<T> targets apart at compile time.
+template <class T>
+constexpr RefTarget RefTargetOf() {
+  if constexpr (std::is_same_v<T, GameObject>) return RefTarget::GameObject;
+  else if constexpr (std::is_same_v<T, Transform>) return RefTarget::Transform;
+  else return RefTarget::Component;
+}
+
+template <class T>
+const TypeInfo* RefTypeOf() {
+  if constexpr (RefTargetOf<T>() == RefTarget::Component) return &T::StaticType();
+  else return nullptr;
+}
+
+class FieldList {
+ public:
+  std::vector<Field> fields;
+
+  template <class T>
+    requires(std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
+             std::is_same_v<T, std::string> || std::is_same_v<T, glm::vec2> ||
+             std::is_same_v<T, glm::vec3> || std::is_same_v<T, Color> ||
+             std::is_same_v<T, std::vector<int>> || std::is_same_v<T, std::vector<float>> ||
+             std::is_same_v<T, std::vector<std::string>> || std::is_same_v<T, Event>)
+  void Add(std::string name, T& value) {
+    fields.push_back(Field{std::move(name), FieldValue{&value}});
+  }
+
+  template <class T>
+  void Add(std::string name, Ref<T>& ref) {
+    fields.push_back(Field{std::move(name), ObjectRefField{&ref, RefTargetOf<T>(), RefTypeOf<T>()}});
+  }
+
+  template <class T>
+  void Add(std::string name, std::vector<Ref<T>>& list) {
+    auto* v = &list;
+    fields.push_back(Field{std::move(name),
+                           ObjectRefListField{[v] { return v->size(); }, [v](std::size_t n) { v->resize(n); },
+                                              [v](std::size_t i) -> RefBase& { return (*v)[i]; },
+                                              RefTargetOf<T>(), RefTypeOf<T>()}});
+  }
+
+  template <class T>
+  void Add(std::string name, AssetPtr<T>& asset) {
+    fields.push_back(Field{std::move(name), AssetField{&asset, T::AssetKind}});
+  }
+
+  template <class T>
+  void Add(std::string name, std::vector<AssetPtr<T>>& list) {
+    auto* v = &list;
+    fields.push_back(Field{std::move(name),
+                           AssetListField{[v] { return v->size(); }, [v](std::size_t n) { v->resize(n); },
+                                          [v](std::size_t i) -> AssetSlot& { return (*v)[i]; }, T::AssetKind}});
+  }
+
+  template <class E>
+    requires std::is_enum_v<E>
+  void AddEnum(std::string name, E& value, std::vector<std::string> names) {
+    static_assert(sizeof(E) == sizeof(int));
+    fields.push_back(Field{std::move(name), EnumField{reinterpret_cast<int*>(&value), std::move(names)}});
+  }
+
+  Field* Find(std::string_view name);
+};
+
+// Anything with reflected fields: components and data assets.
+class Reflectable {
+ public:
+  virtual ~Reflectable() = default;
+  virtual void Reflect(FieldList&) {}
+};
+
+// Maps an object of the source tree to its copy (or returns it unchanged when outside the tree).
+using RemapFn = std::function<Object*(Object*)>;
+
+// Copies every field of `from` into `to` (same type, same field order), remapping references.
+void CopyFields(Reflectable& from, Reflectable& to, const RemapFn& remap);
+
+}  // namespace orv

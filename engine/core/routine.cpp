@@ -1,0 +1,42 @@
+#include "engine/core/routine.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/routine_cursor.h"
+
+namespace orv {
+
+void Routine::promise_type::WaitAwaiter::await_suspend(Handle) noexcept {
+  promise->wait = wait;
+  promise->wait.frame = Engine::Current()->time().frameCount;
+}
+
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
+  return WaitAwaiter{this, RoutineWait{RoutineWait::Kind::Frame}};
+}
+
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(Seconds s) {
+  RoutineWait w{RoutineWait::Kind::Scaled};
+  w.until = Engine::Current()->time().time + s.seconds;
+  return WaitAwaiter{this, w};
+}
+
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(RealSeconds s) {
+  RoutineWait w{RoutineWait::Kind::Real};
+  w.duration = s.seconds;
+  return WaitAwaiter{this, w};
+}
+
+std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(Handle self) noexcept {
+  child.promise().parent = self;
+  if (Handle* leaf = RoutineCursor::leaf) *leaf = child;
+  return child;  // run the nested routine now, up to its first wait
+}
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+  Handle parent = h.promise().parent;
+  if (!parent) return std::noop_coroutine();
+  if (Handle* leaf = RoutineCursor::leaf) *leaf = parent;
+  return parent;  // the awaiting routine goes on at once
+}
+
+}  // namespace orv

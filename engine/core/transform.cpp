@@ -1,0 +1,158 @@
+#include "engine/core/transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/core/log.h"
+
+namespace orv {
+
+ORV_REGISTER_COMPONENT(Transform)
+
+namespace {
+
+constexpr float DegToRad = 3.14159265358979323846f / 180.0f;
+
+float Normalise360(float degrees) {
+  float r = std::fmod(degrees, 360.0f);
+  if (r < 0) r += 360.0f;
+  if (r >= 360.0f) r = 0;
+  return r;
+}
+
+glm::mat4 Compose(glm::vec3 p, float degrees, glm::vec3 s) {
+  const float c = std::cos(degrees * DegToRad);
+  const float n = std::sin(degrees * DegToRad);
+  glm::mat4 m(1.0f);
+  m[0] = glm::vec4(c * s.x, n * s.x, 0, 0);
+  m[1] = glm::vec4(-n * s.y, c * s.y, 0, 0);
+  m[2] = glm::vec4(0, 0, s.z, 0);
+  m[3] = glm::vec4(p, 1);
+  return m;
+}
+
+}  // namespace
+
+glm::mat4 Transform::LocalMatrix() const { return Compose(EffectiveLocalPosition(), localRotation_, localScale_); }
+
+glm::mat4 Transform::LocalToWorld() const {
+  glm::mat4 m = LocalMatrix();
+  for (Transform* p = parent(); p; p = p->parent()) m = p->LocalMatrix() * m;
+  return m;
+}
+
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1));
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1));
+}
+
+glm::vec3 Transform::position() const { return glm::vec3(LocalToWorld()[3]); }
+
+void Transform::SetPosition(glm::vec3 world) {
+  Transform* p = parent();
+  glm::vec3 local = p ? p->InverseTransformPoint(world) : world;
+  // A RectTransform keeps its layout-derived offset: shift the stored value by the difference.
+  localPosition_ += local - EffectiveLocalPosition();
+}
+
+// World rotation is the sum of the local turns: exact for multiples of 60 under unturned parents.
+float Transform::rotation() const {
+  float sum = localRotation_;
+  for (Transform* p = parent(); p; p = p->parent()) sum += p->localRotation_;
+  return Normalise360(sum);
+}
+
+void Transform::SetRotation(float worldDegrees) {
+  float parentSum = 0;
+  for (Transform* p = parent(); p; p = p->parent()) parentSum += p->localRotation_;
+  localRotation_ = worldDegrees - parentSum;
+}
+
+glm::vec3 Transform::lossyScale() const {
+  glm::vec3 s = localScale_;
+  for (Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
+  return s;
+}
+
+Transform* Transform::parent() const {
+  GameObject* p = gameObject()->parent();
+  return p ? p->transform() : nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorld) {
+  GameObject* go = gameObject();
+  if (newParent && (newParent == this || newParent->IsChildOf(this))) {
+    Log::Warning("scene: cannot parent '" + go->name() + "' under its own descendant");
+    return;
+  }
+  const glm::vec3 worldPos = position();
+  const float worldRot = rotation();
+  const glm::vec3 worldScale = lossyScale();
+  const bool wasActive = go->activeInHierarchy();
+  RootList* realm = go->rootList();
+
+  std::unique_ptr<GameObject> owned = go->DetachFromOwner();
+  owned.release()->AttachTo(newParent ? newParent->gameObject() : nullptr, realm);
+
+  if (keepWorld) {
+    const glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1);
+    localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                            parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
+                            parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+    SetRotation(worldRot);
+    SetPosition(worldPos);
+  }
+  go->RunActivation(wasActive);
+}
+
+int Transform::childCount() const { return gameObject()->childCount(); }
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return gameObject()->child(index)->transform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty() && at) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (int i = 0; i < at->childCount() && !next; ++i)
+      if (at->GetChild(i)->gameObject()->name() == part) next = at->GetChild(i);
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(at);
+}
+
+int Transform::GetSiblingIndex() const {
+  GameObject* go = gameObject();
+  const auto& list = go->parent() ? go->parent()->childList() : go->rootList()->roots;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == go) return static_cast<int>(i);
+  return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  GameObject* go = gameObject();
+  GameObject* p = go->parent();
+  RootList* list = p ? nullptr : go->rootList();
+  std::unique_ptr<GameObject> owned = go->DetachFromOwner();
+  owned.release()->AttachTo(p, list, index);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(-1); }
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent())
+    if (t == other) return true;
+  return false;
+}
+
+}  // namespace orv

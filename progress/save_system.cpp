@@ -1,0 +1,70 @@
+#include "progress/save_system.h"
+
+#include "engine/prefs/player_prefs.h"
+
+namespace orv {
+namespace {
+
+constexpr std::string_view ClassicAreaId = "classic";
+
+void SaveInt(std::string_view key, int value) {
+  PlayerPrefs::SetInt(key, value);
+  PlayerPrefs::Save();
+}
+
+}  // namespace
+
+int SaveSystem::Tokens() { return PlayerPrefs::GetInt(TokenKey, 0); }
+void SaveSystem::SetTokens(int value) { SaveInt(TokenKey, value < 0 ? 0 : value); }
+
+int SaveSystem::SelectedSkin() { return PlayerPrefs::GetInt(SkinKey, 0); }
+void SaveSystem::SetSelectedSkin(int index) { SaveInt(SkinKey, index); }
+
+bool SaveSystem::IsSkinUnlocked(int index) {
+  return index == 0 || PlayerPrefs::GetInt(SkinUnlockedKey(index), 0) == 1;
+}
+
+void SaveSystem::UnlockSkin(int index) { SaveInt(SkinUnlockedKey(index), 1); }
+
+// Stored inverted so that an absent key means sound on.
+bool SaveSystem::SoundOn() { return PlayerPrefs::GetInt(AudioKey, 0) == 0; }
+void SaveSystem::SetSoundOn(bool on) { SaveInt(AudioKey, on ? 0 : 1); }
+
+std::string SaveSystem::SelectedArea() { return PlayerPrefs::GetString(AreaKey, ""); }
+
+void SaveSystem::SetSelectedArea(std::string_view areaId) {
+  PlayerPrefs::SetString(AreaKey, areaId);
+  PlayerPrefs::Save();
+}
+
+bool SaveSystem::IsAreaUnlocked(std::string_view areaId) {
+  return PlayerPrefs::GetInt(AreaUnlockedKey(areaId), 0) == 1;
+}
+
+void SaveSystem::UnlockArea(std::string_view areaId) { SaveInt(AreaUnlockedKey(areaId), 1); }
+
+int SaveSystem::GetHighScore(std::string_view areaId) {
+  return PlayerPrefs::GetInt(HighScoreKey(areaId), 0);
+}
+
+bool SaveSystem::SubmitScore(std::string_view areaId, int score) {
+  if (score <= GetHighScore(areaId)) return false;
+  SaveInt(HighScoreKey(areaId), score);
+  return true;
+}
+
+std::string SaveSystem::HighScoreKey(std::string_view areaId) {
+  if (areaId.empty() || areaId == ClassicAreaId) return std::string(LegacyHighScoreKey);
+  return std::string(LegacyHighScoreKey) + "_" + std::string(areaId);
+}
+
+// The stored numbering is 1-based; widened so that the largest index still gets its own key.
+std::string SaveSystem::SkinUnlockedKey(int index) {
+  return std::string(SkinKey) + std::to_string(static_cast<long long>(index) + 1) + "Unlocked";
+}
+
+std::string SaveSystem::AreaUnlockedKey(std::string_view areaId) {
+  return "AreaUnlocked_" + std::string(areaId);
+}
+
+}  // namespace orv

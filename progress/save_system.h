@@ -1,0 +1,57 @@
+// SaveSystem: the one gateway between the game and the preference store.
+//
+// Fixes the keys, value kinds, defaults and encodings of everything that survives a restart:
+// token balance, selected skin, sound switch, selected area, unlocked areas and skins, and the
+// best score per area. It keeps nothing in memory: every getter reads the store, every setter and
+// unlock writes and saves at once, and getters never write. Main thread only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+class SaveSystem {
+ public:
+  static constexpr std::string_view TokenKey = "Token";               // integer, default 0
+  static constexpr std::string_view SkinKey = "Skin";                 // integer skin index, 0-based
+  static constexpr std::string_view AudioKey = "Audio";               // integer, 0 on, other off
+  static constexpr std::string_view AreaKey = "Area";                 // string area id, default ""
+  static constexpr std::string_view LegacyHighScoreKey = "HighScore"; // best of "classic"
+
+  SaveSystem() = delete;
+
+  static int Tokens();
+  // A negative balance is stored as 0.
+  static void SetTokens(int value);
+
+  // Stored unchanged; readers clamp it to the skins they have.
+  static int SelectedSkin();
+  static void SetSelectedSkin(int index);
+  // Skin 0 is always unlocked. Skin i lives under "Skin<i+1>Unlocked" (1 means unlocked).
+  static bool IsSkinUnlocked(int index);
+  static void UnlockSkin(int index);
+
+  static bool SoundOn();
+  static void SetSoundOn(bool on);
+
+  static std::string SelectedArea();
+  static void SetSelectedArea(std::string_view areaId);
+  // Area `id` lives under "AreaUnlocked_<id>" (1 means unlocked).
+  static bool IsAreaUnlocked(std::string_view areaId);
+  static void UnlockArea(std::string_view areaId);
+
+  // Best score filed under the area's id, 0 when none.
+  static int GetHighScore(std::string_view areaId);
+  // Files `score` when it beats the stored best; returns whether it did.
+  static bool SubmitScore(std::string_view areaId, int score);
+
+ private:
+  // "HighScore" for an empty id or exactly "classic" (where older saves keep their best),
+  // otherwise "HighScore_<id>".
+  static std::string HighScoreKey(std::string_view areaId);
+  static std::string SkinUnlockedKey(int index);
+  static std::string AreaUnlockedKey(std::string_view areaId);
+};
+
+}  // namespace orv

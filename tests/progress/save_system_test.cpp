@@ -1,0 +1,224 @@
+#include "progress/save_system.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <variant>
+
+#include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/pref_store.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Stored = std::variant<int, std::string>;
+
+std::map<std::string, Stored> Contents(const PrefStore& store) {
+  std::map<std::string, Stored> out;
+  for (const auto& e : store.All()) {
+    out[e.key] = e.isString ? Stored(e.stringValue) : Stored(e.intValue);
+  }
+  return out;
+}
+
+// Every test runs on a file-backed store, so "saved at once" is checked by reading the file back
+// through a second store.
+class SaveSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/orv-save-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    file = (dir / "prefs.db").string();
+    ASSERT_TRUE(store.Open(file));
+    PlayerPrefs::SetStore(&store);
+  }
+  void TearDown() override {
+    PlayerPrefs::SetStore(nullptr);
+    store.Close();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  std::map<std::string, Stored> Saved() const {
+    PrefStore reader;
+    EXPECT_TRUE(reader.Open(file));
+    return Contents(reader);
+  }
+
+  // Writes a raw value the way an older build or another tool might have left it.
+  void Put(const std::string& key, Stored value) {
+    if (auto* i = std::get_if<int>(&value)) {
+      store.SetInt(key, *i);
+    } else {
+      store.SetString(key, std::get<std::string>(value));
+    }
+    store.Save();
+  }
+
+  fs::path dir;
+  std::string file;
+  PrefStore store;
+};
+
+TEST_F(SaveSystemTest, FirstLaunchReadsDefaultsAndWritesNothing) {
+  EXPECT_EQ(SaveSystem::Tokens(), 0);
+  EXPECT_EQ(SaveSystem::SelectedSkin(), 0);
+  EXPECT_TRUE(SaveSystem::SoundOn());
+  EXPECT_EQ(SaveSystem::SelectedArea(), "");
+  EXPECT_TRUE(SaveSystem::IsSkinUnlocked(0));
+  for (int skin : {1, 2, 5, -1}) EXPECT_FALSE(SaveSystem::IsSkinUnlocked(skin)) << skin;
+  for (const char* area : {"classic", "", "mars", "Classic"}) {
+    EXPECT_FALSE(SaveSystem::IsAreaUnlocked(area)) << area;
+    EXPECT_EQ(SaveSystem::GetHighScore(area), 0) << area;
+  }
+  EXPECT_TRUE(store.All().empty());
+  EXPECT_TRUE(Saved().empty());
+}
+
+// Each write, on an empty store, leaves exactly one key, and leaves it in the file at once.
+TEST_F(SaveSystemTest, EveryWriteStoresItsKeyAndSavesAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    std::string key;
+    Stored value;
+  } cases[] = {
+      {"tokens", [] { SaveSystem::SetTokens(7); }, "Token", 7},
+      {"negative tokens", [] { SaveSystem::SetTokens(-5); }, "Token", 0},
+      {"skin", [] { SaveSystem::SetSelectedSkin(3); }, "Skin", 3},
+      {"out-of-range skin", [] { SaveSystem::SetSelectedSkin(-2); }, "Skin", -2},
+      {"unlock skin 0", [] { SaveSystem::UnlockSkin(0); }, "Skin1Unlocked", 1},
+      {"unlock skin 2", [] { SaveSystem::UnlockSkin(2); }, "Skin3Unlocked", 1},
+      {"unlock skin 11", [] { SaveSystem::UnlockSkin(11); }, "Skin12Unlocked", 1},
+      {"sound off", [] { SaveSystem::SetSoundOn(false); }, "Audio", 1},
+      {"sound on", [] { SaveSystem::SetSoundOn(true); }, "Audio", 0},
+      {"area", [] { SaveSystem::SetSelectedArea("mars"); }, "Area", std::string("mars")},
+      {"no area", [] { SaveSystem::SetSelectedArea(""); }, "Area", std::string("")},
+      {"unlock area", [] { SaveSystem::UnlockArea("mars"); }, "AreaUnlocked_mars", 1},
+      {"unlock empty id", [] { SaveSystem::UnlockArea(""); }, "AreaUnlocked_", 1},
+      {"classic best", [] { SaveSystem::SubmitScore("classic", 10); }, "HighScore", 10},
+      {"empty-id best", [] { SaveSystem::SubmitScore("", 11); }, "HighScore", 11},
+      {"case matters", [] { SaveSystem::SubmitScore("Classic", 12); }, "HighScore_Classic", 12},
+      {"other area best", [] { SaveSystem::SubmitScore("mars", 13); }, "HighScore_mars", 13},
+      {"id kept as is", [] { SaveSystem::UnlockArea("Área 'x'; --"); },
+       "AreaUnlocked_Área 'x'; --", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store.DeleteAll();
+    store.Save();
+    c.write();
+    const std::map<std::string, Stored> expected{{c.key, c.value}};
+    EXPECT_EQ(Contents(store), expected);
+    EXPECT_EQ(Saved(), expected);
+  }
+}
+
+TEST_F(SaveSystemTest, ReadersDecodeStoredValues) {
+  struct Case {
+    std::string key;
+    Stored value;
+    std::function<bool()> check;
+  } cases[] = {
+      {"Audio", 0, [] { return SaveSystem::SoundOn(); }},
+      {"Audio", 1, [] { return !SaveSystem::SoundOn(); }},
+      {"Audio", 2, [] { return !SaveSystem::SoundOn(); }},
+      {"Audio", -1, [] { return !SaveSystem::SoundOn(); }},
+      {"Audio", std::string("1"), [] { return SaveSystem::SoundOn(); }},  // wrong kind: absent
+      {"Token", 42, [] { return SaveSystem::Tokens() == 42; }},
+      {"Token", -3, [] { return SaveSystem::Tokens() == -3; }},  // read unchanged
+      {"Token", std::string("9"), [] { return SaveSystem::Tokens() == 0; }},
+      {"Skin", 99, [] { return SaveSystem::SelectedSkin() == 99; }},
+      {"Area", std::string("Área 2"), [] { return SaveSystem::SelectedArea() == "Área 2"; }},
+      {"Area", 5, [] { return SaveSystem::SelectedArea().empty(); }},
+      {"Skin3Unlocked", 1, [] { return SaveSystem::IsSkinUnlocked(2); }},
+      {"Skin3Unlocked", 2, [] { return !SaveSystem::IsSkinUnlocked(2); }},
+      {"Skin2Unlocked", 1, [] { return !SaveSystem::IsSkinUnlocked(2); }},
+      {"Skin1Unlocked", 0, [] { return SaveSystem::IsSkinUnlocked(0); }},
+      {"AreaUnlocked_mars", 1, [] { return SaveSystem::IsAreaUnlocked("mars"); }},
+      {"AreaUnlocked_mars", 2, [] { return !SaveSystem::IsAreaUnlocked("mars"); }},
+      {"AreaUnlocked_mars", 1, [] { return !SaveSystem::IsAreaUnlocked("Mars"); }},
+      {"HighScore", 50, [] { return SaveSystem::GetHighScore("classic") == 50; }},
+      {"HighScore", 50, [] { return SaveSystem::GetHighScore("") == 50; }},
+      {"HighScore", 50, [] { return SaveSystem::GetHighScore("Classic") == 0; }},
+      {"HighScore_classic", 50, [] { return SaveSystem::GetHighScore("classic") == 0; }},
+      {"HighScore_mars", 8, [] { return SaveSystem::GetHighScore("mars") == 8; }},
+  };
+  for (const Case& c : cases) {
+    store.DeleteAll();
+    Put(c.key, c.value);
+    const auto before = Saved();
+    EXPECT_TRUE(c.check()) << c.key << " = "
+                           << (std::holds_alternative<int>(c.value)
+                                   ? std::to_string(std::get<int>(c.value))
+                                   : std::get<std::string>(c.value));
+    EXPECT_EQ(Contents(store), before) << "a getter wrote " << c.key;
+  }
+}
+
+TEST_F(SaveSystemTest, SoundSwitchRewritesAnOddStoredValue) {
+  Put("Audio", 2);
+  EXPECT_FALSE(SaveSystem::SoundOn());
+  SaveSystem::SetSoundOn(true);
+  EXPECT_TRUE(SaveSystem::SoundOn());
+  EXPECT_EQ(std::get<int>(Saved().at("Audio")), 0);
+}
+
+TEST_F(SaveSystemTest, SubmitScoreFilesOnlyNewBests) {
+  EXPECT_FALSE(SaveSystem::SubmitScore("mars", 0));
+  EXPECT_FALSE(SaveSystem::SubmitScore("mars", -4));
+  EXPECT_TRUE(store.All().empty());
+
+  EXPECT_TRUE(SaveSystem::SubmitScore("mars", 30));
+  EXPECT_EQ(SaveSystem::GetHighScore("mars"), 30);
+  const auto after = Saved();
+  EXPECT_FALSE(SaveSystem::SubmitScore("mars", 30));  // a tie is not a record
+  EXPECT_FALSE(SaveSystem::SubmitScore("mars", 29));
+  EXPECT_EQ(Saved(), after);
+  EXPECT_TRUE(SaveSystem::SubmitScore("mars", 31));
+  EXPECT_EQ(std::get<int>(Saved().at("HighScore_mars")), 31);
+  EXPECT_EQ(SaveSystem::GetHighScore("classic"), 0);  // areas keep separate bests
+}
+
+TEST_F(SaveSystemTest, LegacyBestCountsForClassic) {
+  Put("HighScore", 50);
+  EXPECT_FALSE(SaveSystem::SubmitScore("classic", 50));
+  EXPECT_FALSE(SaveSystem::SubmitScore("", 40));
+  EXPECT_TRUE(SaveSystem::SubmitScore("Classic", 40));  // a different area
+  EXPECT_TRUE(SaveSystem::SubmitScore("classic", 51));
+  const std::map<std::string, Stored> expected{{"HighScore", 51}, {"HighScore_Classic", 40}};
+  EXPECT_EQ(Saved(), expected);
+}
+
+// Progress is keyed by area id, never by catalogue position, and survives a restart.
+TEST_F(SaveSystemTest, ProgressSurvivesARestart) {
+  SaveSystem::SetTokens(12);
+  SaveSystem::SetSelectedSkin(2);
+  SaveSystem::UnlockSkin(2);
+  SaveSystem::SetSoundOn(false);
+  SaveSystem::UnlockArea("nebula");
+  SaveSystem::SetSelectedArea("nebula");
+  SaveSystem::SubmitScore("nebula", 77);
+
+  PlayerPrefs::SetStore(nullptr);
+  store.Close();
+  ASSERT_TRUE(store.Open(file));
+  PlayerPrefs::SetStore(&store);
+
+  EXPECT_EQ(SaveSystem::Tokens(), 12);
+  EXPECT_EQ(SaveSystem::SelectedSkin(), 2);
+  EXPECT_TRUE(SaveSystem::IsSkinUnlocked(2));
+  EXPECT_FALSE(SaveSystem::SoundOn());
+  EXPECT_TRUE(SaveSystem::IsAreaUnlocked("nebula"));
+  EXPECT_EQ(SaveSystem::SelectedArea(), "nebula");
+  EXPECT_EQ(SaveSystem::GetHighScore("nebula"), 77);
+}
+
+}  // namespace
+}  // namespace orv

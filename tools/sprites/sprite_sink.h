@@ -1,0 +1,46 @@
+// Writes sprites into the content folder: X.png plus an X.meta.json sidecar when the sprite's
+// metadata differs from the defaults (100 pixels per unit, centred pivot, no border).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+
+namespace orv::art {
+
+struct SpriteMeta {
+  int pixelsPerUnit = 100;
+  Vec2 pivot{0.5f, 0.5f};
+  // Nine-slice border in pixels: left, bottom, right, top.
+  std::optional<std::array<int, 4>> border;
+};
+
+// 8-bit straight-alpha RGBA of a canvas; clear pixels borrow nearby colour so filtering at the
+// edge of a shape never pulls in black.
+std::vector<uint8_t> ToRgba8(const Canvas& canvas);
+
+class SpriteSink {
+ public:
+  explicit SpriteSink(std::filesystem::path contentDir);
+
+  // `resource` is the path under content/ without extension, e.g. "Board/Slice".
+  void Save(const std::string& resource, const Canvas& canvas, const SpriteMeta& meta = {});
+  // Same, dropping alpha (for full-screen backdrops).
+  void SaveOpaque(const std::string& resource, const Canvas& canvas, const SpriteMeta& meta = {});
+
+  const std::vector<std::filesystem::path>& Written() const { return written_; }
+
+ private:
+  std::filesystem::path Prepare(const std::string& resource);
+  void WriteMeta(const std::filesystem::path& png, const SpriteMeta& meta);
+
+  std::filesystem::path contentDir_;
+  std::vector<std::filesystem::path> written_;
+};
+
+}  // namespace orv::art
