@@ -69,8 +69,8 @@ class PrefStoreTest : public ::testing::Test {
 
 // Keys and values that an SQL string built by hand would get wrong.
 const char* const AwkwardKeys[] = {
-    "", "Token", "it's", "say \"hi\"", "'; DROP TABLE prefs; --", "a%_b*", "?1", "línea ñ ¡Área!",
-    "back\\slash", "tab\tnew\nline",
+    "",      "Token", "it's",           "say \"hi\"",    "'; DROP TABLE prefs; --",
+    "a%_b*", "?1",    "línea ñ ¡Área!", "back\\slash", "tab\tnew\nline",
 };
 
 TEST_F(PrefStoreTest, SavedValuesSurviveReopen) {
