@@ -156,6 +156,7 @@ void Engine::CollectComponents() {
 void Engine::Frame(double realDelta) {
   Engine* saved = current;
   current = this;
+  inFrame_ = true;
   time_.Advance(realDelta);
   RunHooks(FramePhase::Input);
 
@@ -187,6 +188,7 @@ void Engine::Frame(double realDelta) {
   RunHooks(FramePhase::PreRender);
   RunHooks(FramePhase::Render);
   ++time_.frameCount;
+  inFrame_ = false;
   current = saved;
 }
 
@@ -307,7 +309,7 @@ void Engine::TickRoutines() {
       continue;
     }
     RoutineWait& w = e->leaf.promise().wait;
-    if (w.frame >= time_.frameCount) continue;  // issued this frame: never completes now
+    if (w.frame >= time_.frameCount) continue;  // issued in this frame  // issued this frame: never completes now
     bool ready = false;
     switch (w.kind) {
       case RoutineWait::Kind::None:

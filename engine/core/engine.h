@@ -79,6 +79,8 @@ class Engine {
   void StopRoutine(RoutineId id);
   void StopRoutinesOf(const Component* owner);
   std::size_t RoutineCount() const;
+  // The last frame that has begun: waits issued now complete no earlier than the next frame.
+  long FrameStamp() const { return inFrame_ ? time_.frameCount : time_.frameCount - 1; }
 
  private:
   struct RoutineEntry;
@@ -121,6 +123,7 @@ class Engine {
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   RoutineId nextRoutineId_ = 1;
   bool ticking_ = false;
+  bool inFrame_ = false;
   Engine* previous_ = nullptr;
 };
 

@@ -7,7 +7,7 @@ namespace orv {
 
 void Routine::promise_type::WaitAwaiter::await_suspend(Handle) noexcept {
   promise->wait = wait;
-  promise->wait.frame = Engine::Current()->time().frameCount;
+  promise->wait.frame = Engine::Current()->FrameStamp();
 }
 
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {

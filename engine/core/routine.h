@@ -97,4 +97,8 @@ class Routine {
   Handle handle_;
 };
 
+inline Routine::promise_type::NestedAwaiter Routine::promise_type::await_transform(Routine&& child) {
+  return NestedAwaiter(child.Release());
+}
+
 }  // namespace orv
