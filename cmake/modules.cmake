@@ -37,7 +37,11 @@ set(ORVANTA_ALL_MODULES engine_core engine_prefs engine_assets engine_render eng
     engine_anim engine_audio engine_ui sdk_ads orvanta_game)
 
 function(orvanta_link_whole target)
-  foreach(lib IN LISTS ORVANTA_ALL_MODULES)
+  set(modules ${ARGN})
+  if(NOT modules)
+    set(modules ${ORVANTA_ALL_MODULES})
+  endif()
+  foreach(lib IN LISTS modules)
     get_target_property(kind ${lib} TYPE)
     if(kind STREQUAL "STATIC_LIBRARY")
       # The module's objects go in directly (so every static initialiser is kept); the archive
@@ -51,15 +55,17 @@ function(orvanta_link_whole target)
   endforeach()
 endfunction()
 
-# orvanta_test_folder(NAME folder): one GoogleTest program of every .cpp in the folder (recursive).
+# orvanta_test_folder(NAME folder [MODULES m...]): one GoogleTest program of every .cpp in the
+# folder (recursive), linked with the listed modules (all of them when none are listed).
 function(orvanta_test_folder name folder)
+  cmake_parse_arguments(T "" "" "MODULES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   orvanta_warnings(${name})
-  orvanta_link_whole(${name})
+  orvanta_link_whole(${name} ${T_MODULES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     ORVANTA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ORVANTA_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")

@@ -92,45 +92,8 @@ void Engine::AddSceneLoadedHandler(std::function<void(int)> handler) {
 }
 
 GameObject* Engine::FindPath(std::string_view path, bool includeInactive) const {
-  // "/A/B[1]/C": names from a root; "[k]" picks the k-th object of that name (0-based).
-  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-  if (path.empty()) return nullptr;
-  const std::vector<std::unique_ptr<GameObject>>* level = nullptr;
-  GameObject* at = nullptr;
-  while (!path.empty()) {
-    const std::size_t slash = path.find('/');
-    std::string_view part = path.substr(0, slash);
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    int wanted = 0;
-    if (!part.empty() && part.back() == ']') {
-      const std::size_t open = part.rfind('[');
-      if (open == std::string_view::npos) return nullptr;
-      wanted = std::atoi(std::string(part.substr(open + 1, part.size() - open - 2)).c_str());
-      part = part.substr(0, open);
-    }
-    GameObject* next = nullptr;
-    auto search = [&](const std::vector<std::unique_ptr<GameObject>>& list) {
-      int seen = 0;
-      for (auto& o : list) {
-        if (o->name() != part) continue;
-        if (seen++ == wanted) {
-          next = o.get();
-          return;
-        }
-      }
-    };
-    if (!at) {
-      search(sceneRoots_.roots);
-      if (!next) search(persistentRoots_.roots);
-    } else {
-      search(at->childList());
-    }
-    if (!next || (!includeInactive && !next->activeSelf())) return nullptr;
-    at = next;
-    level = &at->childList();
-  }
-  (void)level;
-  return at;
+  if (GameObject* go = GameObject::FindInRoots(sceneRoots_.roots, path, includeInactive)) return go;
+  return GameObject::FindInRoots(persistentRoots_.roots, path, includeInactive);
 }
 
 // ======================================================================== frame

@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
@@ -126,6 +127,37 @@ std::string GameObject::Path() const {
 }
 
 GameObject* GameObject::Find(std::string_view path) { return Engine::Current()->FindPath(path, false); }
+
+GameObject* GameObject::FindInRoots(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path,
+                                    bool includeInactive) {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  const std::vector<std::unique_ptr<GameObject>>* level = &roots;
+  GameObject* at = nullptr;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    int wanted = 0;
+    if (!part.empty() && part.back() == ']') {
+      const std::size_t open = part.rfind('[');
+      if (open == std::string_view::npos) return nullptr;
+      wanted = std::atoi(std::string(part.substr(open + 1, part.size() - open - 2)).c_str());
+      part = part.substr(0, open);
+    }
+    GameObject* next = nullptr;
+    int seen = 0;
+    for (auto& o : *level) {
+      if (o->name_ == part && seen++ == wanted) {
+        next = o.get();
+        break;
+      }
+    }
+    if (!next || (!includeInactive && !next->active_)) return nullptr;
+    at = next;
+    level = &at->children_;
+  }
+  return at;
+}
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
   GameObject* found = nullptr;

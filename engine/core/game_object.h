@@ -80,6 +80,9 @@ class GameObject final : public Object {
 
   // Scene lookups (active objects only, scene order).
   static GameObject* Find(std::string_view path);
+  // Resolves "/A/B[1]/C" (names from a root; "[k]" picks the k-th of that name, 0-based).
+  static GameObject* FindInRoots(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path,
+                                 bool includeInactive);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/assets/field_json.h"
+#include "engine/assets/prefab.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_file.h"
+#include "engine/assets/sprite.h"
+#include "engine/core/event.h"
+#include "engine/core/instantiate.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+
+namespace orv {
+namespace {
+
+class Holder : public Component {
+  ORV_COMPONENT(Holder)
+
+ public:
+  std::vector<Ref<GameObject>> neighbours;
+  Ref<Transform> centre;
+  Ref<GameObject> piece;
+  AssetPtr<Sprite> sprite;
+  Color tint{1, 1, 1, 1};
+  int count = 0;
+  Event onClick;
+  int clicks = 0;
+  void Press() { ++clicks; }
+  void Reflect(FieldList& f) override {
+    f.Add("neighbours", neighbours);
+    f.Add("centre", centre);
+    f.Add("piece", piece);
+    f.Add("sprite", sprite);
+    f.Add("tint", tint);
+    f.Add("count", count);
+    f.Add("onClick", onClick);
+  }
+};
+ORV_REGISTER_COMPONENT(Holder)
+ORV_METHOD(Holder, Press)
+
+class ContentDir : public ::testing::Test {
+ protected:
+  std::filesystem::path root = std::filesystem::temp_directory_path() / ("orv-content-" + std::to_string(::getpid()));
+  void SetUp() override {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "Scenes");
+    std::filesystem::create_directories(root / "Prefabs");
+    Resources::SetContentRoot(root);
+    ClearContentFailure();
+    Log::TakeLines();
+    Image img = Image::Blank(4, 2);
+    SavePng(root / "Dot.png", img);
+    Write("Dot.meta.json", R"({"pixelsPerUnit": 200, "pivot": [0.5, 0], "border": [1, 0, 1, 0]})");
+  }
+  void TearDown() override {
+    Resources::SetContentRoot("content");
+    Log::SetQuiet(false);
+    std::filesystem::remove_all(root);
+  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+};
+
+TEST_F(ContentDir, SceneFileBuildsObjectsWithReferencesAssetsAndCalls) {
+  Write("Prefabs/Piece.json", R"({"objects": [{"name": "Piece", "children": [{"name": "S0"}]}]})");
+  Write("Scenes/Game.json", R"({
+    // comments are allowed
+    "objects": [
+      {"name": "Centre", "tag": "MainCircle", "transform": {"position": [0, 1, 0]}},
+      {"name": "Board", "children": [
+        {"name": "Circle", "components": [{"type": "Holder", "neighbours": ["#/Board/Circle[1]", "#/Centre"],
+           "centre": "#/Centre", "piece": "prefab:Piece", "sprite": "sprite:Dot", "tint": "#FF000080",
+           "count": 3, "onClick": [{"target": "#/Board/Circle", "call": "Holder.Press"}]}]},
+        {"name": "Circle", "active": false}
+      ]}
+    ]})");
+  Engine engine;
+  engine.AddScene("Game", SceneFromFile("Scenes/Game"));
+  engine.LoadSceneNow(0);
+  ASSERT_FALSE(ContentFailed());
+  GameObject* circle = GameObject::Find("/Board/Circle");
+  ASSERT_NE(circle, nullptr);
+  auto* h = circle->GetComponent<Holder>();
+  ASSERT_EQ(h->neighbours.size(), 2u);
+  EXPECT_EQ(h->neighbours[0]->Path(), "/Board/Circle[1]");
+  EXPECT_FALSE(h->neighbours[0]->activeSelf());
+  EXPECT_EQ(h->centre.Get(), GameObject::Find("/Centre")->transform());
+  EXPECT_EQ(h->piece->name(), "Piece");
+  EXPECT_FALSE(h->piece->inWorld());  // a template: never live
+  EXPECT_FLOAT_EQ(h->sprite->pixelsPerUnit, 200.0f);
+  EXPECT_EQ(h->sprite->pivot, glm::vec2(0.5f, 0));
+  EXPECT_FLOAT_EQ(h->tint.a, 128.0f / 255.0f);
+  EXPECT_EQ(h->count, 3);
+  h->onClick.Invoke();
+  EXPECT_EQ(h->clicks, 1);
+
+  FieldList fields;
+  h->Reflect(fields);
+  EXPECT_EQ(FieldToJson(*fields.Find("piece")), "prefab:Piece");
+  EXPECT_EQ(FieldToJson(*fields.Find("sprite")), "sprite:Dot");
+  EXPECT_EQ(FieldToJson(*fields.Find("neighbours"))[1], "/Centre");
+
+  GameObject* copy = Instantiate(h->piece.Get(), glm::vec3(0), 0);
+  EXPECT_TRUE(copy->inWorld());
+  EXPECT_EQ(copy->childCount(), 1);
+}
+
+TEST_F(ContentDir, ErrorsNameFileObjectAndFieldAndBuildNothing) {
+  struct Case {
+    const char* scene;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "bogus": 1}]}]})",
+       "content: Scenes/Game.json: object /A: component Holder: unknown field 'bogus'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "content: Scenes/Game.json: object /A: unknown component type 'Nope'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "x"}]}]})",
+       "content: Scenes/Game.json: object /A: component Holder: field 'count': expected an integer, got \"x\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "centre": "#/Missing"}]}]})",
+       "content: Scenes/Game.json: object /A: component Holder: field 'centre': no object #/Missing in this file"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "sprite": "sprite:../etc/passwd"}]}]})",
+       "content: Scenes/Game.json: object /A: component Holder: field 'sprite': missing sprite:../etc/passwd"},
+      {R"({"objects": [ {"name": "A",} ]})", "content: Scenes/Game.json: "},
+  };
+  for (const Case& c : cases) {
+    Write("Scenes/Game.json", c.scene);
+    ClearContentFailure();
+    Log::TakeLines();
+    Engine engine;
+    engine.AddScene("Game", SceneFromFile("Scenes/Game"));
+    engine.LoadSceneNow(0);
+    EXPECT_TRUE(ContentFailed()) << c.scene;
+    auto lines = Log::TakeLines();
+    ASSERT_EQ(lines.size(), 1u) << c.scene;
+    EXPECT_EQ(lines[0].rfind(c.expected, 0), 0u) << lines[0];
+    EXPECT_EQ(GameObject::Find("/A"), nullptr);
+  }
+}
+
+TEST_F(ContentDir, ResourcePathsStayInsideTheContentFolder) {
+  const char* unsafe[] = {"../Dot", "/etc/passwd", "a/../Dot", "C:\\x", "", "./Dot", "a//b"};
+  for (const char* p : unsafe) {
+    EXPECT_FALSE(Resources::IsSafePath(p)) << p;
+    EXPECT_EQ(Resources::Load<Sprite>(p), nullptr) << p;
+  }
+  EXPECT_NE(Resources::Load<Sprite>("Dot"), nullptr);
+  EXPECT_EQ(Resources::Load<Sprite>("Dot"), Resources::Load<Sprite>("Dot"));  // cached
+  EXPECT_EQ(Resources::Load<Sprite>("Missing"), nullptr);
+  std::filesystem::create_symlink("/etc", root / "Escape");
+  EXPECT_EQ(Resources::ResolveFile("Escape/passwd", {""}), std::nullopt);
+  EXPECT_EQ(Resources::LoadAll<Sprite>("").size(), 0u);  // the empty folder name is refused too
+}
+
+TEST(HexColor, ParsesAndPrints) {
+  Color c;
+  EXPECT_TRUE(ParseHexColor("#FFD54A", c));
+  EXPECT_EQ(ColorToHex(c), "FFD54A");
+  EXPECT_TRUE(ParseHexColor("#ff000080", c));
+  EXPECT_EQ(ColorToHex(c), "FF000080");
+  EXPECT_FALSE(ParseHexColor("FFD54A", c));
+  EXPECT_FALSE(ParseHexColor("#FFD54", c));
+  EXPECT_FALSE(ParseHexColor("#GGGGGG", c));
+}
+
+}  // namespace
+}  // namespace orv
