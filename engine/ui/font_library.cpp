@@ -29,7 +29,8 @@ constexpr std::array<FallbackFamily, 5> FallbackFamilies{{
      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf",
      "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf"},
     {"/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
-     "/usr/share/fonts/TTF/DejaVuSans-Oblique.ttf", "/usr/share/fonts/TTF/DejaVuSans-BoldOblique.ttf"},
+     "/usr/share/fonts/TTF/DejaVuSans-Oblique.ttf",
+     "/usr/share/fonts/TTF/DejaVuSans-BoldOblique.ttf"},
     {"/usr/share/fonts/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
      "/usr/share/fonts/dejavu/DejaVuSans-Oblique.ttf",
      "/usr/share/fonts/dejavu/DejaVuSans-BoldOblique.ttf"},
@@ -47,14 +48,14 @@ bool FileExists(const std::string& path) {
 }
 
 // One fontconfig match; the face gets synthetic styles where the match lacks the weight or slant.
-FontFile Match(const char* pattern, bool bold, bool italic) {
+FontFile Match(FcConfig* config, const char* pattern, bool bold, bool italic) {
   FontFile file;
   FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
   if (!query) return file;
-  FcConfigSubstitute(nullptr, query, FcMatchPattern);
+  FcConfigSubstitute(config, query, FcMatchPattern);
   FcDefaultSubstitute(query);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, query, &result);
+  FcPattern* match = FcFontMatch(config, query, &result);
   FcPatternDestroy(query);
   if (!match) return file;
   FcChar8* path = nullptr;
@@ -75,13 +76,17 @@ FontFile Match(const char* pattern, bool bold, bool italic) {
   return file;
 }
 
+// A configuration of our own, destroyed after the look-up: it leaves fontconfig's global state
+// alone and holds no memory afterwards.
 FontSet FromFontconfig() {
-  if (!FcInit()) return FontSet{};
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return FontSet{};
   FontSet set;
-  set.regular = Match("sans-serif", false, false);
-  set.bold = Match("sans-serif:bold", true, false);
-  set.italic = Match("sans-serif:italic", false, true);
-  set.boldItalic = Match("sans-serif:bold:italic", true, true);
+  set.regular = Match(config, "sans-serif", false, false);
+  set.bold = Match(config, "sans-serif:bold", true, false);
+  set.italic = Match(config, "sans-serif:italic", false, true);
+  set.boldItalic = Match(config, "sans-serif:bold:italic", true, true);
+  FcConfigDestroy(config);
   return set;
 }
 
@@ -107,10 +112,17 @@ FontSet FromFallbackPaths() {
 FontFile Resolved(const FontSet& set, FontFace face) {
   const FontFile* file = &set.regular;
   switch (face) {
-    case FontFace::Regular: return set.regular;
-    case FontFace::Bold: file = &set.bold; break;
-    case FontFace::Italic: file = &set.italic; break;
-    case FontFace::BoldItalic: file = &set.boldItalic; break;
+    case FontFace::Regular:
+      return set.regular;
+    case FontFace::Bold:
+      file = &set.bold;
+      break;
+    case FontFace::Italic:
+      file = &set.italic;
+      break;
+    case FontFace::BoldItalic:
+      file = &set.boldItalic;
+      break;
   }
   if (!file->path.empty()) return *file;
   FontFile synthetic = set.regular;
@@ -169,10 +181,14 @@ void FontLibrary::Closer::operator()(TTF_Font* font) const { TTF_CloseFont(font)
 
 const FontFile& FontLibrary::File(FontFace face) const {
   switch (face) {
-    case FontFace::Bold: return fonts_.bold;
-    case FontFace::Italic: return fonts_.italic;
-    case FontFace::BoldItalic: return fonts_.boldItalic;
-    case FontFace::Regular: break;
+    case FontFace::Bold:
+      return fonts_.bold;
+    case FontFace::Italic:
+      return fonts_.italic;
+    case FontFace::BoldItalic:
+      return fonts_.boldItalic;
+    case FontFace::Regular:
+      break;
   }
   return fonts_.regular;
 }
@@ -189,7 +205,8 @@ bool FontLibrary::Available() {
   if (!available_) {
     Log::Warning(fonts_.regular.path.empty()
                      ? "text: no default sans-serif font found; text will not be drawn"
-                     : "text: cannot open font " + fonts_.regular.path + "; text will not be drawn");
+                     : "text: cannot open font " + fonts_.regular.path +
+                           "; text will not be drawn");
   }
   return available_;
 }

@@ -28,17 +28,17 @@ struct NamedColor {
 };
 
 constexpr std::array<NamedColor, 22> NamedColors{{
-    {"aqua", {0x00, 0xff, 0xff, 0xff}},     {"black", {0x00, 0x00, 0x00, 0xff}},
-    {"blue", {0x00, 0x00, 0xff, 0xff}},     {"brown", {0xa5, 0x2a, 0x2a, 0xff}},
-    {"cyan", {0x00, 0xff, 0xff, 0xff}},     {"darkblue", {0x00, 0x00, 0xa0, 0xff}},
-    {"fuchsia", {0xff, 0x00, 0xff, 0xff}},  {"green", {0x00, 0x80, 0x00, 0xff}},
-    {"grey", {0x80, 0x80, 0x80, 0xff}},     {"lightblue", {0xad, 0xd8, 0xe6, 0xff}},
-    {"lime", {0x00, 0xff, 0x00, 0xff}},     {"magenta", {0xff, 0x00, 0xff, 0xff}},
-    {"maroon", {0x80, 0x00, 0x00, 0xff}},   {"navy", {0x00, 0x00, 0x80, 0xff}},
-    {"olive", {0x80, 0x80, 0x00, 0xff}},    {"orange", {0xff, 0xa5, 0x00, 0xff}},
-    {"purple", {0x80, 0x00, 0x80, 0xff}},   {"red", {0xff, 0x00, 0x00, 0xff}},
-    {"silver", {0xc0, 0xc0, 0xc0, 0xff}},   {"teal", {0x00, 0x80, 0x80, 0xff}},
-    {"white", {0xff, 0xff, 0xff, 0xff}},    {"yellow", {0xff, 0xff, 0x00, 0xff}},
+    {"aqua", {0x00, 0xff, 0xff, 0xff}},    {"black", {0x00, 0x00, 0x00, 0xff}},
+    {"blue", {0x00, 0x00, 0xff, 0xff}},    {"brown", {0xa5, 0x2a, 0x2a, 0xff}},
+    {"cyan", {0x00, 0xff, 0xff, 0xff}},    {"darkblue", {0x00, 0x00, 0xa0, 0xff}},
+    {"fuchsia", {0xff, 0x00, 0xff, 0xff}}, {"green", {0x00, 0x80, 0x00, 0xff}},
+    {"grey", {0x80, 0x80, 0x80, 0xff}},    {"lightblue", {0xad, 0xd8, 0xe6, 0xff}},
+    {"lime", {0x00, 0xff, 0x00, 0xff}},    {"magenta", {0xff, 0x00, 0xff, 0xff}},
+    {"maroon", {0x80, 0x00, 0x00, 0xff}},  {"navy", {0x00, 0x00, 0x80, 0xff}},
+    {"olive", {0x80, 0x80, 0x00, 0xff}},   {"orange", {0xff, 0xa5, 0x00, 0xff}},
+    {"purple", {0x80, 0x00, 0x80, 0xff}},  {"red", {0xff, 0x00, 0x00, 0xff}},
+    {"silver", {0xc0, 0xc0, 0xc0, 0xff}},  {"teal", {0x00, 0x80, 0x80, 0xff}},
+    {"white", {0xff, 0xff, 0xff, 0xff}},   {"yellow", {0xff, 0xff, 0x00, 0xff}},
 }};
 
 int HexDigit(char c) {
@@ -64,11 +64,16 @@ bool ParseTag(std::string_view inner, Token& token) {
   token.closing = !inner.empty() && inner.front() == '/';
   if (token.closing) {
     inner.remove_prefix(1);
-    if (inner == "b") token.kind = TagKind::Bold;
-    else if (inner == "i") token.kind = TagKind::Italic;
-    else if (inner == "size") token.kind = TagKind::Size;
-    else if (inner == "color") token.kind = TagKind::Color;
-    else return false;
+    if (inner == "b")
+      token.kind = TagKind::Bold;
+    else if (inner == "i")
+      token.kind = TagKind::Italic;
+    else if (inner == "size")
+      token.kind = TagKind::Size;
+    else if (inner == "color")
+      token.kind = TagKind::Color;
+    else
+      return false;
     return true;
   }
   if (inner == "b") {
@@ -90,7 +95,8 @@ bool ParseTag(std::string_view inner, Token& token) {
   }
   if (inner.starts_with(ColorPrefix)) {
     std::string_view value = inner.substr(ColorPrefix.size());
-    std::optional<TextColor> color = value.starts_with('#') ? ParseHexColor(value) : ColorByName(value);
+    std::optional<TextColor> color =
+        value.starts_with('#') ? ParseHexColor(value) : ColorByName(value);
     if (!color) return false;
     token.kind = TagKind::Color;
     token.color = *color;
@@ -154,10 +160,18 @@ TextStyle StyleOf(const std::vector<Token>& tokens, const std::vector<std::size_
   for (std::size_t index : active) {
     const Token& t = tokens[index];
     switch (t.kind) {
-      case TagKind::Bold: style.bold = true; break;
-      case TagKind::Italic: style.italic = true; break;
-      case TagKind::Size: style.size = t.size; break;
-      case TagKind::Color: style.color = t.color; break;
+      case TagKind::Bold:
+        style.bold = true;
+        break;
+      case TagKind::Italic:
+        style.italic = true;
+        break;
+      case TagKind::Size:
+        style.size = t.size;
+        break;
+      case TagKind::Color:
+        style.color = t.color;
+        break;
     }
   }
   return style;

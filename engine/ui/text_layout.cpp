@@ -85,7 +85,8 @@ class Measurer {
     while (a < b) {
       std::size_t e = a;
       while (e < b && flat_.chars[e].run == flat_.chars[a].run) ++e;
-      buffer_.assign(flat_.text, flat_.chars[a].begin, flat_.chars[e - 1].end - flat_.chars[a].begin);
+      buffer_.assign(flat_.text, flat_.chars[a].begin,
+                     flat_.chars[e - 1].end - flat_.chars[a].begin);
       total += TextWidth(flat_.chars[a].run, buffer_);
       a = e;
     }
@@ -100,7 +101,8 @@ class Measurer {
 
   int TextWidth(std::uint32_t run, const std::string& text) {
     int w = 0;
-    if (fonts_[run].font && !text.empty()) TTF_SizeUTF8(fonts_[run].font, text.c_str(), &w, nullptr);
+    if (fonts_[run].font && !text.empty())
+      TTF_SizeUTF8(fonts_[run].font, text.c_str(), &w, nullptr);
     return w;
   }
 
@@ -206,7 +208,9 @@ struct Arrangement {
   std::vector<int> widths, heights, ascents;
   std::vector<float> tops;  // before alignment
 
-  float Bottom(std::size_t count) const { return count == 0 ? 0.0f : tops[count - 1] + heights[count - 1]; }
+  float Bottom(std::size_t count) const {
+    return count == 0 ? 0.0f : tops[count - 1] + heights[count - 1];
+  }
 };
 
 std::vector<RunFont> FontsFor(const std::vector<TextRun>& runs, const TextLayoutSettings& s,
@@ -230,7 +234,8 @@ std::vector<RunFont> FontsFor(const std::vector<TextRun>& runs, const TextLayout
 
 Arrangement Arrange(const Flat& flat, const std::vector<TextRun>& runs, const TextLayoutSettings& s,
                     int fontSize, FontLibrary& fonts) {
-  Arrangement a{fontSize, PixelSizeOf(fontSize, s.scale), Measurer(flat, FontsFor(runs, s, fontSize, fonts))};
+  Arrangement a{fontSize, PixelSizeOf(fontSize, s.scale),
+                Measurer(flat, FontsFor(runs, s, fontSize, fonts))};
   LineBreaker breaker(a.measure, s.width, a.ranges);
   const std::size_t n = flat.chars.size();
   std::size_t p0 = 0;
@@ -331,7 +336,8 @@ void Place(const Flat& flat, const std::vector<TextRun>& runs, const TextLayoutS
   const TextPivot pivot = PivotOf(s.alignment);
   const float blockOffset = std::round((s.height - a.Bottom(shown)) * (1.0f - pivot.y));
   for (std::size_t i = 0; i < shown; ++i) {
-    std::vector<Segment> segments = cut == i ? cutSegments : a.measure.Segments(a.ranges[i].begin, a.ranges[i].end);
+    std::vector<Segment> segments =
+        cut == i ? cutSegments : a.measure.Segments(a.ranges[i].begin, a.ranges[i].end);
     TextLine line;
     line.width = cut == i ? cutWidth : a.widths[i];
     line.height = a.heights[i];
@@ -360,7 +366,8 @@ void Place(const Flat& flat, const std::vector<TextRun>& runs, const TextLayoutS
 
 TextPivot PivotOf(TextAnchor anchor) {
   const int index = static_cast<int>(anchor);
-  return TextPivot{0.5f * static_cast<float>(index % 3), 1.0f - 0.5f * static_cast<float>(index / 3)};
+  return TextPivot{0.5f * static_cast<float>(index % 3),
+                   1.0f - 0.5f * static_cast<float>(index / 3)};
 }
 
 int PixelSizeOf(int canvasSize, float scale) {

@@ -33,10 +33,17 @@
 
 namespace orv {
 
+// The nine anchors, row by row (PivotOf reads the column as index % 3 and the row as index / 3).
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 // The anchor as a pivot in y-up UI space: x = 0, .5, 1 by column; y = 1, .5, 0 by row.
@@ -50,7 +57,7 @@ enum class HorizontalOverflow { Wrap, Overflow };
 enum class VerticalOverflow { Truncate, Overflow };
 
 struct TextLayoutSettings {
-  float width = 0;   // the rect, in pixels
+  float width = 0;  // the rect, in pixels
   float height = 0;
   int fontSize = 14;  // canvas units
   float scale = 1;    // pixels per canvas unit
@@ -72,9 +79,9 @@ struct GlyphRun {
   FontFace face = FontFace::Regular;
   int pixelSize = 0;
   std::optional<TextColor> color;  // none: the label colour
-  int x = 0;         // left edge of the run's pen position
-  int baseline = 0;  // y of the baseline
-  int width = 0;     // advance width as SDL_ttf measures it
+  int x = 0;                       // left edge of the run's pen position
+  int baseline = 0;                // y of the baseline
+  int width = 0;                   // advance width as SDL_ttf measures it
 };
 
 struct TextLine {

@@ -18,15 +18,16 @@ void Blend(std::uint8_t* dst, const TextColor& color, int alpha) {
   if (outA <= 0) return;
   const std::uint8_t src[3] = {color.r, color.g, color.b};
   for (int c = 0; c < 3; ++c) {
-    const std::int64_t num =
-        static_cast<std::int64_t>(src[c]) * alpha * 255 + static_cast<std::int64_t>(dst[c]) * da * (255 - alpha);
+    const std::int64_t num = static_cast<std::int64_t>(src[c]) * alpha * 255 +
+                             static_cast<std::int64_t>(dst[c]) * da * (255 - alpha);
     dst[c] = static_cast<std::uint8_t>((num + outA / 2) / outA);
   }
   dst[3] = static_cast<std::uint8_t>((outA + 127) / 255);
 }
 
 // Draws one run's coverage at (x, y) (the surface's top-left) in a colour.
-void Draw(Image& image, TTF_Font* font, const std::string& text, int x, int y, const TextColor& color) {
+void Draw(Image& image, TTF_Font* font, const std::string& text, int x, int y,
+          const TextColor& color) {
   if (!font || text.empty() || color.a == 0) return;
   SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!rendered) return;
@@ -40,8 +41,9 @@ void Draw(Image& image, TTF_Font* font, const std::string& text, int x, int y, c
     const int x1 = std::min(surface->w, image.width - x);
     const int y1 = std::min(surface->h, image.height - y);
     for (int sy = y0; sy < y1; ++sy) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
-                                                               static_cast<std::ptrdiff_t>(sy) * surface->pitch);
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                 static_cast<std::ptrdiff_t>(sy) * surface->pitch);
       for (int sx = x0; sx < x1; ++sx) {
         const int coverage = static_cast<int>(row[sx] >> 24);
         Blend(image.Pixel(x + sx, y + sy), color, (coverage * color.a + 127) / 255);
@@ -82,7 +84,8 @@ Image RasterizeText(const TextLayout& layout, const TextRasterStyle& style, Font
     for (const GlyphRun& run : line.runs) {
       TTF_Font* fill = fonts.Get(run.face, run.pixelSize);
       if (!fill) continue;
-      Draw(image, fill, run.text, run.x, run.baseline - TTF_FontAscent(fill), run.color.value_or(style.color));
+      Draw(image, fill, run.text, run.x, run.baseline - TTF_FontAscent(fill),
+           run.color.value_or(style.color));
     }
   }
   return image;

@@ -1,8 +1,8 @@
 // Text rasteriser: draws a TextLayout into an RGBA image the size of its rect.
 //
-// The image is straight-alpha RGBA8, rows top to bottom, (round(layout.width), round(layout.height))
-// pixels; glyphs outside it are clipped. Each run is drawn in its tag colour, or the label colour
-// when it has none. An outline, when asked for, is the glyphs stroked by
+// The image is straight-alpha RGBA8, rows top to bottom, (round(layout.width),
+// round(layout.height)) pixels; glyphs outside it are clipped. Each run is drawn in its tag colour,
+// or the label colour when it has none. An outline, when asked for, is the glyphs stroked by
 // FontLibrary::OutlinePixels(width, pixel size) pixels in the outline colour, drawn behind the fill
 // of every run. The same layout and style always give the same pixels.
 #pragma once
@@ -15,7 +15,7 @@
 namespace orv {
 
 struct TextRasterStyle {
-  TextColor color;  // the label colour
+  TextColor color;         // the label colour
   float outlineWidth = 0;  // 0..1 of the font size's stroke scale; 0: no outline
   TextColor outlineColor{0, 0, 0, 255};
 };

@@ -39,8 +39,13 @@ TEST(TextLayoutTest, WrapsAtSpacesToTheRectWidth) {
       {"uno dos tres", unoDos, {"uno dos", "tres"}},
       {"uno dos tres", unoDos - 1, {"uno", "dos", "tres"}},
       {"uno dos tres", Tall, {"uno dos tres"}},
-      {"uno   dos", static_cast<float>(TextWidth("uno", Px)), {"uno", "dos"}},  // spaces at a break go
-      {"  uno", Tall, {"  uno"}},                                                // leading spaces stay
+      {"uno   dos",
+       static_cast<float>(TextWidth("uno", Px)),
+       {"uno", "dos"}},  // spaces at a break go
+      {"  uno", Tall, {"  uno"}},
+      {"uno dos  ",
+       unoDos,
+       {"uno dos"}},  // trailing spaces that do not fit go too  // leading spaces stay
       {"a\nb", Tall, {"a", "b"}},
       {"a\n\nb", Tall, {"a", "", "b"}},
       {"a\n", Tall, {"a", ""}},
@@ -48,7 +53,8 @@ TEST(TextLayoutTest, WrapsAtSpacesToTheRectWidth) {
       {"uno dos\ntres", unoDos, {"uno dos", "tres"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(LineTexts(Lay(c.text, c.width, Tall, At20())), c.lines) << c.text << " at " << c.width;
+    EXPECT_EQ(LineTexts(Lay(c.text, c.width, Tall, At20())), c.lines)
+        << c.text << " at " << c.width;
   }
 }
 
@@ -121,13 +127,28 @@ TEST(TextLayoutTest, EllipsisShortensTheLastLineThatFits) {
       // Nothing cut: no ellipsis.
       {"uno dos", unoDos, oneLine, HorizontalOverflow::Wrap, {"uno dos"}},
       // A line wider than the rect with no wrapping is cut too, and the text after it goes.
-      {"Hola mundo\nadi\xC3\xB3s", static_cast<float>(TextWidth("Hola m" + dots, Px)), Tall,
-       HorizontalOverflow::Overflow, {"Hola m" + dots}},
+      {"Hola mundo\nadi\xC3\xB3s",
+       static_cast<float>(TextWidth("Hola m" + dots, Px)),
+       Tall,
+       HorizontalOverflow::Overflow,
+       {"Hola m" + dots}},
       // Room for "…" only.
-      {"uno dos", static_cast<float>(TextWidth(dots, Px)), Tall, HorizontalOverflow::Overflow, {dots}},
+      {"uno dos",
+       static_cast<float>(TextWidth(dots, Px)),
+       Tall,
+       HorizontalOverflow::Overflow,
+       {dots}},
       // Not even "…" fits: nothing shows.
-      {"uno dos", static_cast<float>(TextWidth(dots, Px) - 1), Tall, HorizontalOverflow::Overflow, {}},
-      {"uno dos tres", static_cast<float>(TextWidth(dots, Px) - 1), oneLine, HorizontalOverflow::Wrap, {}},
+      {"uno dos",
+       static_cast<float>(TextWidth(dots, Px) - 1),
+       Tall,
+       HorizontalOverflow::Overflow,
+       {}},
+      {"uno dos tres",
+       static_cast<float>(TextWidth(dots, Px) - 1),
+       oneLine,
+       HorizontalOverflow::Wrap,
+       {}},
   };
   for (const Case& c : cases) {
     TextLayoutSettings s = At20();
@@ -142,7 +163,8 @@ TEST(TextLayoutTest, EllipsisShortensTheLastLineThatFits) {
 TEST(TextLayoutTest, EllipsisKeepsTheStyleOfTheTextItFollows) {
   TextLayoutSettings s = Overflowing();
   s.ellipsis = true;
-  const float width = static_cast<float>(TextWidth("ab", Px) + TextWidth("cd\xE2\x80\xA6", Px, FontFace::Bold));
+  const float width =
+      static_cast<float>(TextWidth("ab", Px) + TextWidth("cd\xE2\x80\xA6", Px, FontFace::Bold));
   const TextLayout layout = Lay("ab<b><color=red>cdefgh</color></b>", width, Tall, s);
   ASSERT_EQ(layout.lines.size(), 1u);
   const std::vector<GlyphRun>& runs = layout.lines[0].runs;
@@ -163,10 +185,11 @@ TEST(TextLayoutTest, BestFitPicksTheLargestSizeThatFitsElseTheMinimum) {
     int size;
   };
   const Case cases[] = {
-      {"Hola mundo", hola20, Tall, HorizontalOverflow::Overflow, 20},                         // width decides
-      {"Hola mundo", Tall, static_cast<float>(LineSkip(16)), HorizontalOverflow::Wrap, 16},  // height decides
-      {"Hola", Tall, Tall, HorizontalOverflow::Wrap, 30},                                    // all fit: max
-      {"Hola mundo", 5, 5, HorizontalOverflow::Wrap, 10},                                    // none: min
+      {"Hola mundo", hola20, Tall, HorizontalOverflow::Overflow, 20},  // width decides
+      {"Hola mundo", Tall, static_cast<float>(LineSkip(16)), HorizontalOverflow::Wrap,
+       16},                                                // height decides
+      {"Hola", Tall, Tall, HorizontalOverflow::Wrap, 30},  // all fit: max
+      {"Hola mundo", 5, 5, HorizontalOverflow::Wrap, 10},  // none: min
   };
   for (const Case& c : cases) {
     TextLayoutSettings s;
@@ -190,8 +213,10 @@ TEST(TextLayoutTest, AlignmentPlacesLinesAndBlockInTheRect) {
   const float h = 100;
   const int lineWidth = TextWidth("ab", Px);
   const int lineHeight = LineSkip(Px);
-  const int columnX[] = {0, static_cast<int>(std::round((w - lineWidth) / 2)), static_cast<int>(w) - lineWidth};
-  const int rowTop[] = {0, static_cast<int>(std::round((h - lineHeight) / 2)), static_cast<int>(h) - lineHeight};
+  const int columnX[] = {0, static_cast<int>(std::round((w - lineWidth) / 2)),
+                         static_cast<int>(w) - lineWidth};
+  const int rowTop[] = {0, static_cast<int>(std::round((h - lineHeight) / 2)),
+                        static_cast<int>(h) - lineHeight};
   for (int anchor = 0; anchor < 9; ++anchor) {
     TextLayoutSettings s = At20();
     s.alignment = static_cast<TextAnchor>(anchor);
@@ -216,7 +241,8 @@ TEST(TextLayoutTest, LinesOfAParagraphAlignEachOnItsOwn) {
 }
 
 TEST(TextLayoutTest, PreferredSizes) {
-  const TextLayout layout = Lay("uno dos tres", static_cast<float>(TextWidth("tres", Px)), 5, At20());
+  const TextLayout layout =
+      Lay("uno dos tres", static_cast<float>(TextWidth("tres", Px)), 5, At20());
   EXPECT_EQ(layout.preferredWidth, TextWidth("uno dos tres", Px));  // unwrapped
   EXPECT_EQ(layout.preferredHeight, 3 * LineSkip(Px));              // wrapped, none dropped
   EXPECT_TRUE(layout.lines.empty());
@@ -233,7 +259,8 @@ TEST(TextLayoutTest, LineSpacingSpreadsLines) {
   s.lineSpacing = 1.5f;
   const TextLayout layout = Lay("a\nb", Tall, Tall, s);
   ASSERT_EQ(layout.lines.size(), 2u);
-  EXPECT_EQ(layout.lines[1].top - layout.lines[0].top, static_cast<int>(std::round(1.5 * LineSkip(Px))));
+  EXPECT_EQ(layout.lines[1].top - layout.lines[0].top,
+            static_cast<int>(std::round(1.5 * LineSkip(Px))));
 }
 
 TEST(TextLayoutTest, SizesScaleToPixelsAndStylesPickFaces) {

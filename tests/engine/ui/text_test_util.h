@@ -18,7 +18,9 @@ inline int TextWidth(const std::string& text, int pixelSize, FontFace face = Fon
   return w;
 }
 
-inline int LineSkip(int pixelSize) { return TTF_FontLineSkip(FontLibrary::Default().Get(FontFace::Regular, pixelSize)); }
+inline int LineSkip(int pixelSize) {
+  return TTF_FontLineSkip(FontLibrary::Default().Get(FontFace::Regular, pixelSize));
+}
 
 // The text of each line shown, runs joined.
 inline std::vector<std::string> LineTexts(const TextLayout& layout) {
@@ -32,7 +34,8 @@ inline std::vector<std::string> LineTexts(const TextLayout& layout) {
 }
 
 // A plain-text layout at scale 1 in a rect of width × height.
-inline TextLayout Lay(const std::string& rich, float width, float height, TextLayoutSettings s = {}) {
+inline TextLayout Lay(const std::string& rich, float width, float height,
+                      TextLayoutSettings s = {}) {
   s.width = width;
   s.height = height;
   return LayoutText(ParseRichText(rich), s);
