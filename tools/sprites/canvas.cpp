@@ -6,7 +6,9 @@
 namespace orv::art {
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, Color{0, 0, 0, 0}) {
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<size_t>(width) * height, Color{0, 0, 0, 0}) {
   if (width <= 0 || height <= 0) throw std::invalid_argument("canvas size must be positive");
 }
 

@@ -25,9 +25,7 @@ class Canvas {
   int Height() const { return height_; }
 
   // Centre of pixel (x, y) in centre-origin, y-up coordinates.
-  Vec2 Local(int x, int y) const {
-    return {x + 0.5f - width_ * 0.5f, height_ * 0.5f - (y + 0.5f)};
-  }
+  Vec2 Local(int x, int y) const { return {x + 0.5f - width_ * 0.5f, height_ * 0.5f - (y + 0.5f)}; }
 
   // Premultiplied value of a pixel.
   const Color& At(int x, int y) const { return pixels_[Index(x, y)]; }
@@ -53,7 +51,8 @@ class Canvas {
 
   template <class Sdf>
   void FillColor(Sdf&& sdf, Color c, float edgeWidth = 1.0f) {
-    Fill(sdf, [c](Vec2, float) { return c; }, edgeWidth);
+    Fill(
+        sdf, [c](Vec2, float) { return c; }, edgeWidth);
   }
 
   // Composites `field(p)` (a straight-alpha colour) over every pixel.

@@ -126,8 +126,8 @@ void SpriteSink::SaveOpaque(const std::string& resource, const Canvas& canvas,
 void SpriteSink::WriteMeta(const std::filesystem::path& png, const SpriteMeta& meta) {
   std::filesystem::path sidecar = png;
   sidecar.replace_extension(".meta.json");
-  bool isDefault = meta.pixelsPerUnit == 100 && meta.pivot.x == 0.5f && meta.pivot.y == 0.5f &&
-                   !meta.border;
+  bool isDefault =
+      meta.pixelsPerUnit == 100 && meta.pivot.x == 0.5f && meta.pivot.y == 0.5f && !meta.border;
   if (isDefault) {
     // A sidecar left from an earlier run would override the defaults.
     std::filesystem::remove(sidecar);
