@@ -229,6 +229,11 @@ struct Writer {
   json operator()(std::vector<T>* p) const {
     return *p;
   }
+  json operator()(std::vector<Color>* p) const {
+    json out = json::array();
+    for (Color& c : *p) out.push_back((*this)(&c));
+    return out;
+  }
   json operator()(const ObjectRefField& f) const { return RefToJson(f.ref->GetObject()); }
   json operator()(const ObjectRefListField& f) const {
     json out = json::array();

@@ -76,7 +76,8 @@ struct EnumField {
 };
 
 using FieldValue = std::variant<bool*, int*, float*, std::string*, glm::vec2*, glm::vec3*, Color*,
-                                std::vector<int>*, std::vector<float>*, std::vector<std::string>*,
+                                std::vector<int>*, std::vector<float>*, std::vector<std::string>*, std::vector<bool>*,
+                                std::vector<Color>*,
                                 ObjectRefField, ObjectRefListField, AssetField, AssetListField,
                                 EnumField, Event*>;
 
@@ -108,7 +109,9 @@ class FieldList {
              std::is_same_v<T, std::string> || std::is_same_v<T, glm::vec2> ||
              std::is_same_v<T, glm::vec3> || std::is_same_v<T, Color> ||
              std::is_same_v<T, std::vector<int>> || std::is_same_v<T, std::vector<float>> ||
-             std::is_same_v<T, std::vector<std::string>> || std::is_same_v<T, Event>)
+             std::is_same_v<T, std::vector<std::string>> || std::is_same_v<T, std::vector<bool>> ||
+             std::is_same_v<T, std::vector<Color>> ||
+             std::is_same_v<T, Event>)
   void Add(std::string name, T& value) {
     fields.push_back(Field{std::move(name), FieldValue{&value}});
   }

@@ -1,0 +1,31 @@
+#include "areas/area_data.h"
+
+namespace orv {
+
+void AreaData::Reflect(FieldList& f) {
+  f.Add("id", id);
+  f.Add("order", order);
+  f.Add("displayName", displayName);
+  f.Add("description", description);
+  f.Add("icon", icon);
+  f.Add("background", background);
+  f.Add("backgroundTint", backgroundTint);
+  f.Add("cameraColor", cameraColor);
+  f.Add("circleColor", circleColor);
+  f.Add("middleCircleColor", middleCircleColor);
+  f.Add("strokeColor", strokeColor);
+  f.Add("accentColor", accentColor);
+  f.Add("useSkins", useSkins);
+  f.Add("sliceSprite", sliceSprite);
+  f.Add("explosionColor", explosionColor);
+  f.Add("music", music);
+  f.Add("sizeWeights", sizeWeights);
+  f.Add("scoreMultiplier", scoreMultiplier);
+  f.Add("requiredScore", requiredScore);
+}
+
+namespace {
+[[maybe_unused]] const bool registered = RegisterDataAsset<AreaData>();
+}  // namespace
+
+}  // namespace orv

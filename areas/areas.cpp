@@ -1,0 +1,74 @@
+#include "areas/areas.h"
+
+#include <algorithm>
+
+#include "engine/assets/resources.h"
+#include "progress/save_system.h"
+
+namespace orv {
+namespace {
+
+std::vector<std::shared_ptr<AreaData>> all;
+std::shared_ptr<AreaData> fallback;
+
+}  // namespace
+
+const std::vector<std::shared_ptr<AreaData>>& Areas::All() {
+  if (!all.empty()) return all;
+  // An empty folder is looked at again on every access.
+  all = Resources::LoadAll<AreaData>("Areas");
+  std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a->order < b->order; });
+  return all;
+}
+
+int Areas::CurrentIndex() {
+  const auto& list = All();
+  const std::string selected = SaveSystem::SelectedArea();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i]->id != selected) continue;
+    return IsUnlocked(static_cast<int>(i)) ? static_cast<int>(i) : 0;
+  }
+  return 0;
+}
+
+AreaData& Areas::Current() {
+  const auto& list = All();
+  if (!list.empty()) return *list[static_cast<std::size_t>(CurrentIndex())];
+  if (!fallback) fallback = std::make_shared<AreaData>();
+  return *fallback;
+}
+
+bool Areas::IsUnlocked(int index) {
+  if (index <= 0) return true;
+  const auto& list = All();
+  if (index >= static_cast<int>(list.size())) return false;
+  return SaveSystem::IsAreaUnlocked(list[static_cast<std::size_t>(index)]->id);
+}
+
+void Areas::Unlock(int index) {
+  const auto& list = All();
+  if (index <= 0 || index >= static_cast<int>(list.size())) return;
+  SaveSystem::UnlockArea(list[static_cast<std::size_t>(index)]->id);
+}
+
+int Areas::PointsBetween(int fromIndex, int toIndex) {
+  const auto& list = All();
+  const int points = list.at(static_cast<std::size_t>(toIndex))->requiredScore -
+                     list.at(static_cast<std::size_t>(fromIndex))->requiredScore;
+  return std::max(1, points);
+}
+
+bool Areas::Select(int index) {
+  if (!IsUnlocked(index)) return false;
+  const auto& list = All();
+  if (index < 0 || index >= static_cast<int>(list.size())) return false;
+  SaveSystem::SetSelectedArea(list[static_cast<std::size_t>(index)]->id);
+  return true;
+}
+
+void Areas::ResetForTests() {
+  all.clear();
+  fallback.reset();
+}
+
+}  // namespace orv

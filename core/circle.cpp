@@ -1,0 +1,98 @@
+#include "core/circle.h"
+
+#include "core/game_manager.h"
+#include "core/main_circle.h"
+#include "core/score_manager.h"
+#include "core/slice.h"
+#include "effects/space_fx.h"
+#include "engine/core/engine.h"
+#include "sound/sfx.h"
+
+namespace orv {
+
+ORV_REGISTER_COMPONENT(Circle)
+
+void Circle::Reflect(FieldList& f) {
+  f.Add("neighbours", neighbours);
+  f.Add("mainCircleTransform", mainCircleTransform);
+  f.Add("startPosition", startPosition);
+  f.Add("anim", anim);
+  f.Add("circlePulseAnim", circlePulseAnim);
+  f.Add("fullSlicesCount", fullSlicesCount);
+  f.Add("isActive", isActive);
+  f.Add("isEmpty", isEmpty);
+}
+
+// The slots exist from creation, so a board test before this circle's first frame sees them free.
+void Circle::Awake() { isEmpty.assign(SlotCount, true); }
+
+void Circle::Start() {
+  startPosition = transform()->position();
+  anim = GetComponent<Animation>();
+  Transform* middle = transform()->Find("MiddleCircle");
+  Transform* pulse = middle ? middle->GetChild(0) : nullptr;
+  circlePulseAnim = pulse ? pulse->GetComponent<Animation>() : nullptr;
+  isEmpty.assign(SlotCount, true);
+  GameObject* centre = GameObject::FindWithTag("MainCircle");
+  mainCircleTransform = centre ? centre->transform() : nullptr;
+}
+
+bool Circle::Fits(int slot, int count) const {
+  if (isEmpty.size() != SlotCount) return false;
+  for (int j = 0; j < count; ++j)
+    if (!isEmpty[static_cast<std::size_t>((slot + j) % SlotCount)]) return false;
+  return true;
+}
+
+void Circle::OnTap() {
+  Transform* centre = mainCircleTransform.Get();
+  if (SpaceFX::Warping || !isActive || !centre || centre->childCount() < 2) return;
+  Transform* piece = centre->GetChild(1);
+  const int s = MainCircle::SlotIndex(piece);
+  const int n = piece->childCount();
+  if (!Fits(s, n)) {
+    Sfx::Play("sfx_no_fit", 1.0f, 1.0f);
+    return;
+  }
+  for (int j = 0; j < n; ++j) isEmpty[static_cast<std::size_t>((s + j) % SlotCount)] = false;
+  fullSlicesCount += n;
+  // Under the camera the piece follows the camera shake while it flies.
+  GameObject* camera = GameObject::FindWithTag("MainCamera");
+  piece->SetParent(camera ? camera->transform() : nullptr, true);
+  if (auto* slice = piece->GetComponent<Slice>()) slice->Move(startPosition, anim.Get(), circlePulseAnim.Get(), transform());
+  isActive = false;
+}
+
+void Circle::CheckFullSlices() {
+  if (fullSlicesCount != SlotCount) return;
+  Sfx::Play("sfx_circle_complete", 0.8f, 1.0f);
+  Sfx::Play("sfx_explosion", 1.0f, 1.0f);
+  ResetSlices(true);
+  ResetNeighbours();
+}
+
+void Circle::ResetSlices(bool canScore) {
+  if (circlePulseAnim) circlePulseAnim->Play();
+  if (anim) anim->Play();
+  Transform* t = transform();
+  for (int i = FixedChildren; i < t->childCount(); ++i) {
+    GameObject* piece = t->GetChild(i)->gameObject();
+    if (auto* slice = piece->GetComponent<Slice>()) slice->SpawnParticle(canScore);
+    Destroy(piece, 0.1f);
+  }
+  isEmpty.assign(SlotCount, true);
+  fullSlicesCount = 0;
+  if (!canScore) return;
+  if (ScoreManager* sm = FindObjectOfType<ScoreManager>()) sm->IncrementToken(1);
+  if (SpaceFX* fx = SpaceFX::Instance()) fx->Burst(t->position(), Slice::explosionColor, 22, 1.0f);
+}
+
+void Circle::ResetNeighbours() {
+  for (std::size_t i = 0; i < 2 && i < neighbours.size(); ++i)
+    if (GameObject* n = neighbours[i].Get())
+      if (auto* c = n->GetComponent<Circle>()) c->ResetSlices(true);
+  if (SpaceFX* fx = SpaceFX::Instance()) fx->Shake(0.15f);
+  if (GameManager* gm = FindObjectOfType<GameManager>()) gm->ContinuePlaying();
+}
+
+}  // namespace orv
