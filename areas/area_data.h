@@ -9,6 +9,7 @@
 
 #include "engine/assets/data_asset.h"
 #include "engine/assets/sprite.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/color.h"
 
 namespace orv {
@@ -35,8 +36,8 @@ class AreaData : public DataAsset {
   bool useSkins = true;
   AssetPtr<Sprite> sliceSprite;
   Color explosionColor{1, 1, 1, 1};
-  // Audio: resource path of the area's music ("Audio/Music/Ember"), "" for the default theme
-  std::string music;
+  // Audio
+  AssetPtr<AudioClip> music;  // none: the default theme
   // Difficulty
   std::vector<int> sizeWeights{17, 2, 1};  // relative chances of pieces of 1, 2 and 3 slices
   int scoreMultiplier = 1;
