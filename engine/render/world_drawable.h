@@ -1,17 +1,23 @@
 // WorldDrawable: anything that puts sprite quads into the world pass (sprite renderers, particle
 // emitters). The render system asks every registered drawable for its quads each frame, sorts
 // them by sorting order, then by z (farther first), then by `order`, and batches them.
+//
+// A drawable takes part while it is attached to the world pass: a component attaches in
+// OnEnable and detaches in OnDisable (the destructor detaches too). Attachment is per engine
+// (the current one when attaching), so it works before any render system is installed.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include "engine/core/color.h"
 
 namespace orv {
 
+class Engine;
 class Sprite;
 
 struct WorldQuad {
@@ -25,13 +31,34 @@ struct WorldQuad {
   std::uint64_t order = 0;     // tie-break: creation order of the drawable
   bool flipX = false;
   bool flipY = false;
+  glm::vec2 size{1, 1};        // solid quads only: size in the quad's own units, centred on its origin
 };
 
 class WorldDrawable {
  public:
-  virtual ~WorldDrawable() = default;
+  WorldDrawable();
+  virtual ~WorldDrawable();
+  WorldDrawable(const WorldDrawable&) = delete;
+  WorldDrawable& operator=(const WorldDrawable&) = delete;
+
   // Appends this frame's quads; must not allocate once `out` has grown (it is reused).
   virtual void CollectQuads(std::vector<WorldQuad>& out) const = 0;
+
+  // Creation order of this drawable (process-wide, increasing): the last sorting tie-break.
+  std::uint64_t drawOrder() const { return drawOrder_; }
+  bool attachedToWorld() const { return engine_ != nullptr; }
+
+  // The drawables attached to `engine`'s world pass, in no particular order.
+  static const std::vector<WorldDrawable*>& AttachedTo(const Engine& engine);
+
+ protected:
+  // Joins / leaves the world pass of the current engine; repeated calls are harmless.
+  void AttachToWorld();
+  void DetachFromWorld();
+
+ private:
+  const Engine* engine_ = nullptr;
+  std::uint64_t drawOrder_;
 };
 
 }  // namespace orv

@@ -1,0 +1,73 @@
+#include "engine/render/null_render_backend.h"
+
+#include <algorithm>
+
+#include "engine/render/screen.h"
+
+namespace orv {
+
+NullRenderBackend::NullRenderBackend(int width, int height) { Resize(width, height); }
+
+void NullRenderBackend::Resize(int width, int height) {
+  size_ = {std::max(1, width), std::max(1, height)};
+  Screen::SetSize(size_.x, size_.y);
+}
+
+TextureId NullRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
+  if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
+  if (image.Empty()) return NoTexture;
+  const TextureId id = nextId_++;
+  byKey_.emplace(key, id);
+  keyOf_.emplace(id, key);
+  ++uploads_;
+  return id;
+}
+
+void NullRenderBackend::ReleaseTexture(std::uint64_t key) {
+  auto it = byKey_.find(key);
+  if (it == byKey_.end()) return;
+  keyOf_.erase(it->second);
+  byKey_.erase(it);
+}
+
+void NullRenderBackend::BeginFrame(Color clear) {
+  ++framesBegun_;
+  clear_ = clear;
+  clip_.reset();
+  draws_.clear();
+  vertices_.clear();
+}
+
+void NullRenderBackend::SetClip(const PixelRect* clip) {
+  if (clip) clip_ = *clip;
+  else clip_.reset();
+}
+
+void NullRenderBackend::DrawTriangles(TextureId texture, std::span<const RenderVertex> vertices,
+                                      std::span<const int> indices) {
+  if (vertices.empty()) return;
+  DrawCall call;
+  call.texture = texture;
+  if (auto it = keyOf_.find(texture); it != keyOf_.end()) call.textureKey = it->second;
+  call.firstVertex = vertices_.size();
+  call.vertexCount = vertices.size();
+  call.indexCount = indices.size();
+  call.clip = clip_;
+  vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+  draws_.push_back(call);
+}
+
+std::size_t NullRenderBackend::TriangleCount() const {
+  std::size_t n = 0;
+  for (const DrawCall& d : draws_) n += (d.indexCount ? d.indexCount : d.vertexCount) / 3;
+  return n;
+}
+
+bool NullRenderBackend::ReadPixels(Image& out) {
+  out = Image::Blank(size_.x, size_.y);
+  const std::uint8_t px[4] = {ColorByte(clear_.r), ColorByte(clear_.g), ColorByte(clear_.b), ColorByte(clear_.a)};
+  for (std::size_t i = 0; i < out.rgba.size(); i += 4) std::copy(px, px + 4, out.rgba.begin() + static_cast<long>(i));
+  return true;
+}
+
+}  // namespace orv

@@ -1,0 +1,70 @@
+// NullRenderBackend: a renderer that draws nothing and records what it was asked to draw, for
+// tests. It keeps the vertices and draw calls of the current frame (buffers reused frame to
+// frame) and counts frames, draws and uploads. It never touches SDL.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/render_backend.h"
+
+namespace orv {
+
+class NullRenderBackend final : public RenderBackend {
+ public:
+  struct DrawCall {
+    TextureId texture = NoTexture;
+    std::uint64_t textureKey = 0;  // 0 for NoTexture
+    std::size_t firstVertex = 0;   // into vertices()
+    std::size_t vertexCount = 0;
+    std::size_t indexCount = 0;
+    std::optional<PixelRect> clip;
+  };
+
+  // Also sets Screen's size, as a platform does.
+  explicit NullRenderBackend(int width = 540, int height = 960);
+
+  const char* Name() const override { return "null"; }
+  glm::ivec2 OutputSize() const override { return size_; }
+  TextureId TextureFor(std::uint64_t key, const Image& image) override;
+  void ReleaseTexture(std::uint64_t key) override;
+  void BeginFrame(Color clear) override;
+  void SetClip(const PixelRect* clip) override;
+  void DrawTriangles(TextureId texture, std::span<const RenderVertex> vertices,
+                     std::span<const int> indices) override;
+  // An image of the output size filled with the clear colour.
+  bool ReadPixels(Image& out) override;
+  void EndFrame() override { ++framesEnded_; }
+
+  void Resize(int width, int height);
+
+  // ---- what the last frame held ----
+  const std::vector<DrawCall>& drawCalls() const { return draws_; }
+  const std::vector<RenderVertex>& vertices() const { return vertices_; }
+  Color clearColor() const { return clear_; }
+  // Triangles drawn in the last frame.
+  std::size_t TriangleCount() const;
+
+  // ---- counters since construction ----
+  long framesBegun() const { return framesBegun_; }
+  long framesEnded() const { return framesEnded_; }
+  long uploads() const { return uploads_; }
+  std::size_t textureCount() const { return byKey_.size(); }
+
+ private:
+  glm::ivec2 size_;
+  Color clear_{0, 0, 0, 1};
+  std::optional<PixelRect> clip_;
+  std::vector<DrawCall> draws_;
+  std::vector<RenderVertex> vertices_;
+  std::unordered_map<std::uint64_t, TextureId> byKey_;
+  std::unordered_map<TextureId, std::uint64_t> keyOf_;
+  TextureId nextId_ = 1;
+  long framesBegun_ = 0;
+  long framesEnded_ = 0;
+  long uploads_ = 0;
+};
+
+}  // namespace orv

@@ -1,0 +1,13 @@
+#include "engine/render/render_backend.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orv {
+
+std::uint8_t ColorByte(float channel) {
+  // nearbyint rounds half to even under the default rounding mode.
+  return static_cast<std::uint8_t>(std::nearbyint(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace orv

@@ -1,0 +1,70 @@
+// RenderBackend: the thin submission interface every renderer implements. The render system and
+// the UI talk to it in output pixels with the origin at the top left (as SDL draws); converting
+// from engine pixels (origin bottom left) is the caller's job.
+//
+// A frame is BeginFrame(clear) → any number of SetClip/DrawTriangles → optional ReadPixels (what
+// was drawn so far) → EndFrame (presents). Textures are uploaded once per key (Sprite::textureKey,
+// or a key the UI makes for a text picture) and kept until released or long unused.
+//
+// Implementations: SdlRenderBackend (window or headless) and NullRenderBackend (tests).
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/color.h"
+#include "engine/core/image.h"
+
+namespace orv {
+
+// One vertex: position in output pixels (origin top left), straight-alpha colour, texture
+// coordinates (0..1, v down the image rows). Laid out like SDL_Vertex so it is passed as is.
+struct RenderVertex {
+  float x = 0, y = 0;
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+  float u = 0, v = 0;
+};
+
+// An axis-aligned rectangle in output pixels, origin top left.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A texture known to the backend; NoTexture draws vertex colours only.
+using TextureId = std::uint32_t;
+inline constexpr TextureId NoTexture = 0;
+
+// Float channel to byte: round half to even of clamp01(c) × 255.
+std::uint8_t ColorByte(float channel);
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+
+  // A short name for logs: "opengl", "software", "null".
+  virtual const char* Name() const = 0;
+  // The size of what is drawn, in pixels.
+  virtual glm::ivec2 OutputSize() const = 0;
+
+  // The texture for `key`, uploading `image` the first time the key is seen. Returns NoTexture
+  // for an empty image or a failed upload (with one "render: ..." warning).
+  virtual TextureId TextureFor(std::uint64_t key, const Image& image) = 0;
+  // Frees the texture of `key` now (a text picture that changed, a sprite whose pixels were
+  // replaced). Unknown keys are ignored.
+  virtual void ReleaseTexture(std::uint64_t key) = 0;
+
+  virtual void BeginFrame(Color clear) = 0;
+  // Restricts drawing to `clip` (null: the whole output) until changed or the frame ends.
+  virtual void SetClip(const PixelRect* clip) = 0;
+  // Draws triangles: three indices each, or three vertices each when `indices` is empty.
+  virtual void DrawTriangles(TextureId texture, std::span<const RenderVertex> vertices,
+                             std::span<const int> indices) = 0;
+  // Reads back what was drawn since BeginFrame, RGBA8, rows top to bottom. False on failure.
+  virtual bool ReadPixels(Image& out) = 0;
+  // Ends the frame and shows it (headless: keeps it for ReadPixels until the next BeginFrame).
+  virtual void EndFrame() = 0;
+};
+
+}  // namespace orv

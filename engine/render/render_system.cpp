@@ -1,0 +1,194 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/assets/sprite.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+
+namespace orv {
+
+namespace {
+
+std::unordered_map<const Engine*, RenderSystem*>& Installed() {
+  static std::unordered_map<const Engine*, RenderSystem*> installed;
+  return installed;
+}
+
+// World (x, y) → output pixels with the origin at the top left, for `camera` on `output`.
+glm::mat4 WorldToPixels(const Camera& camera, glm::vec2 output) {
+  const glm::vec3 eye = camera.transform()->position();
+  const glm::vec2 view = camera.viewSize();
+  const float sx = output.x / view.x;
+  const float sy = -output.y / view.y;
+  glm::mat4 m(1.0f);
+  m[0][0] = sx;
+  m[1][1] = sy;
+  m[3][0] = output.x * 0.5f - eye.x * sx;
+  m[3][1] = output.y * 0.5f - eye.y * sy;
+  return m;
+}
+
+}  // namespace
+
+// ======================================================================== set-up
+
+RenderSystem::RenderSystem(Engine& engine, RenderBackend& backend) : engine_(engine), backend_(backend) {
+  Installed().try_emplace(&engine_, this);
+}
+
+RenderSystem::~RenderSystem() {
+  auto it = Installed().find(&engine_);
+  if (it != Installed().end() && it->second == this) Installed().erase(it);
+}
+
+RenderSystem* RenderSystem::Of(const Engine& engine) {
+  auto it = Installed().find(&engine);
+  return it == Installed().end() ? nullptr : it->second;
+}
+
+RenderSystem& InstallRenderSystem(Engine& engine, RenderBackend& backend) {
+  if (RenderSystem* existing = RenderSystem::Of(engine)) {
+    Log::Warning("render: a render system is already installed on this engine");
+    return *existing;
+  }
+  // The hook owns the system, so it lives exactly as long as the engine.
+  auto system = std::make_shared<RenderSystem>(engine, backend);
+  RenderSystem& ref = *system;
+  engine.AddHook(FramePhase::Render, [system] { system->Render(); });
+  return ref;
+}
+
+void RenderSystem::AddOverlay(OverlayPass* pass) {
+  if (pass && std::find(overlays_.begin(), overlays_.end(), pass) == overlays_.end()) overlays_.push_back(pass);
+}
+
+void RenderSystem::RemoveOverlay(OverlayPass* pass) {
+  overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), pass), overlays_.end());
+}
+
+// ======================================================================== frame
+
+void RenderSystem::Render() {
+  DrawFrame();
+  backend_.EndFrame();
+}
+
+bool RenderSystem::Capture(Image& out) {
+  DrawFrame();
+  const bool ok = backend_.ReadPixels(out);
+  backend_.EndFrame();
+  return ok;
+}
+
+bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) {
+  Image shot;
+  if (!Capture(shot)) return false;
+  if (!SavePng(file, shot)) {
+    Log::Warning("render: cannot write screenshot " + file.string());
+    return false;
+  }
+  return true;
+}
+
+void RenderSystem::DrawFrame() {
+  Camera* camera = Camera::MainOf(engine_);
+  backend_.BeginFrame(camera ? camera->backgroundColor : Black);
+  stats_ = {};
+  if (camera) DrawWorld(*camera);
+  const glm::ivec2 size = backend_.OutputSize();
+  const OverlayFrame frame{size.x, size.y};
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    overlays_[i]->Draw(backend_, frame);
+    backend_.SetClip(nullptr);
+  }
+}
+
+// ======================================================================== world pass
+
+void RenderSystem::DrawWorld(const Camera& camera) {
+  quads_.clear();
+  for (const WorldDrawable* d : WorldDrawable::AttachedTo(engine_)) d->CollectQuads(quads_);
+
+  keys_.clear();
+  for (std::size_t i = 0; i < quads_.size(); ++i)
+    keys_.push_back({quads_[i].sortingOrder, quads_[i].z, quads_[i].order, static_cast<std::uint32_t>(i)});
+  std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.z != b.z) return a.z > b.z;  // farther first
+    if (a.order != b.order) return a.order < b.order;
+    return a.index < b.index;
+  });
+
+  const glm::vec2 output = backend_.OutputSize();
+  const glm::mat4 toPixels = WorldToPixels(camera, output);
+  vertices_.clear();
+  indices_.clear();
+  TextureId batch = NoTexture;
+  const Sprite* lastSprite = nullptr;
+  TextureId lastTexture = NoTexture;
+  for (const SortKey& key : keys_) {
+    const WorldQuad& quad = quads_[key.index];
+    TextureId texture = NoTexture;
+    if (quad.sprite) {
+      if (quad.sprite != lastSprite) {
+        lastSprite = quad.sprite;
+        lastTexture = backend_.TextureFor(quad.sprite->textureKey(), quad.sprite->image);
+      }
+      texture = lastTexture;
+      if (texture == NoTexture) continue;  // empty picture or failed upload: nothing to show
+    }
+    if (texture != batch && !vertices_.empty()) Flush(batch);
+    batch = texture;
+    if (AppendQuad(quad, toPixels, output)) ++stats_.quads;
+    else ++stats_.culled;
+  }
+  if (!vertices_.empty()) Flush(batch);
+}
+
+bool RenderSystem::AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPixels, glm::vec2 output) {
+  glm::vec2 lo, hi;
+  if (quad.sprite) {
+    const glm::vec2 size = quad.sprite->boundsSize();
+    lo = -quad.sprite->pivot * size;
+    hi = lo + size;
+  } else {
+    hi = quad.size * 0.5f;
+    lo = -hi;
+  }
+  const glm::mat4 m = worldToPixels * quad.world;
+  // Corners in the order bottom-left, bottom-right, top-right, top-left of the picture.
+  const glm::vec2 local[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+  glm::vec2 px[4];
+  glm::vec2 mn(1e30f), mx(-1e30f);
+  for (int i = 0; i < 4; ++i) {
+    px[i] = glm::vec2(m * glm::vec4(local[i], 0, 1));
+    mn = glm::min(mn, px[i]);
+    mx = glm::max(mx, px[i]);
+  }
+  if (mx.x < 0 || mx.y < 0 || mn.x > output.x || mn.y > output.y) return false;
+
+  // Image rows run top to bottom, so the picture's top edge samples v = 0.
+  const float u0 = quad.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
+  const float vTop = quad.flipY ? 1.0f : 0.0f, vBottom = 1.0f - vTop;
+  const glm::vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+  const std::uint8_t r = ColorByte(quad.color.r), g = ColorByte(quad.color.g), b = ColorByte(quad.color.b),
+                     a = ColorByte(quad.color.a);
+  const int base = static_cast<int>(vertices_.size());
+  for (int i = 0; i < 4; ++i) vertices_.push_back({px[i].x, px[i].y, r, g, b, a, uv[i].x, uv[i].y});
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  return true;
+}
+
+void RenderSystem::Flush(TextureId texture) {
+  backend_.DrawTriangles(texture, vertices_, indices_);
+  ++stats_.drawCalls;
+  vertices_.clear();
+  indices_.clear();
+}
+
+}  // namespace orv

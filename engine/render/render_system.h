@@ -1,0 +1,98 @@
+// RenderSystem: draws one frame through a RenderBackend.
+//   1. clear with the main camera's background colour (black without a main camera)
+//   2. the world pass: every attached WorldDrawable's quads, sorted by sorting order, then z
+//      (farther first), then creation order, batched by texture; nothing without a main camera
+//   3. overlay passes (the UI canvas) in the order they were added
+// Buffers are kept between frames, so steady frames allocate nothing.
+//
+// InstallRenderSystem hands the engine a RenderSystem run as its Render hook; the engine owns
+// it from then on. The backend must outlive the engine.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/image.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/world_drawable.h"
+
+namespace orv {
+
+class Camera;
+class Engine;
+
+struct OverlayFrame {
+  int width = 0;   // output pixels
+  int height = 0;
+};
+
+// A pass drawn after the world, in output pixels (origin top left).
+class OverlayPass {
+ public:
+  virtual ~OverlayPass() = default;
+  virtual void Draw(RenderBackend& backend, const OverlayFrame& frame) = 0;
+};
+
+struct RenderStats {
+  std::size_t quads = 0;      // world quads drawn (after culling)
+  std::size_t culled = 0;     // world quads entirely off screen
+  std::size_t drawCalls = 0;  // world batches
+};
+
+class RenderSystem {
+ public:
+  RenderSystem(Engine& engine, RenderBackend& backend);
+  ~RenderSystem();
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  // The system installed on `engine`, or null.
+  static RenderSystem* Of(const Engine& engine);
+
+  RenderBackend& backend() const { return backend_; }
+
+  // Overlays draw after the world in the order added; adding one twice has no effect.
+  void AddOverlay(OverlayPass* pass);
+  void RemoveOverlay(OverlayPass* pass);
+
+  // Draws the frame and presents it (the Render hook).
+  void Render();
+  // Draws the current state again, reads it back and presents it, so the picture is exactly
+  // what the window shows. False (with a warning) when the backend cannot read back.
+  bool Capture(Image& out);
+  // Capture written as PNG; false with a "render: ..." warning when it cannot be written.
+  bool SaveScreenshot(const std::filesystem::path& file);
+
+  const RenderStats& stats() const { return stats_; }
+
+ private:
+  struct SortKey {
+    int sortingOrder;
+    float z;
+    std::uint64_t order;
+    std::uint32_t index;
+  };
+
+  void DrawFrame();
+  void DrawWorld(const Camera& camera);
+  bool AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPixels, glm::vec2 output);
+  void Flush(TextureId texture);
+
+  Engine& engine_;
+  RenderBackend& backend_;
+  std::vector<OverlayPass*> overlays_;
+  std::vector<WorldQuad> quads_;
+  std::vector<SortKey> keys_;
+  std::vector<RenderVertex> vertices_;
+  std::vector<int> indices_;
+  RenderStats stats_;
+};
+
+// Creates the engine's render system and runs it as the engine's Render hook. Installing twice
+// keeps the first (with a warning).
+RenderSystem& InstallRenderSystem(Engine& engine, RenderBackend& backend);
+
+}  // namespace orv

@@ -1,0 +1,288 @@
+#include "engine/render/sdl_render_backend.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+#include "engine/render/screen.h"
+
+namespace orv {
+
+static_assert(sizeof(RenderVertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(RenderVertex, x) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(RenderVertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(RenderVertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+
+// Textures unused this many frames are freed (checked once a second at 60 frames a second).
+constexpr std::uint64_t EvictAfterFrames = 600;
+constexpr std::uint64_t EvictCheckEvery = 60;
+
+int FindRenderDriver(std::string_view name) {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+// ======================================================================== creation
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Create(const SdlRenderConfig& config) {
+  std::unique_ptr<SdlRenderBackend> backend(new SdlRenderBackend());
+  if (!backend->Open(config)) return nullptr;
+  return backend;
+}
+
+bool SdlRenderBackend::Open(const SdlRenderConfig& config) {
+  headless_ = config.headless;
+  if (headless_) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  // Choosing a driver by name turns SDL's command batching off unless asked for.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Warning(std::string("render: cannot start SDL video: ") + SDL_GetError());
+    return false;
+  }
+  videoStarted_ = true;
+  const int w = config.width > 0 ? config.width : 540;
+  const int h = config.height > 0 ? config.height : 960;
+
+  std::string glFailure;
+  if (headless_) {
+    if (!config.forceSoftware) {
+      window_ = SDL_CreateWindow(config.title.c_str(), 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+      if (!window_) glFailure = SDL_GetError();
+      for (const char* name : {"opengl", "opengles2"}) {
+        if (!window_ || renderer_) break;
+        const int index = FindRenderDriver(name);
+        if (index < 0) continue;
+        renderer_ = SDL_CreateRenderer(window_, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) glFailure = SDL_GetError();
+      }
+      if (renderer_ && !MakeTarget(w, h)) {
+        glFailure = SDL_GetError();
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+      }
+      if (!renderer_ && window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+      }
+    }
+    if (!renderer_) {
+      window_ = SDL_CreateWindow(config.title.c_str(), 0, 0, w, h, SDL_WINDOW_HIDDEN);
+      if (window_) renderer_ = SDL_CreateRenderer(window_, FindRenderDriver("software"), SDL_RENDERER_SOFTWARE);
+      if (renderer_ && !MakeTarget(w, h)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+      }
+      if (renderer_ && !config.forceSoftware)
+        Log::Warning("render: no OpenGL renderer (" + glFailure + "), drawing with the software renderer");
+    }
+  } else {
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ && !config.forceSoftware) {
+      if (config.vsync) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+      if (!renderer_) {
+        glFailure = SDL_GetError();
+        Log::Warning("render: no accelerated renderer (" + glFailure + "), drawing with the software renderer");
+      }
+    }
+    if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_) {
+      OnWindowResized();
+      float ddpi = 0;
+      if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
+    }
+  }
+  if (!renderer_) {
+    Log::Warning(std::string("render: cannot create a renderer: ") + SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(renderer_, &info);
+  rendererName_ = info.name ? info.name : "unknown";
+  software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererName_ == "software";
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+bool SdlRenderBackend::MakeTarget(int width, int height) {
+  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                          width, height);
+  if (!target) return false;
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = target;
+  SDL_SetRenderTarget(renderer_, target_);
+  SetSize({width, height});
+  return true;
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+  for (TextureSlot& slot : slots_)
+    if (slot.texture) SDL_DestroyTexture(slot.texture);
+  if (target_) SDL_DestroyTexture(target_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// ======================================================================== size
+
+void SdlRenderBackend::SetSize(glm::ivec2 size) {
+  size_ = size;
+  Screen::SetSize(size.x, size.y);
+}
+
+std::uint32_t SdlRenderBackend::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+glm::vec2 SdlRenderBackend::PixelsPerPoint() const {
+  if (headless_ || !window_) return {1, 1};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w <= 0 || h <= 0) return {1, 1};
+  return {static_cast<float>(size_.x) / w, static_cast<float>(size_.y) / h};
+}
+
+void SdlRenderBackend::Resize(int width, int height) {
+  if (width < 1 || height < 1) {
+    Log::Warning("render: ignoring screen size " + std::to_string(width) + "x" + std::to_string(height));
+    return;
+  }
+  if (headless_) {
+    if (!MakeTarget(width, height))
+      Log::Warning(std::string("render: cannot resize the offscreen target: ") + SDL_GetError());
+    SDL_SetWindowSize(window_, width, height);
+    return;
+  }
+  SDL_SetWindowSize(window_, width, height);
+  OnWindowResized();
+}
+
+void SdlRenderBackend::OnWindowResized() {
+  if (headless_) return;  // the target, not the window, sets the size
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) SetSize({w, h});
+}
+
+// ======================================================================== textures
+
+TextureId SdlRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
+  if (auto it = byKey_.find(key); it != byKey_.end()) {
+    if (it->second != NoTexture) slots_[it->second - 1].lastUsedFrame = frame_;
+    return it->second;
+  }
+  if (image.Empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
+    return NoTexture;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           image.width, image.height);
+  if (!texture || SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4) != 0) {
+    Log::Warning("render: cannot upload a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                 " texture: " + SDL_GetError());
+    if (texture) SDL_DestroyTexture(texture);
+    byKey_.emplace(key, NoTexture);  // remembered, so the warning comes once
+    return NoTexture;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  TextureId id;
+  if (!freeSlots_.empty()) {
+    id = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slots_.emplace_back();
+    id = static_cast<TextureId>(slots_.size());
+  }
+  slots_[id - 1] = TextureSlot{texture, key, frame_};
+  byKey_.emplace(key, id);
+  return id;
+}
+
+void SdlRenderBackend::ReleaseTexture(std::uint64_t key) {
+  auto it = byKey_.find(key);
+  if (it == byKey_.end()) return;
+  if (const TextureId id = it->second; id != NoTexture) {
+    SDL_DestroyTexture(slots_[id - 1].texture);
+    slots_[id - 1] = TextureSlot{};
+    freeSlots_.push_back(id);
+  }
+  byKey_.erase(it);
+}
+
+void SdlRenderBackend::EvictUnused() {
+  for (const TextureSlot& slot : slots_)
+    if (slot.texture && frame_ - slot.lastUsedFrame > EvictAfterFrames) ReleaseTexture(slot.key);
+}
+
+// ======================================================================== frame
+
+void SdlRenderBackend::BeginFrame(Color clear) {
+  ++frame_;
+  if (!headless_) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0 && glm::ivec2(w, h) != size_)
+      SetSize({w, h});
+  } else {
+    SDL_SetRenderTarget(renderer_, target_);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b), ColorByte(clear.a));
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderBackend::SetClip(const PixelRect* clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const SDL_Rect r{clip->x, clip->y, clip->width, clip->height};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderBackend::DrawTriangles(TextureId texture, std::span<const RenderVertex> vertices,
+                                     std::span<const int> indices) {
+  if (vertices.empty()) return;
+  SDL_Texture* tex = nullptr;
+  if (texture != NoTexture) {
+    if (texture > slots_.size() || !slots_[texture - 1].texture) return;
+    tex = slots_[texture - 1].texture;
+  }
+  SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                     static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+bool SdlRenderBackend::ReadPixels(Image& out) {
+  const std::size_t bytes = static_cast<std::size_t>(size_.x) * size_.y * 4;
+  out.width = size_.x;
+  out.height = size_.y;
+  out.rgba.resize(bytes);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), size_.x * 4) != 0) {
+    Log::Warning(std::string("render: cannot read back the frame: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlRenderBackend::EndFrame() {
+  if (headless_) SDL_RenderFlush(renderer_);
+  else SDL_RenderPresent(renderer_);
+  if (frame_ % EvictCheckEvery == 0) EvictUnused();
+}
+
+void SdlRenderBackend::Sync() {
+  std::uint8_t pixel[4];
+  const SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+}
+
+}  // namespace orv

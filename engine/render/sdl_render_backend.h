@@ -1,0 +1,97 @@
+// SdlRenderBackend: the renderer over SDL2.
+//   window mode:   a resizable portrait window ("Orvanta", 540 × 960 by default), an accelerated
+//                  renderer with vsync when available, drawing straight to the window.
+//   headless mode: SDL's "offscreen" video driver, a hidden window and the OpenGL renderer (EGL
+//                  on Mesa) drawing into a target texture of the screen size, so the size can
+//                  change freely and ReadPixels returns exactly what was drawn. Without GL it
+//                  falls back to the software renderer with one warning.
+// Sprites arrive batched as triangles and go to SDL_RenderGeometry untouched.
+// Both modes keep Screen's size in step with the output size. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/render_backend.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace orv {
+
+struct SdlRenderConfig {
+  bool headless = false;
+  int width = 540;   // pixels (window mode: window points; high-DPI screens give more pixels)
+  int height = 960;
+  std::string title = "Orvanta";
+  bool vsync = true;           // window mode only
+  bool forceSoftware = false;  // skip GL (benchmarks, fallback tests)
+};
+
+class SdlRenderBackend final : public RenderBackend {
+ public:
+  // Null (with a "render: ..." warning) when SDL's video or every renderer fails.
+  static std::unique_ptr<SdlRenderBackend> Create(const SdlRenderConfig& config);
+  ~SdlRenderBackend() override;
+  SdlRenderBackend(const SdlRenderBackend&) = delete;
+  SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+  const char* Name() const override { return rendererName_.c_str(); }
+  glm::ivec2 OutputSize() const override { return size_; }
+  TextureId TextureFor(std::uint64_t key, const Image& image) override;
+  void ReleaseTexture(std::uint64_t key) override;
+  void BeginFrame(Color clear) override;
+  void SetClip(const PixelRect* clip) override;
+  void DrawTriangles(TextureId texture, std::span<const RenderVertex> vertices,
+                     std::span<const int> indices) override;
+  bool ReadPixels(Image& out) override;
+  void EndFrame() override;
+
+  bool headless() const { return headless_; }
+  bool software() const { return software_; }
+  SDL_Window* window() const { return window_; }
+  std::uint32_t windowId() const;
+  // Window points → output pixels (differs from 1 on high-DPI screens).
+  glm::vec2 PixelsPerPoint() const;
+
+  // Changes the output size: headless remakes its target, window mode resizes the window.
+  void Resize(int width, int height);
+  // Re-reads the output size after the window changed (the event pump calls it).
+  void OnWindowResized();
+  // Waits until everything drawn so far has been executed (benchmarks).
+  void Sync();
+
+  std::size_t TextureCount() const { return byKey_.size(); }
+
+ private:
+  struct TextureSlot {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t key = 0;
+    std::uint64_t lastUsedFrame = 0;
+  };
+
+  SdlRenderBackend() = default;
+  bool Open(const SdlRenderConfig& config);
+  bool MakeTarget(int width, int height);
+  void SetSize(glm::ivec2 size);
+  void EvictUnused();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* target_ = nullptr;  // headless only
+  bool headless_ = false;
+  bool software_ = false;
+  bool videoStarted_ = false;
+  std::string rendererName_;
+  glm::ivec2 size_{0, 0};
+  std::uint64_t frame_ = 0;
+  std::vector<TextureSlot> slots_;  // TextureId − 1 indexes here
+  std::vector<TextureId> freeSlots_;
+  std::unordered_map<std::uint64_t, TextureId> byKey_;
+};
+
+}  // namespace orv

@@ -1,0 +1,135 @@
+// The real SDL backend, headless (offscreen video driver): what is drawn is what reads back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/render/sdl_render_backend.h"
+#include "render_test_support.h"
+
+namespace orv::test {
+namespace {
+
+// 90 × 160 pixels with an orthographic size of 5: 16 pixels a world unit, centre (45, 80).
+class SdlHeadless : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    backend = SdlRenderBackend::Create({.headless = true, .width = 90, .height = 160});
+    ASSERT_NE(backend, nullptr);
+    std::cout << "[ renderer ] " << backend->Name() << (backend->software() ? " (software)" : "") << "\n";
+    system = &InstallRenderSystem(engine, *backend);
+    camera = MakeMainCamera(5, {0, 0, -10});
+    camera->backgroundColor = {0, 0, 0, 1};
+  }
+  // Pixel at (x, y) in engine pixels (origin bottom left) of a fresh capture.
+  glm::ivec4 At(int x, int y) {
+    if (shot.Empty()) {
+      EXPECT_TRUE(system->Capture(shot));
+    }
+    const std::uint8_t* p = shot.Pixel(x, shot.height - 1 - y);
+    return {p[0], p[1], p[2], p[3]};
+  }
+  void Redraw() {
+    shot = Image{};
+    engine.Frame(1.0 / 60.0);
+  }
+
+  Engine engine;
+  std::unique_ptr<SdlRenderBackend> backend;
+  RenderSystem* system = nullptr;
+  Camera* camera = nullptr;
+  Image shot;
+};
+
+// 16 × 16 pixels at 16 per unit: red on its top half, blue on its bottom half.
+std::shared_ptr<Sprite> TwoToneSprite() {
+  Image img = Image::Blank(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      std::uint8_t* p = img.Pixel(x, y);
+      p[0] = y < 8 ? 255 : 0;
+      p[2] = y < 8 ? 0 : 255;
+      p[3] = 255;
+    }
+  return Sprite::FromImage(std::move(img), 16);
+}
+
+TEST_F(SdlHeadless, DrawsSpritesWhereTheCameraPutsThemUprightTintedAndSorted) {
+  SpriteRenderer* two = MakeSpriteObject("Two", TwoToneSprite(), {0, 0, 0});  // x 37..53, y 72..88
+  // White tinted green, one unit to the right by half, on top.
+  MakeSpriteObject("Green", SolidSprite(16, 16, 255, 255, 255, 16), {0.5f, 0, 0}, 1, {0, 1, 0, 1});
+  // Yellow below everything: hidden where the others cover it.
+  MakeSpriteObject("Under", SolidSprite(16, 16, 255, 255, 0, 16), {0, 0, 0}, -1);
+  Redraw();
+  EXPECT_EQ(At(5, 5), glm::ivec4(0, 0, 0, 255));        // background
+  EXPECT_EQ(At(40, 84), glm::ivec4(255, 0, 0, 255));    // top half: red
+  EXPECT_EQ(At(40, 76), glm::ivec4(0, 0, 255, 255));    // bottom half: blue
+  EXPECT_EQ(At(50, 84), glm::ivec4(0, 255, 0, 255));    // under the green sprite
+  EXPECT_EQ(At(58, 76), glm::ivec4(0, 255, 0, 255));
+  EXPECT_EQ(At(64, 80), glm::ivec4(0, 0, 0, 255));      // past the green sprite
+
+  // Raising the two-tone sprite's order puts it over the green one.
+  two->sortingOrder = 2;
+  Redraw();
+  EXPECT_EQ(At(50, 84), glm::ivec4(255, 0, 0, 255));
+
+  // flipY swaps the halves; a quarter turn counter-clockwise moves the top to the left.
+  two->flipY = true;
+  Redraw();
+  EXPECT_EQ(At(40, 84), glm::ivec4(0, 0, 255, 255));
+  two->flipY = false;
+  two->transform()->SetLocalRotation(90);
+  Redraw();
+  EXPECT_EQ(At(40, 80), glm::ivec4(255, 0, 0, 255));
+  EXPECT_EQ(At(48, 80), glm::ivec4(0, 0, 255, 255));
+}
+
+TEST_F(SdlHeadless, BlendsTranslucentSpritesOverTheBackground) {
+  camera->backgroundColor = {0, 0, 1, 1};
+  MakeSpriteObject("Half", SolidSprite(16, 16, 255, 255, 255, 16), {0, 0, 0}, 0, {1, 1, 1, 0.5f});
+  Redraw();
+  const glm::ivec4 p = At(45, 80);
+  EXPECT_NEAR(p.r, 128, 2);
+  EXPECT_NEAR(p.g, 128, 2);
+  EXPECT_EQ(p.b, 255);
+  EXPECT_EQ(At(2, 2), glm::ivec4(0, 0, 255, 255));
+}
+
+TEST_F(SdlHeadless, ResizeKeepsScreenInStepAndScreenshotsArePngsOfTheFrame) {
+  backend->Resize(120, 200);
+  EXPECT_EQ(backend->OutputSize(), glm::ivec2(120, 200));
+  EXPECT_EQ(Screen::width(), 120);
+  EXPECT_EQ(Screen::height(), 200);
+  // 20 pixels a unit now; the sprite is 1.25 units at 16 pixels per unit → 25 pixels wide.
+  MakeSpriteObject("Red", SolidSprite(20, 20, 255, 0, 0, 16), {0, 0, 0});
+  Redraw();
+  EXPECT_EQ(At(60, 100), glm::ivec4(255, 0, 0, 255));
+  EXPECT_EQ(shot.width, 120);
+  EXPECT_EQ(shot.height, 200);
+  EXPECT_EQ(At(60 + 14, 100), glm::ivec4(0, 0, 0, 255));
+
+  const auto file = std::filesystem::temp_directory_path() / "orv_render_test_shot.png";
+  ASSERT_TRUE(system->SaveScreenshot(file));
+  Image loaded;
+  ASSERT_TRUE(LoadPng(file, loaded));
+  std::filesystem::remove(file);
+  EXPECT_EQ(loaded.width, 120);
+  EXPECT_EQ(loaded.height, 200);
+  EXPECT_EQ(loaded.Pixel(60, 100)[0], 255);
+  EXPECT_EQ(loaded.Pixel(2, 2)[0], 0);
+}
+
+TEST_F(SdlHeadless, TexturesAreCachedByKeyAndReleased) {
+  auto sprite = SolidSprite(4, 4, 255, 0, 0, 16);
+  const TextureId id = backend->TextureFor(sprite->textureKey(), sprite->image);
+  EXPECT_NE(id, NoTexture);
+  EXPECT_EQ(backend->TextureFor(sprite->textureKey(), sprite->image), id);
+  EXPECT_EQ(backend->TextureFor(12345678, Image{}), NoTexture);  // nothing to upload
+  const std::size_t count = backend->TextureCount();
+  backend->ReleaseTexture(sprite->textureKey());
+  EXPECT_EQ(backend->TextureCount(), count - 1);
+}
+
+}  // namespace
+}  // namespace orv::test
