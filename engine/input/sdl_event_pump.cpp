@@ -1,0 +1,75 @@
+#include "engine/input/sdl_event_pump.h"
+
+#include <SDL.h>
+
+#include "engine/render/sdl_render_backend.h"
+
+namespace orv {
+
+SdlEventPump::SdlEventPump(InputQueue& queue, SdlRenderBackend& backend) : queue_(queue), backend_(backend) {}
+
+void SdlEventPump::Pump() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+}
+
+glm::vec2 SdlEventPump::FromWindowPoint(int x, int y) const {
+  const glm::vec2 scale = backend_.PixelsPerPoint();
+  const float h = static_cast<float>(backend_.OutputSize().y);
+  return {static_cast<float>(x) * scale.x, h - static_cast<float>(y) * scale.y};
+}
+
+int SdlEventPump::FingerSlot(std::int64_t fingerId, bool claim) {
+  for (int i = 0; i < MaxFingers; ++i)
+    if (fingerUsed_[i] && fingers_[i] == fingerId) return i;
+  if (!claim) return -1;
+  for (int i = 0; i < MaxFingers; ++i)
+    if (!fingerUsed_[i]) {
+      fingerUsed_[i] = true;
+      fingers_[i] = fingerId;
+      return i;
+    }
+  return -1;  // more fingers than we track: ignored
+}
+
+void SdlEventPump::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
+        backend_.OnWindowResized();
+      else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+        quit_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      queue_.Push({event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                   PointerEvent::MousePointer, FromWindowPoint(event.button.x, event.button.y)});
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      queue_.PushMove(FromWindowPoint(event.motion.x, event.motion.y), PointerEvent::MousePointer);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      const int slot = FingerSlot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+      if (slot < 0) break;
+      const glm::vec2 size = backend_.OutputSize();
+      const glm::vec2 at{event.tfinger.x * size.x, size.y - event.tfinger.y * size.y};
+      const PointerPhase phase = event.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                 : event.type == SDL_FINGERUP ? PointerPhase::Up
+                                                              : PointerPhase::Move;
+      queue_.Push({phase, PointerEvent::FirstFinger + slot, at});
+      if (event.type == SDL_FINGERUP) fingerUsed_[slot] = false;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace orv

@@ -1,0 +1,88 @@
+// SDL events become pointer events in engine pixels (origin bottom left).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/input/sdl_event_pump.h"
+#include "engine/render/sdl_render_backend.h"
+
+namespace orv::test {
+namespace {
+
+class Pump : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    backend = SdlRenderBackend::Create({.headless = true, .width = 200, .height = 400});
+    ASSERT_NE(backend, nullptr);
+    pump = std::make_unique<SdlEventPump>(queue, *backend);
+  }
+  static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
+  static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+
+  InputQueue queue;
+  std::unique_ptr<SdlRenderBackend> backend;
+  std::unique_ptr<SdlEventPump> pump;
+};
+
+TEST_F(Pump, MouseAndTouchBecomePointerEventsWithTheYAxisFlipped) {
+  pump->Handle(Mouse(SDL_MOUSEBUTTONDOWN, 10, 30));
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 12;
+  motion.motion.y = 40;
+  pump->Handle(motion);
+  pump->Handle(Mouse(SDL_MOUSEBUTTONUP, 12, 40));
+  pump->Handle(Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID));  // synthesised from a touch: dropped
+  pump->Handle(Finger(SDL_FINGERDOWN, 777, 0.5f, 0.25f));
+  pump->Handle(Finger(SDL_FINGERDOWN, 999, 0.0f, 1.0f));
+  pump->Handle(Finger(SDL_FINGERUP, 777, 0.5f, 0.25f));
+  pump->Handle(Finger(SDL_FINGERDOWN, 555, 1.0f, 0.0f));  // reuses the freed first slot
+
+  struct Expected { PointerPhase phase; int id; float x, y; };
+  const Expected expected[] = {
+      {PointerPhase::Down, PointerEvent::MousePointer, 10, 370},
+      {PointerPhase::Move, PointerEvent::MousePointer, 12, 360},
+      {PointerPhase::Up, PointerEvent::MousePointer, 12, 360},
+      {PointerPhase::Down, PointerEvent::FirstFinger, 100, 300},
+      {PointerPhase::Down, PointerEvent::FirstFinger + 1, 0, 0},
+      {PointerPhase::Up, PointerEvent::FirstFinger, 100, 300},
+      {PointerPhase::Down, PointerEvent::FirstFinger, 200, 400},
+  };
+  ASSERT_EQ(queue.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const PointerEvent& e = queue.events()[i];
+    EXPECT_EQ(e.phase, expected[i].phase) << i;
+    EXPECT_EQ(e.pointerId, expected[i].id) << i;
+    EXPECT_FLOAT_EQ(e.position.x, expected[i].x) << i;
+    EXPECT_FLOAT_EQ(e.position.y, expected[i].y) << i;
+  }
+}
+
+TEST_F(Pump, QuitFromTheEventQueueRaisesTheFlag) {
+  EXPECT_FALSE(pump->quitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  pump->Pump();
+  EXPECT_TRUE(pump->quitRequested());
+  pump->ClearQuit();
+  EXPECT_FALSE(pump->quitRequested());
+}
+
+}  // namespace
+}  // namespace orv::test
