@@ -1,0 +1,67 @@
+// AudioClip: a sound asset (kind "clip"): float PCM, interleaved, any channel count and rate.
+//
+// Made in code (Create + SetData, like the effect host's synthesised sounds) or loaded by the
+// resource loader from "X.wav" or "X.ogg" under the content folder:
+//   auto clip = Resources::Load<AudioClip>("Audio/SFX/sfx_token");
+// WAV files and short OGG files are decoded into memory. OGG files longer than StreamAfterSeconds
+// are streamed: the clip keeps the compressed bytes and every voice playing it decodes as it goes.
+// A clip's name is its file name without extension, or the name given to Create.
+//
+// Samples must not be changed (SetData) while the clip is sounding. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/ogg_decoder.h"
+#include "engine/audio/pcm_buffer.h"
+#include "engine/core/asset.h"
+
+namespace orv {
+
+class AudioClip : public Asset {
+ public:
+  static constexpr const char* AssetKind = "clip";
+  static constexpr double StreamAfterSeconds = 10;  // longer OGG files stream
+
+  // A silent clip of `lengthSamples` frames; null when a dimension is out of range.
+  static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels, int frequency);
+  static std::shared_ptr<AudioClip> FromPcm(std::string name, PcmBuffer pcm);
+  // A clip streamed from Ogg Vorbis bytes; null when they are not a usable stream.
+  static std::shared_ptr<AudioClip> FromEncoded(std::string name, EncodedBytes bytes, std::string& error);
+  // Loads a .wav or .ogg file; null with one "audio: ..." warning when it cannot be used.
+  static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& file);
+
+  // Copies interleaved samples in, starting at frame `offsetSamples`; false when they do not
+  // fit or the clip is streamed.
+  bool SetData(std::span<const float> data, int offsetSamples);
+  // Copies interleaved samples out, starting at frame `offsetSamples`; false when streamed or
+  // out of range.
+  bool GetData(std::span<float> data, int offsetSamples) const;
+
+  int samples() const { return static_cast<int>(frames_); }  // frames per channel
+  int channels() const { return channels_; }
+  int frequency() const { return frequency_; }
+  float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0; }  // seconds
+  bool streamed() const { return encoded_ != nullptr; }
+  // Bytes this clip holds: decoded samples, or compressed bytes when streamed.
+  std::size_t MemoryBytes() const;
+
+  // For the mixer: the decoded samples (empty when streamed), or the compressed stream.
+  const std::vector<float>& data() const { return data_; }
+  const EncodedBytes& encoded() const { return encoded_; }
+
+ private:
+  std::vector<float> data_;
+  EncodedBytes encoded_;
+  std::int64_t frames_ = 0;
+  int channels_ = 0;
+  int frequency_ = 0;
+};
+
+}  // namespace orv

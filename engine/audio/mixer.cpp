@@ -1,0 +1,291 @@
+#include "engine/audio/mixer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace orv {
+
+struct Mixer::Command {
+  enum class Kind : std::uint8_t { SetSource, Play, Stop, StopSource, Master };
+  Kind kind = Kind::SetSource;
+  bool loop = false;
+  int index = -1;  // source (SetSource, StopSource) or voice slot (Play, Stop)
+  std::uint32_t generation = 0;
+  SourceHandle source;  // Play
+  float volume = 1;     // SetSource, Master; Play: the volume scale
+  float pitch = 1;
+  const float* data = nullptr;
+  std::int64_t frames = 0;
+  int channels = 1;
+  int rate = 44100;
+  OggDecoder* decoder = nullptr;
+  float* window = nullptr;
+};
+
+Mixer::Mixer(int sampleRate)
+    : sampleRate_(sampleRate),
+      queue_(std::make_unique<SpscQueue<Command, 4096>>()),
+      block_(2 * BlockFrames),
+      limiter_(sampleRate) {}
+
+Mixer::~Mixer() = default;
+
+// ======================================================================== main thread
+
+bool Mixer::Push(const Command& command) {
+  if (queue_->Push(command)) return true;
+  if (renderOnMain_) {
+    ApplyCommands();
+    return queue_->Push(command);
+  }
+  if (!warnedFull_) {
+    warnedFull_ = true;
+    Log::Warning("audio: the mixer's command queue is full; some sound changes were dropped");
+  }
+  return false;
+}
+
+SourceHandle Mixer::AddSource(float volume, float pitch) {
+  for (int i = 0; i < MaxSources; ++i) {
+    auto u = static_cast<std::size_t>(i);
+    if (sourceUsed_[u]) continue;
+    sourceUsed_[u] = true;
+    const SourceHandle handle{i, nextGeneration_++};
+    sourceGenerations_[u] = handle.generation;
+    SetSource(handle, volume, pitch);
+    return handle;
+  }
+  return {};
+}
+
+void Mixer::RemoveSource(SourceHandle source) {
+  if (!source.valid() || sourceGenerations_[static_cast<std::size_t>(source.index)] != source.generation) return;
+  StopSource(source);
+  sourceUsed_[static_cast<std::size_t>(source.index)] = false;
+  sourceGenerations_[static_cast<std::size_t>(source.index)] = 0;
+}
+
+void Mixer::SetSource(SourceHandle source, float volume, float pitch) {
+  if (!source.valid()) return;
+  Command c;
+  c.kind = Command::Kind::SetSource;
+  c.index = source.index;
+  c.generation = source.generation;
+  c.volume = volume;
+  c.pitch = pitch;
+  Push(c);
+}
+
+VoiceHandle Mixer::Play(SourceHandle source, const std::shared_ptr<AudioClip>& clip, float volumeScale, bool loop) {
+  if (!source.valid() || !clip || clip->samples() <= 0) return {};
+  auto freeSlot = [&] {
+    for (int i = 0; i < MaxVoices; ++i)
+      if (!slots_[static_cast<std::size_t>(i)].busy) return i;
+    return -1;
+  };
+  int index = freeSlot();
+  if (index < 0) {
+    Collect();
+    index = freeSlot();
+    if (index < 0) return {};
+  }
+  Slot& slot = slots_[static_cast<std::size_t>(index)];
+  Command c;
+  c.kind = Command::Kind::Play;
+  c.index = index;
+  c.generation = nextGeneration_++;
+  c.source = source;
+  c.volume = volumeScale;
+  c.loop = loop;
+  c.frames = clip->samples();
+  c.channels = clip->channels();
+  c.rate = clip->frequency();
+  if (clip->streamed()) {
+    std::string error;
+    slot.decoder = OggDecoder::Open(clip->encoded(), error);
+    if (!slot.decoder) return {};
+    slot.window.assign(static_cast<std::size_t>(MixVoice::WindowFrames * clip->channels()), 0.0f);
+    c.decoder = slot.decoder.get();
+    c.window = slot.window.data();
+  } else {
+    c.data = clip->data().data();
+  }
+  slot.busy = true;
+  slot.stopping = false;
+  slot.generation = c.generation;
+  slot.source = source;
+  slot.clip = clip;
+  if (!Push(c)) {
+    ReleaseSlot(index);
+    return {};
+  }
+  return VoiceHandle{index, c.generation};
+}
+
+void Mixer::Stop(VoiceHandle voice) {
+  if (!voice.valid()) return;
+  Slot& slot = slots_[static_cast<std::size_t>(voice.index)];
+  if (!slot.busy || slot.generation != voice.generation) return;
+  slot.stopping = true;
+  Command c;
+  c.kind = Command::Kind::Stop;
+  c.index = voice.index;
+  c.generation = voice.generation;
+  Push(c);
+}
+
+void Mixer::StopSource(SourceHandle source) {
+  if (!source.valid()) return;
+  for (Slot& slot : slots_)
+    if (slot.busy && slot.source.index == source.index && slot.source.generation == source.generation)
+      slot.stopping = true;
+  Command c;
+  c.kind = Command::Kind::StopSource;
+  c.index = source.index;
+  c.generation = source.generation;
+  Push(c);
+}
+
+bool Mixer::IsSounding(VoiceHandle voice) const {
+  if (!voice.valid()) return false;
+  const auto i = static_cast<std::size_t>(voice.index);
+  const Slot& slot = slots_[i];
+  return slot.busy && !slot.stopping && slot.generation == voice.generation &&
+         finished_[i].load(std::memory_order_acquire) != voice.generation;
+}
+
+bool Mixer::IsSourceSounding(SourceHandle source) const {
+  if (!source.valid()) return false;
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    const Slot& slot = slots_[i];
+    if (slot.busy && !slot.stopping && slot.source.index == source.index &&
+        slot.source.generation == source.generation &&
+        finished_[i].load(std::memory_order_acquire) != slot.generation)
+      return true;
+  }
+  return false;
+}
+
+void Mixer::SetMasterVolume(float volume) {
+  Command c;
+  c.kind = Command::Kind::Master;
+  c.volume = std::clamp(volume, 0.0f, 1.0f);
+  Push(c);
+}
+
+void Mixer::ReleaseSlot(int index) {
+  Slot& slot = slots_[static_cast<std::size_t>(index)];
+  slot.busy = false;
+  slot.stopping = false;
+  slot.clip.reset();
+  slot.decoder.reset();
+  slot.window.clear();
+  slot.window.shrink_to_fit();
+}
+
+void Mixer::Collect() {
+  for (int i = 0; i < MaxVoices; ++i) {
+    const Slot& slot = slots_[static_cast<std::size_t>(i)];
+    if (slot.busy && finished_[static_cast<std::size_t>(i)].load(std::memory_order_acquire) == slot.generation)
+      ReleaseSlot(i);
+  }
+}
+
+int Mixer::VoicesInUse() const {
+  return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.busy; }));
+}
+
+std::size_t Mixer::StreamingBytes() const {
+  std::size_t bytes = 0;
+  for (const Slot& slot : slots_)
+    if (slot.decoder) bytes += slot.decoder->stateBytes() + slot.window.capacity() * sizeof(float);
+  return bytes;
+}
+
+// ======================================================================== audio thread
+
+void Mixer::Apply(const Command& c) {
+  switch (c.kind) {
+    case Command::Kind::SetSource: {
+      SourceState& s = sources_[static_cast<std::size_t>(c.index)];
+      s.generation = c.generation;
+      s.volume = c.volume;
+      s.pitch = c.pitch;
+      break;
+    }
+    case Command::Kind::Play: {
+      MixVoice& v = voices_[static_cast<std::size_t>(c.index)];
+      v = MixVoice{};
+      v.active = true;
+      v.generation = c.generation;
+      v.source = c.source.index;
+      v.sourceGeneration = c.source.generation;
+      v.data = c.data;
+      v.frames = c.frames;
+      v.channels = c.channels;
+      v.rate = c.rate;
+      v.decoder = c.decoder;
+      v.window = c.window;
+      v.loop = c.loop;
+      v.volumeScale = c.volume;
+      break;
+    }
+    case Command::Kind::Stop: {
+      MixVoice& v = voices_[static_cast<std::size_t>(c.index)];
+      if (v.active && v.generation == c.generation && v.stopFrames < 0) v.stopFrames = MixVoice::StopRampFrames;
+      break;
+    }
+    case Command::Kind::StopSource: {
+      const SourceState& s = sources_[static_cast<std::size_t>(c.index)];
+      for (MixVoice& v : voices_) {
+        if (!v.active || v.source != c.index || v.sourceGeneration != c.generation) continue;
+        if (v.stopFrames < 0) v.stopFrames = MixVoice::StopRampFrames;
+        // The fade keeps the settings the source has now, whatever takes its place later.
+        v.detached = true;
+        v.ownVolume = s.volume;
+        v.ownPitch = s.pitch;
+      }
+      break;
+    }
+    case Command::Kind::Master: masterTarget_ = c.volume; break;
+  }
+}
+
+void Mixer::ApplyCommands() {
+  Command c;
+  while (queue_->Pop(c)) Apply(c);
+}
+
+void Mixer::Render(float* out, int frames) {
+  ApplyCommands();
+  while (frames > 0) {
+    const int n = std::min(frames, BlockFrames);
+    float* mix = block_.data();
+    std::memset(mix, 0, static_cast<std::size_t>(2 * n) * sizeof(float));
+    for (std::size_t i = 0; i < voices_.size(); ++i) {
+      MixVoice& v = voices_[i];
+      if (!v.active) continue;
+      const SourceState& s = sources_[static_cast<std::size_t>(v.source)];
+      const bool own = s.generation != v.sourceGeneration;
+      if (!v.Render(mix, n, sampleRate_, own ? v.ownVolume : s.volume, own ? v.ownPitch : s.pitch)) {
+        v.active = false;
+        finished_[i].store(v.generation, std::memory_order_release);
+      }
+    }
+    const float step = (masterTarget_ - master_) / static_cast<float>(n);
+    for (int i = 0; i < n; ++i) {
+      const float g = master_ + step * static_cast<float>(i + 1);
+      mix[2 * i] *= g;
+      mix[2 * i + 1] *= g;
+    }
+    master_ = masterTarget_;
+    limiter_.Process(mix, n);
+    std::memcpy(out, mix, static_cast<std::size_t>(2 * n) * sizeof(float));
+    out += 2 * n;
+    frames -= n;
+  }
+}
+
+}  // namespace orv

@@ -1,0 +1,205 @@
+#include "engine/audio/mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/audio/file_bytes.h"
+#include "engine/audio/limiter.h"
+#include "signal.h"
+
+namespace orv {
+namespace {
+
+using test::Frequency;
+using test::Peak;
+using test::RenderChannel;
+using test::SineClip;
+using test::Slice;
+
+constexpr int Rate = 44100;
+constexpr std::size_t Settled = 2048;  // past the fade-in and the limiter's delay
+
+TEST(MixerPitch, SineFrequencyScalesWithPitch) {
+  for (float pitch : {0.5f, 1.0f, 1.5f, 2.0f, 5.9932f}) {
+    SCOPED_TRACE(pitch);
+    Mixer mixer(Rate);
+    const SourceHandle source = mixer.AddSource(1, pitch);
+    mixer.Play(source, SineClip(441, 0.5f, 4.0), 1, false);
+    const auto out = Slice(RenderChannel(mixer, Rate / 2), Settled, 16384);
+    EXPECT_NEAR(Frequency(out, Rate), 441.0 * pitch, 441.0 * pitch * 0.002);
+    EXPECT_NEAR(Peak(out), 0.5f, 0.005f);  // interpolation keeps the level
+  }
+}
+
+TEST(MixerPitch, DurationIsDividedByPitch) {
+  Mixer mixer(Rate);
+  const SourceHandle source = mixer.AddSource(1, 2);
+  const VoiceHandle voice = mixer.Play(source, SineClip(441, 0.5f, 0.2), 1, false);  // 8820 frames
+  int rendered = 0;
+  while (mixer.IsSounding(voice) && rendered < Rate) {
+    RenderChannel(mixer, 64);
+    rendered += 64;
+  }
+  EXPECT_GE(rendered, 4410);
+  EXPECT_LE(rendered, 4410 + 64);
+}
+
+TEST(MixerPitch, ClipRateIsConvertedToTheOutputRate) {
+  Mixer mixer(Rate);
+  mixer.Play(mixer.AddSource(1, 1), SineClip(441, 0.5f, 2.0, 22050), 1, false);
+  EXPECT_NEAR(Frequency(Slice(RenderChannel(mixer, Rate / 2), Settled, 16384), Rate), 441.0, 0.5);
+}
+
+TEST(MixerVolume, SourceVolumeAndOneShotScaleMultiply) {
+  struct Case {
+    float volume, scale, peak;
+  };
+  for (const Case& c : {Case{1, 1, 0.8f}, Case{0.5f, 1, 0.4f}, Case{0.5f, 0.5f, 0.2f}, Case{0, 1, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.volume << " x " << c.scale);
+    Mixer mixer(Rate);
+    mixer.Play(mixer.AddSource(c.volume, 1), SineClip(441, 0.8f, 1.0), c.scale, false);
+    EXPECT_NEAR(Peak(Slice(RenderChannel(mixer, 8192), Settled, 4096)), c.peak, 0.002f);
+  }
+}
+
+TEST(MixerVolume, ChangesReachVoicesAlreadySounding) {
+  Mixer mixer(Rate);
+  const SourceHandle source = mixer.AddSource(1, 1);
+  mixer.Play(source, SineClip(441, 0.8f, 2.0), 1, false);
+  RenderChannel(mixer, 4096);
+  mixer.SetSource(source, 0.5f, 2);
+  const auto out = Slice(RenderChannel(mixer, 16384), 1024, 8192);
+  EXPECT_NEAR(Frequency(out, Rate), 882.0, 2.0);
+  EXPECT_NEAR(Peak(out), 0.4f, 0.003f);
+}
+
+TEST(MixerVoices, OneShotsOverlapAndAdd) {
+  Mixer mixer(Rate);
+  const SourceHandle source = mixer.AddSource(1, 1);
+  const VoiceHandle first = mixer.Play(source, test::ConstantClip(0.2f, Rate), 1, false);
+  RenderChannel(mixer, 2048);
+  const VoiceHandle second = mixer.Play(source, test::ConstantClip(0.2f, Rate), 1, false);
+  const auto out = RenderChannel(mixer, 2048);
+  EXPECT_TRUE(mixer.IsSounding(first));
+  EXPECT_TRUE(mixer.IsSounding(second));
+  EXPECT_TRUE(mixer.IsSourceSounding(source));
+  EXPECT_NEAR(out[1000], 0.4f, 1e-5f);  // both sound: the second did not cut the first
+  mixer.StopSource(source);
+  EXPECT_FALSE(mixer.IsSounding(first));
+  EXPECT_FALSE(mixer.IsSourceSounding(source));
+}
+
+TEST(MixerVoices, StartEndAndStopDoNotClick) {
+  Mixer mixer(Rate);
+  const SourceHandle source = mixer.AddSource(1, 1);
+  // A clip that starts and ends at full level would click without the ramps.
+  mixer.Play(source, test::ConstantClip(0.8f, 3000), 1, false);
+  const auto played = RenderChannel(mixer, 4000);
+  EXPECT_NEAR(played[1500], 0.8f, 1e-5f);
+  EXPECT_LT(test::LargestStep(played), 0.8f / 32 + 1e-4f);
+  EXPECT_EQ(played.back(), 0.0f);
+
+  const VoiceHandle held = mixer.Play(source, test::ConstantClip(0.8f, Rate), 1, false);
+  auto stopped = RenderChannel(mixer, 1000);
+  mixer.Stop(held);
+  EXPECT_FALSE(mixer.IsSounding(held));
+  const auto tail = RenderChannel(mixer, 1000);
+  stopped.insert(stopped.end(), tail.begin(), tail.end());
+  EXPECT_LT(test::LargestStep(stopped), 0.8f / 32 + 1e-4f);
+  EXPECT_EQ(stopped.back(), 0.0f);
+}
+
+TEST(MixerVoices, LoopWrapsWithoutASeam) {
+  Mixer mixer(Rate);
+  // 441 Hz at 44.1 kHz: exactly 100 periods in 10 000 frames, so the loop is a continuous sine.
+  mixer.Play(mixer.AddSource(1, 1), SineClip(441, 0.5f, 10000.0 / Rate), 1, true);
+  const auto out = RenderChannel(mixer, 35000);
+  float worst = 0;
+  for (std::size_t i = Settled; i < out.size(); ++i) {
+    const double t = static_cast<double>(i) - Limiter::LookAhead;
+    worst = std::max(worst, std::fabs(out[i] - 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 441 * t / Rate))));
+  }
+  EXPECT_LT(worst, 1e-5f);
+}
+
+TEST(MixerVoices, PoolIsBoundedAndRefills) {
+  Mixer mixer(Rate);
+  const SourceHandle source = mixer.AddSource(1, 1);
+  const auto clip = test::ConstantClip(0.001f, 100);
+  for (int i = 0; i < Mixer::MaxVoices; ++i) ASSERT_TRUE(mixer.Play(source, clip, 1, false).valid());
+  EXPECT_FALSE(mixer.Play(source, clip, 1, false).valid());
+  RenderChannel(mixer, 512);  // all finish
+  EXPECT_TRUE(mixer.Play(source, clip, 1, false).valid());
+  mixer.Collect();
+  EXPECT_EQ(mixer.VoicesInUse(), 1);
+}
+
+TEST(MixerVoices, StreamedClipSoundsLikeTheDecodedOneAndLoopsSeamlessly) {
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+  ASSERT_TRUE(ReadFileBytes(ORVANTA_SOURCE_DIR "/tests/engine/audio/data/sine_440_660.ogg", *bytes));
+  std::string error;
+  auto streamed = AudioClip::FromEncoded("stream", bytes, error);
+  ASSERT_TRUE(streamed) << error;
+  PcmBuffer pcm;
+  ASSERT_TRUE(DecodeOgg(bytes, pcm, error)) << error;
+  auto decoded = AudioClip::FromPcm("decoded", pcm);
+  ASSERT_EQ(streamed->samples(), decoded->samples());
+
+  for (bool loop : {false, true}) {
+    SCOPED_TRACE(loop);
+    Mixer a(Rate), b(Rate);
+    a.Play(a.AddSource(1, 1), streamed, 1, loop);
+    b.Play(b.AddSource(1, 1), decoded, 1, loop);
+    const int frames = decoded->samples() * 2 + 5000;  // across the end (twice when looping)
+    std::vector<float> sa(static_cast<std::size_t>(2 * frames)), sb(sa.size());
+    a.Render(sa.data(), frames);
+    b.Render(sb.data(), frames);
+    float worst = 0;
+    for (std::size_t i = 0; i < sa.size(); ++i) worst = std::max(worst, std::fabs(sa[i] - sb[i]));
+    EXPECT_LT(worst, 1e-6f);
+    // The two channels keep their own tones: 440 Hz left, 660 Hz right.
+    std::vector<float> left, right;
+    for (int i = 2000; i < 30000; ++i) {
+      left.push_back(sa[static_cast<std::size_t>(2 * i)]);
+      right.push_back(sa[static_cast<std::size_t>(2 * i + 1)]);
+    }
+    EXPECT_NEAR(Frequency(left, Rate), 440.0, 1.0);
+    EXPECT_NEAR(Frequency(right, Rate), 660.0, 1.0);
+    const float late = Peak(Slice(sa, sa.size() - 4000, 4000));
+    if (loop) EXPECT_GT(late, 0.2f);
+    else EXPECT_EQ(late, 0.0f);
+  }
+}
+
+TEST(MixerLimiter, TwelveFullScaleVoicesStayInsideWithoutHardClipping) {
+  Mixer mixer(Rate);
+  const auto clip = SineClip(441, 1.0f, 2.0);
+  for (int i = 0; i < 12; ++i) mixer.Play(mixer.AddSource(1, 1), clip, 1, false);
+  const auto out = RenderChannel(mixer, Rate);
+  EXPECT_LE(Peak(out), 1.0f);
+  int pinned = 0;
+  for (float x : out) pinned += std::fabs(x) > 0.999f;
+  EXPECT_EQ(pinned, 0);
+  // Once the gain has settled the result is the same sine, only quieter: no distortion.
+  double dot = 0, ss = 0, rr = 0;
+  for (std::size_t i = Rate / 10; i < out.size(); ++i) {
+    const double ref = std::sin(2 * std::numbers::pi * 441 * (static_cast<double>(i) - Limiter::LookAhead) / Rate);
+    dot += out[i] * ref;
+    ss += out[i] * out[i];
+    rr += ref * ref;
+  }
+  EXPECT_GT(dot / std::sqrt(ss * rr), 0.9999);
+  EXPECT_NEAR(Peak(Slice(out, Rate / 10, Rate / 2)), Limiter::Threshold, 0.01f);
+}
+
+TEST(MixerLimiter, QuietMixPassesUnchanged) {
+  Mixer mixer(Rate);
+  mixer.Play(mixer.AddSource(1, 1), SineClip(441, 0.7f, 1.0), 1, false);
+  const auto out = RenderChannel(mixer, 8192);
+  EXPECT_NEAR(Peak(Slice(out, Settled, 4096)), 0.7f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace orv
