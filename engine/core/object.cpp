@@ -16,9 +16,10 @@ struct Registry {
   std::size_t live = 0;
 };
 
+// Never destroyed: objects held by other statics (cached prefab templates) end after it.
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  static Registry* registry = new Registry;
+  return *registry;
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+#include "app/game_app.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include <SDL.h>
+
+#include "app/console.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_file.h"
+#include "engine/core/log.h"
+#include "engine/input/sdl_event_pump.h"
+#include "engine/input/tap_router.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+
+namespace orv {
+
+namespace {
+
+constexpr double HeadlessFrame = 1.0 / 60.0;
+
+std::string DefaultContentDir() {
+  if (char* base = SDL_GetBasePath()) {
+    std::string dir = std::string(base) + "content";
+    SDL_free(base);
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) return dir;
+  }
+  return "content";
+}
+
+std::string DefaultPrefsFile() {
+  if (char* dir = SDL_GetPrefPath("Orvanta", "Orvanta")) {
+    std::string file = std::string(dir) + "prefs.db";
+    SDL_free(dir);
+    return file;
+  }
+  return "orvanta-prefs.db";
+}
+
+bool DisplayAvailable() {
+#if defined(__linux__)
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && *driver) return true;  // the user chose a driver: let SDL decide
+  return (x && *x) || (wayland && *wayland);
+#else
+  return true;
+#endif
+}
+
+void NoDisplayMessage() {
+  std::fprintf(stderr,
+               "orvanta: no display available (DISPLAY is not set); to play without a window run "
+               "`orvanta --headless --console` (or `--headless --frames 120 --screenshot shot.png`).\n");
+}
+
+}  // namespace
+
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+  engine_.reset();
+  audio_.reset();
+  pump_.reset();
+  backend_.reset();
+  PlayerPrefs::SetStore(nullptr);
+  SDL_Quit();
+}
+
+bool GameApp::contentBroken() const { return ContentFailed(); }
+
+bool GameApp::Setup() {
+  if (!options_.headless && !DisplayAvailable()) {
+    NoDisplayMessage();
+    return false;
+  }
+  Resources::SetContentRoot(options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir);
+  prefs_.Open(options_.prefsFile.empty() ? DefaultPrefsFile() : options_.prefsFile);
+  PlayerPrefs::SetStore(&prefs_);
+
+  SdlRenderConfig config;
+  config.headless = options_.headless;
+  config.width = options_.width;
+  config.height = options_.height;
+  backend_ = SdlRenderBackend::Create(config);
+  if (!backend_) {
+    if (!options_.headless) NoDisplayMessage();
+    else std::fprintf(stderr, "orvanta: cannot start the offscreen renderer (see the warning above)\n");
+    return false;
+  }
+  if (options_.safeArea) Screen::SetSafeArea(*options_.safeArea);
+
+  engine_ = std::make_unique<Engine>();
+  engine_->random().Seed(options_.seed.value_or(options_.headless ? 1 : SDL_GetPerformanceCounter()));
+  InstallRenderSystem(*engine_, *backend_);
+  InstallTapRouter(*engine_, input_);
+  if (!options_.headless) pump_ = std::make_unique<SdlEventPump>(input_, *backend_);
+  AudioOptions audio;
+  audio.offline = options_.headless;
+  audio_ = InstallAudio(*engine_, audio);
+  if (!options_.audioOut.empty()) audio_->EnableAudioOut(options_.audioOut);
+
+  engine_->AddScene("Game", SceneFromFile("Scenes/Game"));
+  engine_->LoadSceneNow(0);
+  if (ContentFailed()) {
+    std::fprintf(stderr, "orvanta: the game content is broken (see the message above); exiting\n");
+    return false;
+  }
+  return true;
+}
+
+void GameApp::Step(double dt) { engine_->Frame(dt); }
+
+int GameApp::Run() {
+  if (!Setup()) return ContentFailed() ? 2 : 1;
+  return options_.headless ? RunHeadless() : RunWindow();
+}
+
+int GameApp::RunWindow() {
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!pump_->quitRequested()) {
+    pump_->Pump();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = static_cast<double>(now - last) / frequency;
+    last = now;
+    Step(dt);
+    if (ContentFailed()) return 2;
+    // Without vsync the loop would spin: keep it near 120 frames a second.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+    if (spent < 1.0 / 120.0) SDL_Delay(static_cast<Uint32>((1.0 / 120.0 - spent) * 1000.0));
+  }
+  return 0;
+}
+
+int GameApp::RunHeadless() {
+  for (int i = 0; i < options_.frames; ++i) {
+    Step(HeadlessFrame);
+    if (ContentFailed()) return 2;
+  }
+  int code = 0;
+  if (options_.console) {
+    Console console(*this);
+    std::string line;
+    while (!console.quitRequested() && std::getline(std::cin, line)) {
+      std::cout << console.Execute(line) << "\n" << std::flush;
+      if (ContentFailed()) {
+        code = 2;
+        break;
+      }
+    }
+  } else if (options_.frames < 0) {
+    // Without a frame count or a console there is nothing to drive the game: run one second.
+    for (int i = 0; i < 60; ++i) Step(HeadlessFrame);
+  }
+  if (!options_.screenshot.empty()) {
+    RenderSystem* rs = RenderSystem::Of(*engine_);
+    if (!rs || !rs->SaveScreenshot(options_.screenshot)) code = code ? code : 1;
+  }
+  return code;
+}
+
+}  // namespace orv

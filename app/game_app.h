@@ -1,0 +1,48 @@
+// GameApp: one run of the game binary: sets up the engine with its platform (a window, or the
+// headless offscreen renderer and offline audio), the preference store and the content, loads
+// the game scene and runs frames until quit.
+#pragma once
+
+#include <memory>
+
+#include "app/command_line.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/input/input_queue.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/render/sdl_render_backend.h"
+
+namespace orv {
+
+class SdlEventPump;
+
+class GameApp {
+ public:
+  explicit GameApp(AppOptions options);
+  ~GameApp();
+  // The process exit code: 0, 1 for set-up failures, 2 for broken content.
+  int Run();
+
+  Engine& engine() { return *engine_; }
+  SdlRenderBackend& backend() { return *backend_; }
+  PrefStore& prefs() { return prefs_; }
+  const AppOptions& options() const { return options_; }
+  // One frame of `dt` seconds (headless: both clocks advance by it).
+  void Step(double dt);
+  bool contentBroken() const;
+
+ private:
+  bool Setup();
+  int RunWindow();
+  int RunHeadless();
+
+  AppOptions options_;
+  PrefStore prefs_;
+  InputQueue input_;
+  std::unique_ptr<SdlRenderBackend> backend_;
+  std::unique_ptr<SdlEventPump> pump_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<Engine> engine_;  // last: destroyed first, while audio and renderer still stand
+};
+
+}  // namespace orv

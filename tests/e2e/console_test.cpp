@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <functional>
+#include <regex>
+
+#include "game_process.h"
+
+namespace orv::test {
+namespace {
+
+using nlohmann::json;
+
+// A copy of the content whose centre circle plays from the first frame, so the board can be
+// driven without the start panel.
+std::filesystem::path BoardOnlyContent() {
+  static const std::filesystem::path dir = [] {
+    auto d = TempDir("content");
+    std::filesystem::copy(ORVANTA_CONTENT_DIR, d, std::filesystem::copy_options::recursive |
+                                                      std::filesystem::copy_options::overwrite_existing);
+    std::ifstream in(d / "Scenes/Game.json");
+    std::string scene((std::istreambuf_iterator<char>(in)), {});
+    scene = std::regex_replace(scene, std::regex(R"("type": "MainCircle",\s*"enabled": false)"),
+                               R"("type": "MainCircle", "enabled": true)");
+    std::ofstream(d / "Scenes/Game.json") << scene;
+    return d;
+  }();
+  return dir;
+}
+
+std::string ScriptedRun() {
+  std::string s = "frames 2\n";
+  for (int i = 0; i < 40; ++i) {
+    s += "tap /Board/Circle" + std::to_string(i % 6 + 1) + "\nframes 30\n";
+    for (int k = 1; k <= 6; ++k) s += "get /Board/Circle" + std::to_string(k) + " Circle.isEmpty\n";
+    s += "get /Board/MainCircle\n";
+  }
+  return s + "quit\n";
+}
+
+TEST(Console, SameSeedSameCommandsGiveTheSameRunFrameForFrame) {
+  const std::string args = "--headless --console --prefs /dev/null/none --content " + BoardOnlyContent().string();
+  const ProcessResult a = RunGame(args + " --seed 11", ScriptedRun());
+  const ProcessResult b = RunGame(args + " --seed 11", ScriptedRun());
+  const ProcessResult c = RunGame(args + " --seed 12", ScriptedRun());
+  ASSERT_EQ(a.exitCode, 0) << a.errors;
+  ASSERT_GT(a.lines.size(), 300u);
+  for (const std::string& line : a.lines) EXPECT_TRUE(json::parse(line)["ok"].get<bool>()) << line;
+  const std::size_t hashA = std::hash<std::string>{}(json(a.lines).dump());
+  EXPECT_EQ(hashA, std::hash<std::string>{}(json(b.lines).dump()));
+  EXPECT_NE(hashA, std::hash<std::string>{}(json(c.lines).dump()));
+  // The board really moved: some slot was taken at some point.
+  EXPECT_NE(json(a.lines).dump().find("false"), std::string::npos);
+}
+
+TEST(Console, BadCommandsAnswerAnErrorAndTheGameGoesOn) {
+  const ProcessResult r = RunGame("--headless --console --prefs /dev/null/none",
+                                  "bogus\nframes\nframes -1\nframes 2 x\nget\nget /Nowhere\nget /Board Circle\n"
+                                  "get /Board/Circle1 Circle.nope\nset-pref K float 1\nfind-type Nope\n"
+                                  "tap /Board\nscreen 0 0\ntime-scale -1\n\nframes 1\nquit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  ASSERT_EQ(r.lines.size(), 16u);
+  for (std::size_t i = 0; i + 2 < r.lines.size(); ++i) {
+    const json j = json::parse(r.lines[i]);
+    EXPECT_FALSE(j["ok"].get<bool>()) << r.lines[i];
+    EXPECT_TRUE(j.contains("error")) << r.lines[i];
+  }
+  EXPECT_EQ(json::parse(r.lines[14])["frame"], 1);
+}
+
+TEST(Console, GetShowsReflectedFieldsWithPathsForReferences) {
+  const ProcessResult r = RunGame("--headless --console --prefs /dev/null/none",
+                                  "frames 1\nget /Board/Circle1 Circle\nget /Board/Circle1\nfind MainCircle\nquit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  const json circle = json::parse(r.lines[1])["component"];
+  EXPECT_EQ(circle["isEmpty"], json::array({true, true, true, true, true, true}));
+  EXPECT_EQ(circle["fullSlicesCount"], 0);
+  EXPECT_EQ(circle["neighbours"][0], "/Board/Circle6");
+  EXPECT_EQ(circle["circlePulseAnim"], "/Board/Circle1/MiddleCircle/Pulse");
+  const json object = json::parse(r.lines[2])["object"];
+  EXPECT_EQ(object["tag"], "Circle");
+  EXPECT_EQ(object["children"][2], "MiddleCircle");
+  EXPECT_EQ(json::parse(r.lines[3])["paths"], json::array({"/Board/MainCircle"}));
+}
+
+TEST(Startup, WithoutADisplayThePlayCommandSaysSoAndHowToRunHeadless) {
+  const ProcessResult r = RunGame("", "", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.errors.find("no display"), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("--headless"), std::string::npos) << r.errors;
+}
+
+TEST(Startup, BrokenContentExitsCleanlyNamingTheProblem) {
+  auto dir = TempDir("broken");
+  std::filesystem::create_directories(dir / "Scenes");
+  std::ofstream(dir / "Scenes/Game.json") << R"({"objects": [{"name": "A", "components": [{"type": "Circle", "x": 1}]}]})";
+  const ProcessResult r = RunGame("--headless --frames 1 --prefs /dev/null/none --content " + dir.string(), "");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.errors.find("Scenes/Game.json: object /A: component Circle: unknown field 'x'"), std::string::npos)
+      << r.errors;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orv::test
