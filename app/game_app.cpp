@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "app/console.h"
+#include "app/line_reader.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/log.h"
@@ -114,7 +115,10 @@ bool GameApp::Setup() {
   return true;
 }
 
-void GameApp::Step(double dt) { engine_->Frame(dt); }
+void GameApp::Step(double dt) {
+  if (pump_) pump_->Pump();  // a window stays responsive while commands run frames
+  engine_->Frame(dt);
+}
 
 int GameApp::Run() {
   if (!Setup()) return ContentFailed() ? 2 : 1;
@@ -122,10 +126,25 @@ int GameApp::Run() {
 }
 
 int GameApp::RunWindow() {
+  // With --console the window also takes commands (bots under Xvfb): stdin is read on its own
+  // thread and each line runs on the main thread between frames.
+  std::unique_ptr<Console> console;
+  std::unique_ptr<LineReader> reader;
+  if (options_.console) {
+    console = std::make_unique<Console>(*this);
+    reader = std::make_unique<LineReader>();
+  }
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   while (!pump_->quitRequested()) {
-    pump_->Pump();
+    if (reader) {
+      std::string line;
+      while (reader->Next(line)) {
+        std::cout << console->Execute(line) << "\n" << std::flush;
+        last = SDL_GetPerformanceCounter();  // time spent in commands is not game time
+      }
+      if (console->quitRequested() || reader->ended()) break;
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last) / frequency;
     last = now;
