@@ -224,3 +224,47 @@ TEST(Random, RangesAndDeterminism) {
 
 }  // namespace
 }  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+int processHookRuns = 0;
+int loadedSeenByHook = 0;
+[[maybe_unused]] const bool hookRegistered = ProcessStart::Register([] {
+  ++processHookRuns;
+  SceneManager::AddSceneLoadedHandler([](int) { ++loadedSeenByHook; });
+});
+
+TEST(ProcessStart, HooksRunOnceBeforeTheFirstSceneLoads) {
+  processHookRuns = loadedSeenByHook = 0;
+  EngineFixture f;
+  f.engine.AddScene("Empty", [](RootList&) {});
+  EXPECT_EQ(processHookRuns, 0);
+  f.engine.LoadSceneNow(0);
+  EXPECT_EQ(processHookRuns, 1);
+  EXPECT_EQ(loadedSeenByHook, 1);  // the handler it installed saw the first load
+  SceneManager::LoadScene(0);
+  f.Frames(1);
+  EXPECT_EQ(processHookRuns, 1);
+  EXPECT_EQ(loadedSeenByHook, 2);
+}
+
+TEST(Time, ScaledFrameTimeIsClampedAndScaledWhileRealTimeRunsOn) {
+  EngineFixture f;
+  Time::SetMaximumDeltaTime(0.1f);
+  f.Frames(1, 0.5);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.1f);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.5f);
+  Time::SetTimeScale(0);
+  f.Frames(3, 0.05);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
+  EXPECT_FLOAT_EQ(Time::time(), 0.1f);
+  EXPECT_NEAR(Time::realtimeSinceStartup(), 0.65f, 1e-6f);
+  Time::SetTimeScale(0.5f);
+  f.Frames(1, 0.05);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.025f);
+  Time::SetTimeScale(1);
+}
+
+}  // namespace
+}  // namespace orv::test
