@@ -22,6 +22,23 @@ namespace {
 constexpr std::uint64_t EvictAfterFrames = 600;
 constexpr std::uint64_t EvictCheckEvery = 60;
 
+// SDL video, once started, stays up for the rest of the process, and so does the GL library in
+// headless runs: backends come and go cheaply (tests make many), and GL drivers are never
+// unloaded mid-run, which would also hide their allocations from leak reports.
+bool StartVideo(bool wantGl) {
+  static bool videoUp = false;
+  static bool glHeld = false;
+  if (!videoUp) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Log::Warning(std::string("render: cannot start SDL video: ") + SDL_GetError());
+      return false;
+    }
+    videoUp = true;
+  }
+  if (wantGl && !glHeld) glHeld = SDL_GL_LoadLibrary(nullptr) == 0;  // failure: the software path says why
+  return true;
+}
+
 int FindRenderDriver(std::string_view name) {
   for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
     SDL_RendererInfo info;
@@ -45,11 +62,7 @@ bool SdlRenderBackend::Open(const SdlRenderConfig& config) {
   if (headless_) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   // Choosing a driver by name turns SDL's command batching off unless asked for.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Log::Warning(std::string("render: cannot start SDL video: ") + SDL_GetError());
-    return false;
-  }
-  videoStarted_ = true;
+  if (!StartVideo(headless_ && !config.forceSoftware)) return false;
   const int w = config.width > 0 ? config.width : 540;
   const int h = config.height > 0 ? config.height : 960;
 
@@ -132,7 +145,6 @@ SdlRenderBackend::~SdlRenderBackend() {
   if (target_) SDL_DestroyTexture(target_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // ======================================================================== size

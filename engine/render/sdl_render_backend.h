@@ -85,7 +85,6 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Texture* target_ = nullptr;  // headless only
   bool headless_ = false;
   bool software_ = false;
-  bool videoStarted_ = false;
   std::string rendererName_;
   glm::ivec2 size_{0, 0};
   std::uint64_t frame_ = 0;

@@ -98,6 +98,8 @@ struct TopmostCase {
   const char* winner;  // A is created first
 };
 
+void PrintTo(const TopmostCase& c, std::ostream* os) { *os << c.what; }
+
 class TapTopmost : public ::testing::TestWithParam<TopmostCase> {};
 
 TEST_P(TapTopmost, OnlyTheTopmostOverlappingAreaGetsTheTap) {

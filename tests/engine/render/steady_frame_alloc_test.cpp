@@ -1,4 +1,6 @@
-// Steady frames of the render system allocate nothing once its buffers have grown.
+// Steady frames of the render system allocate nothing once its buffers have grown. Counted by
+// replacing the global operator new, which AddressSanitizer owns in sanitizer builds: there the
+// test is skipped.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,11 +8,18 @@
 
 #include "render_test_support.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ORV_COUNT_ALLOCATIONS 0
+#else
+#define ORV_COUNT_ALLOCATIONS 1
+#endif
+
 namespace {
 bool counting = false;
 long allocations = 0;
 }  // namespace
 
+#if ORV_COUNT_ALLOCATIONS
 void* operator new(std::size_t size) {
   if (counting) ++allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -18,11 +27,13 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace orv::test {
 namespace {
 
 TEST(RenderSystem, SteadyFramesDoNotAllocate) {
+  if (!ORV_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
   RenderFixture f;
   MakeMainCamera();
   auto a = SolidSprite(8, 8, 255, 0, 0);
