@@ -1,0 +1,25 @@
+#include "engine/ui/layout_element.h"
+
+namespace orv {
+
+ORV_REGISTER_COMPONENT(LayoutElement)
+
+void LayoutElement::Reflect(FieldList& f) {
+  f.Add("ignoreLayout", ignoreLayout);
+  f.Add("minWidth", minWidth);
+  f.Add("minHeight", minHeight);
+  f.Add("preferredWidth", preferredWidth);
+  f.Add("preferredHeight", preferredHeight);
+  f.Add("flexibleWidth", flexibleWidth);
+  f.Add("flexibleHeight", flexibleHeight);
+  f.Add("layoutPriority", layoutPriority);
+}
+
+bool LayoutElement::Ignores(const GameObject* object) {
+  for (const auto& c : object->components())
+    if (const auto* e = dynamic_cast<const LayoutElement*>(c.get()); e && e->enabled() && e->ignoreLayout)
+      return true;
+  return false;
+}
+
+}  // namespace orv
