@@ -3,7 +3,9 @@
 function(orvanta_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
   if(ORVANTA_WERROR)
-    target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12 at -O2 reports false restrict/stringop-overflow errors inside libstdc++'s own
+    # algorithms; they stay visible as warnings.
+    target_compile_options(${target} PRIVATE -Werror -Wno-error=restrict -Wno-error=stringop-overflow)
   endif()
   if(ORVANTA_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -20,6 +20,8 @@ long allocations = 0;
 }  // namespace
 
 #if ORV_COUNT_ALLOCATIONS
+// The replacement pair is malloc/free on purpose; GCC's check cannot see that at -O2.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   if (counting) ++allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
