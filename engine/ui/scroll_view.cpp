@@ -20,6 +20,10 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   const float x = omega * dt;
   const float e = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
   const float change = current - target;
+  if (change == 0) {  // already there: stay
+    velocity = 0;
+    return target;
+  }
   const float tmp = (velocity + omega * change) * dt;
   velocity = (velocity - omega * tmp) * e;
   float out = target + (change + tmp) * e;

@@ -54,15 +54,15 @@ inline std::shared_ptr<Sprite> UiSprite(int w, int h, std::uint8_t r, std::uint8
 }
 
 struct UiFixture {
-  Engine engine;
-  NullRenderBackend backend;
+  NullRenderBackend backend;  // the backend and the queue outlive the engine
   InputQueue queue;
+  Engine engine;
   RenderSystem& render;
   TapRouter& router;
   UiSystem& ui;
 
   explicit UiFixture(int w = 540, int h = 960)
-      : backend(w, h), render(InstallRenderSystem(engine, backend)), router(InstallTapRouter(engine, queue)),
+      : backend(w, h), engine(), render(InstallRenderSystem(engine, backend)), router(InstallTapRouter(engine, queue)),
         ui(InstallUi(engine)) {
     Screen::ResetSafeArea();
   }
