@@ -14,7 +14,7 @@ namespace orv {
 void UiImage::Reflect(FieldList& f) {
   Graphic::Reflect(f);
   f.Add("sprite", sprite);
-  f.AddEnum("type", type, {"Simple", "Sliced"});
+  f.AddEnum("imageType", imageType, {"Simple", "Sliced"});  // "type" names the component in files
   f.Add("preserveAspect", preserveAspect);
 }
 
@@ -41,7 +41,7 @@ void UiImage::SetNativeSize() {
 float UiImage::PreferredSize(RectAxis axis) const {
   if (!sprite) return 0;
   const int i = static_cast<int>(axis);
-  const bool sliced = type == ImageType::Sliced && sprite->hasBorder();
+  const bool sliced = imageType == ImageType::Sliced && sprite->hasBorder();
   const float pixels = sliced ? (i == 0 ? sprite->border.x + sprite->border.z : sprite->border.y + sprite->border.w)
                               : static_cast<float>(i == 0 ? sprite->width() : sprite->height());
   return pixels / pixelsPerUnit();
@@ -58,12 +58,12 @@ void UiImage::Populate(UiMesh& mesh, const UiDrawInfo& info) {
   mesh.image = &sprite->image;
   mesh.textureKey = sprite->textureKey();
   const glm::vec2 pixels(sprite->width(), sprite->height());
-  if (type == ImageType::Sliced && sprite->hasBorder()) {
+  if (imageType == ImageType::Sliced && sprite->hasBorder()) {
     const float ppu = PixelsPerUnit(info.referencePixelsPerUnit);
     AppendSlicedQuads(mesh, r, sprite->border / ppu, pixels, sprite->border, color);
     return;
   }
-  if (preserveAspect && type == ImageType::Simple) r = PreserveAspectRect(r, rt->pivot(), pixels);
+  if (preserveAspect && imageType == ImageType::Simple) r = PreserveAspectRect(r, rt->pivot(), pixels);
   mesh.Add(r.min, r.max(), {0, 1}, {1, 0}, color);
 }
 

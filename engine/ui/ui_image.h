@@ -26,7 +26,7 @@ class UiImage : public Graphic, public LayoutSource {
 
  public:
   AssetPtr<Sprite> sprite;
-  ImageType type = ImageType::Simple;
+  ImageType imageType = ImageType::Simple;
   bool preserveAspect = false;
 
   void Reflect(FieldList& f) override;

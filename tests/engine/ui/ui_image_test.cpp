@@ -72,7 +72,7 @@ TEST(UiImageGeometry, NoSpriteIsASolidQuadOverTheRect) {
 TEST(UiImageGeometry, SlicedUsesTheSpriteBorderInCanvasUnits) {
   ImageFixture f;
   UiImage* image = f.MakeImage({100, 100});
-  image->type = ImageType::Sliced;
+  image->imageType = ImageType::Sliced;
   image->sprite = UiSprite(40, 40, 255, 255, 255, 200, {20, 20, 20, 20});  // 200 PPU: borders of 10 units
   const UiMesh mesh = f.Mesh(image);
   ASSERT_EQ(mesh.quads.size(), 9u);
@@ -84,7 +84,7 @@ TEST(UiImageGeometry, SlicedUsesTheSpriteBorderInCanvasUnits) {
 TEST(UiImageGeometry, SlicedWithoutABorderDrawsSimpleIgnoringPreserveAspect) {
   ImageFixture f;
   UiImage* image = f.MakeImage({100, 50});
-  image->type = ImageType::Sliced;
+  image->imageType = ImageType::Sliced;
   image->preserveAspect = true;
   image->sprite = UiSprite(10, 10, 255, 255, 255);
   ExpectCells(f.Mesh(image), {{-50, -25, 50, 25}});

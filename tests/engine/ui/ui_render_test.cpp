@@ -69,7 +69,7 @@ TEST_F(UiHeadless, DrawsImagesSlicedSpritesMasksAndLabels) {
   Box("Red", root, {10, 10}, {40, 40}, Color(1, 0, 0, 1));
   UiImage* framed = Box("Framed", root, {120, 10}, {60, 40}, White);
   framed->sprite = FramedSprite();
-  framed->type = ImageType::Sliced;
+  framed->imageType = ImageType::Sliced;
   UiImage* mask = Box("Mask", root, {60, 10}, {30, 40}, Color(0, 0, 0, 1));
   mask->gameObject()->AddComponent<RectMask>();
   RectTransform* wide = MakeRect("Wide", mask->transform(), {0, 0}, {0, 0}, {-20, 0}, {70, 40}, {0, 0});
