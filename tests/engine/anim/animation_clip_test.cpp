@@ -92,7 +92,9 @@ TEST(AnimationClip, BoardClipsLoadWithTheirPromisedShapes) {
   for (const char* name : names)
     EXPECT_NE(Resources::Load<AnimationClip>(std::string("Anim/") + name), nullptr) << name;
   EXPECT_TRUE(Log::TakeLines().empty());
-  EXPECT_EQ(Resources::LoadAll<AnimationClip>("Anim").size(), std::size(names));
+  // Every clip shipped in the folder loads (the game adds clips of its own beside these).
+  EXPECT_GE(Resources::LoadAll<AnimationClip>("Anim").size(), std::size(names));
+  EXPECT_TRUE(Log::TakeLines().empty());
 
   // Pops return to scale 1 at their end.
   for (const char* name : {"CirclePop", "ScorePop", "TokenPop"}) {
