@@ -70,7 +70,9 @@ GameApp::~GameApp() {
   pump_.reset();
   backend_.reset();
   PlayerPrefs::SetStore(nullptr);
-  SDL_Quit();
+  // A window gives the desktop back; headless runs keep SDL's video and GL loaded to the end, as
+  // unloading Mesa's GL leaks inside the driver.
+  if (!options_.headless) SDL_Quit();
 }
 
 bool GameApp::contentBroken() const { return ContentFailed(); }
