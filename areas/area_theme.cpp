@@ -1,0 +1,181 @@
+#include "areas/area_theme.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "areas/area_selector_ui.h"
+#include "areas/areas.h"
+#include "areas/journey.h"
+#include "areas/upper_invariant.h"
+#include "core/game_manager.h"
+#include "effects/space_fx.h"
+#include "engine/assets/resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "sound/audio_manager.h"
+
+namespace orv {
+
+ORV_REGISTER_COMPONENT(AreaTheme)
+
+namespace {
+
+[[maybe_unused]] const bool registered = ProcessStart::Register([] { AreaTheme::Register(); });
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+std::string_view Trim(std::string_view s) {
+  constexpr std::string_view Space = " \t\n\r\f\v";
+  const std::size_t first = s.find_first_not_of(Space);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(Space) - first + 1);
+}
+
+SpriteRenderer* Background() {
+  GameObject* bg = GameObject::Find("Bg");
+  return bg ? bg->GetComponent<SpriteRenderer>() : nullptr;
+}
+
+}  // namespace
+
+// ======================================================================== creation
+
+void AreaTheme::Register() {
+  SceneManager::AddSceneLoadedHandler([](int) {
+    if (!FindObjectOfType<GameManager>() || FindObjectOfType<AreaTheme>()) return;
+    GameObject::Create("AreaTheme")->AddComponent<AreaTheme>();
+  });
+}
+
+// The order matters: the effect host takes the camera's fitted state as its home, and the
+// journey records the run's area before the look of that area is applied.
+void AreaTheme::Awake() {
+  instance = this;
+  ReplaceTitleWithLogo();
+  FitScreen();
+  gameObject()->AddComponent<SpaceFX>();
+  gameObject()->AddComponent<Journey>();
+  Apply(Areas::Current());
+  gameObject()->AddComponent<AreaSelectorUI>();
+}
+
+Canvas* AreaTheme::GameCanvas() {
+  GameManager* gm = FindObjectOfType<GameManager>();
+  GameObject* panel = gm ? gm->startPanel.Get() : nullptr;
+  if (!panel) return nullptr;
+  // The nearest canvas at or above the panel, then the outermost canvas above that one.
+  Canvas* root = nullptr;
+  for (GameObject* go = panel; go; go = go->parent())
+    if (auto* c = go->GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+// ======================================================================== screen fitting
+
+// A resize during a warp waits for its end: the warp restores the camera size it started with.
+void AreaTheme::Update() {
+  if (Screen::width() == lastScreenSize.x && Screen::height() == lastScreenSize.y) return;
+  if (SpaceFX::Warping) return;
+  FitScreen();
+  FitBackground();
+}
+
+void AreaTheme::FitScreen() {
+  lastScreenSize = {Screen::width(), Screen::height()};
+  const float aspect = static_cast<float>(lastScreenSize.x) / static_cast<float>(lastScreenSize.y);
+  if (Camera* cam = Camera::main()) cam->orthographicSize = DesignOrthoSize * std::max(1.0f, DesignAspect / aspect);
+  Canvas* canvas = GameCanvas();
+  CanvasScaler* scaler = canvas ? canvas->GetComponent<CanvasScaler>() : nullptr;
+  if (!scaler) return;
+  scaler->uiScaleMode = UiScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = ReferenceResolution;
+  scaler->matchWidthOrHeight = aspect < ReferenceResolution.x / ReferenceResolution.y ? 0.0f : 1.0f;
+}
+
+void AreaTheme::FitBackground() {
+  SpriteRenderer* bg = Background();
+  Camera* cam = Camera::main();
+  if (!bg || !bg->sprite || !cam) return;
+  const float h = 2 * cam->orthographicSize;
+  const float w = h * cam->aspect();
+  const glm::vec2 size = bg->sprite->boundsSize();
+  if (size.x <= 0 || size.y <= 0) return;
+  const float factor = std::max(w / size.x, h / size.y) * 1.02f;
+  Transform* t = bg->transform();
+  t->SetLocalScale({factor, factor, 1});
+  const glm::vec3 camPos = cam->transform()->position();
+  t->SetPosition({camPos.x, camPos.y, t->position().z});
+}
+
+// ======================================================================== the look
+
+void AreaTheme::Apply(const AreaData& area) {
+  if (Camera* cam = Camera::main()) cam->backgroundColor = area.cameraColor;
+  if (SpriteRenderer* bg = Background()) {
+    if (area.background) bg->sprite = area.background;
+    bg->color = area.backgroundTint;
+  }
+  FitBackground();
+  for (GameObject* circle : GameObject::FindGameObjectsWithTag("Circle")) TintBoardCircle(circle->transform(), area);
+  if (GameObject* centre = GameObject::FindWithTag("MainCircle")) TintBoardCircle(centre->transform(), area);
+  if (AudioManager* audio = FindObjectOfType<AudioManager>()) audio->SetMusic(area.music.Shared());
+}
+
+void AreaTheme::TintBoardCircle(Transform* circle, const AreaData& area) {
+  if (auto* sr = circle->GetComponent<SpriteRenderer>()) sr->color = area.circleColor;
+  for (int i = 0; i < circle->childCount(); ++i) {
+    Transform* child = circle->GetChild(i);
+    auto* sr = child->GetComponent<SpriteRenderer>();
+    if (!sr) continue;
+    const std::string& name = child->gameObject()->name();
+    if (StartsWith(name, "Stroke")) sr->color = area.strokeColor;
+    else if (StartsWith(name, "MiddleCircle")) sr->color = area.middleCircleColor;
+  }
+}
+
+// ======================================================================== title logo
+
+void AreaTheme::ReplaceTitleWithLogo() {
+  auto logo = Resources::Load<Sprite>("Branding/LogoTitle");
+  if (!logo || logo->width() <= 0) return;
+  std::vector<Text*> titles;
+  Engine::Current()->ForEachObject(
+      [&](GameObject* go) {
+        for (auto& c : go->components()) {
+          auto* label = dynamic_cast<Text*>(c.get());
+          if (!label || label->text.empty()) continue;
+          if (ToUpperInvariant(Trim(label->text)) == TitleText) titles.push_back(label);
+        }
+      },
+      true);
+  for (Text* label : titles) {
+    label->SetEnabled(false);
+    // Only the outermost title gets a logo; nested ones are just hidden.
+    GameObject* parent = label->gameObject()->parent();
+    auto* parentLabel = parent ? parent->GetComponent<Text>() : nullptr;
+    if (parentLabel && std::find(titles.begin(), titles.end(), parentLabel) != titles.end()) continue;
+
+    GameObject* go = GameObject::Create("Logo", label->transform());
+    RectTransform* rt = EnsureRectTransform(go);
+    rt->SetAnchorMin({0.5f, 0.5f});
+    rt->SetAnchorMax({0.5f, 0.5f});
+    const RectTransform* labelRect = label->rectTransform();
+    const float width = std::max(labelRect ? labelRect->rect().width() : 0.0f, 300.0f) * 0.95f;
+    rt->SetSizeDelta({width, width * static_cast<float>(logo->height()) / static_cast<float>(logo->width())});
+    rt->SetAnchoredPosition({0, 0});
+    auto* image = go->AddComponent<UiImage>();
+    image->sprite = logo;
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+  }
+}
+
+}  // namespace orv

@@ -1,0 +1,166 @@
+// Frame cost of the space effects on the real game scene (content/, 1080 × 1920): steady play
+// against the frames of a warp (streaks, core, planet, flash, bursts), the render system's CPU
+// work included through the null backend. Also the heap allocations per frame, counted by
+// replacing the global operator new: a warp that runs after the pool has grown should make none
+// in its frames (its first frame, which starts routines and the overlay, is counted apart).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "areas/areas.h"
+#include "core/game_manager.h"
+#include "effects/space_fx.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_file.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+
+namespace {
+bool counting = false;
+long allocations = 0;
+}  // namespace
+
+// The replacement pair is malloc/free on purpose; GCC's check cannot see that at -O2.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace orv {
+namespace {
+
+constexpr double FrameTime = 1.0 / 60.0;
+
+struct Game {
+  PrefStore store;  // in memory
+  NullRenderBackend backend{1080, 1920};
+  std::unique_ptr<Engine> engine;
+
+  Game() {
+    Log::SetQuiet(true);
+    PlayerPrefs::SetStore(&store);
+    Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
+    Areas::ResetForTests();
+    Screen::SetSize(1080, 1920);
+    engine = std::make_unique<Engine>();
+    InstallRenderSystem(*engine, backend);
+    engine->AddScene("Game", SceneFromFile("Scenes/Game"));
+    engine->random().Seed(5);
+    engine->LoadSceneNow(0);
+    if (GameManager* gm = FindObjectOfType<GameManager>()) gm->StartButton();
+    Frames(30);
+  }
+  ~Game() {
+    engine.reset();
+    PlayerPrefs::SetStore(nullptr);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Frame(FrameTime);
+  }
+  bool Warp() {
+    SpaceFX* fx = SpaceFX::Instance();
+    const auto& all = Areas::All();
+    if (!fx || all.size() < 2) return false;
+    fx->Warp(all[1], nullptr, nullptr);
+    return true;
+  }
+  void RunWarp() {
+    Warp();
+    while (SpaceFX::Warping) engine->Frame(FrameTime);
+    Frames(150);  // the banner too
+  }
+};
+
+void BM_SteadyPlay(benchmark::State& state) {
+  Game game;
+  allocations = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    counting = true;
+    game.engine->Frame(FrameTime);
+    counting = false;
+    ++frames;
+  }
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+
+// Frames of warps after a first one has grown the pool. The frame that starts a warp (and the
+// burst, routines and flash overlay that come with it) is timed and counted apart.
+void BM_WarpFrames(benchmark::State& state) {
+  Game game;
+  if (!game.Warp()) {
+    state.SkipWithError("no effect host or no second area");
+    return;
+  }
+  game.RunWarp();
+  game.RunWarp();
+  long frames = 0, starts = 0, inWarp = 0, atStart = 0;
+  for (auto _ : state) {
+    if (!SpaceFX::Warping) {
+      state.PauseTiming();
+      allocations = 0;
+      counting = true;
+      game.Warp();
+      counting = false;
+      atStart += allocations;
+      ++starts;
+      state.ResumeTiming();
+    }
+    allocations = 0;
+    counting = true;
+    game.engine->Frame(FrameTime);
+    counting = false;
+    inWarp += allocations;
+    ++frames;
+  }
+  state.counters["allocs/frame"] = static_cast<double>(inWarp) / static_cast<double>(frames);
+  state.counters["allocs/warp start"] = starts ? static_cast<double>(atStart) / static_cast<double>(starts) : 0;
+  state.counters["pooled sprites"] = SpaceFX::Instance() ? SpaceFX::Instance()->PooledCount() : 0;
+}
+
+// A board circle's burst of 22 sparks and its ring, frame by frame, after the pool has grown.
+void BM_BurstFrames(benchmark::State& state) {
+  Game game;
+  SpaceFX* fx = SpaceFX::Instance();
+  if (!fx) {
+    state.SkipWithError("no effect host");
+    return;
+  }
+  fx->Burst({0, 0, 0}, Color(1, 0.5f, 0.2f, 1), 22, 1);
+  game.Frames(60);
+  long frames = 0, inBurst = 0;
+  int left = 0;
+  for (auto _ : state) {
+    if (left == 0) {
+      state.PauseTiming();
+      fx->Burst({0, 0, 0}, Color(1, 0.5f, 0.2f, 1), 22, 1);
+      left = 45;
+      state.ResumeTiming();
+    }
+    allocations = 0;
+    counting = true;
+    game.engine->Frame(FrameTime);
+    counting = false;
+    inBurst += allocations;
+    ++frames;
+    --left;
+  }
+  state.counters["allocs/frame"] = static_cast<double>(inBurst) / static_cast<double>(frames);
+}
+
+BENCHMARK(BM_SteadyPlay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WarpFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BurstFrames)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace orv
