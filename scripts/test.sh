@@ -7,17 +7,27 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-run_suite() {  # name, extra cmake flags...
+build_suite() {  # name, extra cmake flags...
   local dir="$root/build/$1"
   shift
   cmake -S "$root" -B "$dir" -G Ninja -DORVANTA_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
+}
+run_tests() {  # name, extra ctest flags...
+  local dir="$root/build/$1"
+  shift
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300 "$@"
 }
 
-run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp":print_suppressions=0 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite asan -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON
+build_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_tests test
+
+build_suite asan -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON
+export LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp":print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 run_tests asan -E '^SdlHeadless[.]'
+# LeakSanitizer's exit-time scan crashes among Mesa's llvmpipe worker threads in these GL pixel
+# tests; they still run under ASan and UBSan, without the leak scan.
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 run_tests asan -R '^SdlHeadless[.]'
+
 echo "test: all suites passed"

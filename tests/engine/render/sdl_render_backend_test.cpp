@@ -35,8 +35,9 @@ class SdlHeadless : public ::testing::Test {
     engine.Frame(1.0 / 60.0);
   }
 
-  Engine engine;
+  // The backend outlives the engine, whose render system draws through it.
   std::unique_ptr<SdlRenderBackend> backend;
+  Engine engine;
   RenderSystem* system = nullptr;
   Camera* camera = nullptr;
   Image shot;
