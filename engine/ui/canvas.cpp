@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui_kinds.h"
 #include "engine/ui/ui_system.h"
 
 namespace orv {
@@ -22,11 +23,11 @@ void Canvas::OnDisable() {
     if (UiSystem* ui = UiSystem::Of(*engine)) ui->RemoveCanvas(this);
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(transform()); }
 
 float Canvas::referencePixelsPerUnit() const {
-  const auto* scaler = GetComponent<CanvasScaler>();
-  return scaler && scaler->enabled() && scaler->referencePixelsPerUnit > 0 ? scaler->referencePixelsPerUnit : 100;
+  const auto* scaler = FirstOfKind<CanvasScaler>(gameObject(), UiKindCanvasScaler);
+  return scaler && scaler->referencePixelsPerUnit > 0 ? scaler->referencePixelsPerUnit : 100;
 }
 
 glm::vec2 Canvas::size() const {
@@ -35,8 +36,8 @@ glm::vec2 Canvas::size() const {
 }
 
 void Canvas::FitToScreen(glm::vec2 pixels) {
-  const auto* scaler = GetComponent<CanvasScaler>();
-  float scale = scaler && scaler->enabled() ? scaler->Evaluate(pixels) : 1;
+  const auto* scaler = FirstOfKind<CanvasScaler>(gameObject(), UiKindCanvasScaler);
+  float scale = scaler ? scaler->Evaluate(pixels) : 1;
   if (!(scale > 0)) scale = 1;
   scaleFactor_ = scale;
   RectTransform* rt = rectTransform();
@@ -54,7 +55,7 @@ void Canvas::FitToScreen(glm::vec2 pixels) {
 Canvas* Canvas::RootCanvasOf(const GameObject* object) {
   Canvas* found = nullptr;
   for (const GameObject* go = object; go; go = go->parent())
-    if (auto* c = go->GetComponent<Canvas>(); c && c->enabled()) found = c;
+    if (auto* c = FirstOfKind<Canvas>(go, UiKindCanvas)) found = c;
   return found;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/canvas_group.h"
 
+#include "engine/ui/ui_kinds.h"
+
 namespace orv {
 
 ORV_REGISTER_COMPONENT(CanvasGroup)
@@ -14,8 +16,8 @@ void CanvasGroup::Reflect(FieldList& f) {
 bool CanvasGroup::AllowsInteraction(const GameObject* object) {
   for (const GameObject* go = object; go; go = go->parent()) {
     for (const auto& c : go->components()) {
-      const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-      if (!group || !group->enabled()) continue;
+      if (!(UiKindsOf(*c) & UiKindCanvasGroup) || !c->enabled()) continue;
+      const auto* group = static_cast<const CanvasGroup*>(c.get());
       if (!group->interactable) return false;
       if (group->ignoreParentGroups) return true;
     }

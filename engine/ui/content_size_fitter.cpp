@@ -14,7 +14,7 @@ void ContentSizeFitter::Reflect(FieldList& f) {
 
 void ContentSizeFitter::SetLayout(RectAxis axis) {
   const FitMode mode = axis == RectAxis::Horizontal ? horizontalFit : verticalFit;
-  auto* rt = dynamic_cast<RectTransform*>(transform());
+  RectTransform* rt = RectTransform::Of(transform());
   if (mode == FitMode::Unconstrained || !rt) return;
   const LayoutSizes s = LayoutSizesOf(gameObject(), axis);
   rt->SetSizeWithCurrentAnchors(axis, mode == FitMode::MinSize ? s.min : s.preferred);

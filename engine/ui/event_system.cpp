@@ -111,7 +111,7 @@ bool EventSystem::ClickObject(GameObject* object, std::string* error) {
   };
   if (!object) return fail("no such object");
   if (!object->activeInHierarchy()) return fail("is not active");
-  auto* rt = dynamic_cast<RectTransform*>(object->transform());
+  RectTransform* rt = RectTransform::Of(object->transform());
   if (!rt) return fail("is not a UI object");
   ui_.Refresh();
   Component* wanted = FindHandler<UiPointerHandler>(object);

@@ -1,17 +1,10 @@
 #include "engine/ui/graphic.h"
 
-#include <memory>
-
 #include "engine/ui/canvas.h"
 
 namespace orv {
 
 ORV_REGISTER_COMPONENT(Graphic)
-
-RectTransform* EnsureRectTransform(GameObject* object) {
-  if (auto* rt = dynamic_cast<RectTransform*>(object->transform())) return rt;
-  return static_cast<RectTransform*>(object->ReplaceTransform(std::make_unique<RectTransform>()));
-}
 
 void Graphic::Reflect(FieldList& f) {
   f.Add("color", color);
@@ -20,7 +13,7 @@ void Graphic::Reflect(FieldList& f) {
 
 void Graphic::Awake() { EnsureRectTransform(gameObject()); }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return RectTransform::Of(transform()); }
 
 Canvas* Graphic::canvas() const { return Canvas::RootCanvasOf(gameObject()); }
 

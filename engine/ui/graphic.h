@@ -4,7 +4,7 @@
 // `color` through AnimatedColorTarget.
 //
 // A graphic draws only under a Canvas. Adding one to an object without a RectTransform gives the
-// object one.
+// object one in place of its Transform (re-read transform() after; CreateUiObject avoids this).
 #pragma once
 
 #include "engine/anim/animated_color_target.h"
@@ -44,8 +44,5 @@ class Graphic : public Component, public AnimatedColorTarget {
  private:
   Color tint_{1, 1, 1, 1};
 };
-
-// Gives `object` a RectTransform in place of a plain Transform (keeping its local values).
-RectTransform* EnsureRectTransform(GameObject* object);
 
 }  // namespace orv

@@ -1,5 +1,7 @@
 #include "engine/ui/layout_element.h"
 
+#include "engine/ui/ui_kinds.h"
+
 namespace orv {
 
 ORV_REGISTER_COMPONENT(LayoutElement)
@@ -17,7 +19,7 @@ void LayoutElement::Reflect(FieldList& f) {
 
 bool LayoutElement::Ignores(const GameObject* object) {
   for (const auto& c : object->components())
-    if (const auto* e = dynamic_cast<const LayoutElement*>(c.get()); e && e->enabled() && e->ignoreLayout)
+    if ((UiKindsOf(*c) & UiKindLayoutElement) && c->enabled() && static_cast<const LayoutElement*>(c.get())->ignoreLayout)
       return true;
   return false;
 }

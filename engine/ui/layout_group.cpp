@@ -62,15 +62,18 @@ void LayoutGroup::CalculateLayoutInput(RectAxis axis) {
     GameObject* go = gameObject();
     for (int i = 0; i < go->childCount(); ++i) {
       GameObject* c = go->child(i);
-      auto* rt = dynamic_cast<RectTransform*>(c->transform());
+      RectTransform* rt = RectTransform::Of(c->transform());
       if (rt && c->activeSelf() && !LayoutElement::Ignores(c)) children_.push_back(rt);
     }
   }
   const bool along = IsVertical() == (axis == RectAxis::Vertical);
   const float pad = Padding(axis);
   LayoutSizes total{pad, pad, 0};
+  std::vector<LayoutSizes>& sizes = sizes_[static_cast<int>(axis)];
+  sizes.clear();
   for (RectTransform* child : children_) {
     const LayoutSizes s = ChildSizes(child, axis);
+    sizes.push_back(s);
     if (along) {
       total.min += s.min + spacing;
       total.preferred += s.preferred + spacing;
@@ -105,6 +108,7 @@ void LayoutGroup::Place(RectTransform* child, RectAxis axis, float pos, float si
 
 void LayoutGroup::SetLayout(RectAxis axis) {
   const int i = static_cast<int>(axis);
+  if (sizes_[i].size() != children_.size()) CalculateLayoutInput(axis);
   const bool horizontal = axis == RectAxis::Horizontal;
   const bool control = horizontal ? childControlWidth : childControlHeight;
   const float size = static_cast<RectTransform*>(transform())->rect().size[i];
@@ -113,8 +117,9 @@ void LayoutGroup::SetLayout(RectAxis axis) {
 
   if (!along) {
     const float inner = size - Padding(axis);
-    for (RectTransform* child : children_) {
-      const LayoutSizes s = ChildSizes(child, axis);
+    for (std::size_t c = 0; c < children_.size(); ++c) {
+      RectTransform* child = children_[c];
+      const LayoutSizes& s = sizes_[i][c];
       const float required = std::clamp(inner, s.min, s.flexible > 0 ? size : s.preferred);
       const float start = StartOffset(axis, required);
       if (control) {
@@ -138,8 +143,9 @@ void LayoutGroup::SetLayout(RectAxis axis) {
   const float t = total.min != total.preferred
                       ? std::clamp((size - total.min) / (total.preferred - total.min), 0.0f, 1.0f)
                       : 0.0f;
-  for (RectTransform* child : children_) {
-    const LayoutSizes s = ChildSizes(child, axis);
+  for (std::size_t c = 0; c < children_.size(); ++c) {
+    RectTransform* child = children_[c];
+    const LayoutSizes& s = sizes_[i][c];
     const float childSize = s.min + (s.preferred - s.min) * t + s.flexible * perFlex;
     if (control) {
       Place(child, axis, pos, childSize);

@@ -61,6 +61,7 @@ class LayoutGroup : public Component, public LayoutSource {
 
   LayoutSizes totals_[2];
   std::vector<RectTransform*> children_;  // reused from frame to frame
+  std::vector<LayoutSizes> sizes_[2];     // each child's sizes, per axis
 };
 
 }  // namespace orv

@@ -4,39 +4,41 @@
 #include <climits>
 
 #include "engine/core/component.h"
+#include "engine/ui/ui_kinds.h"
 
 namespace orv {
 
 namespace {
 
-template <class Get>
-float Resolve(const GameObject* object, Get get, float fallback) {
-  float best = fallback;
-  int bestPriority = INT_MIN;
-  for (const auto& c : object->components()) {
-    const auto* source = dynamic_cast<const LayoutSource*>(c.get());
-    if (!source || !c->enabled()) continue;
-    const float value = get(*source);
-    if (value < 0) continue;
-    const int priority = source->LayoutPriority();
-    if (priority > bestPriority) {
-      best = value;
-      bestPriority = priority;
-    } else if (priority == bestPriority) {
-      best = std::max(best, value);
+// One property resolved over the object's sources: highest priority with a value, ties to the max.
+struct Best {
+  float value;
+  int priority = INT_MIN;
+  void Offer(float v, int p) {
+    if (v < 0) return;
+    if (p > priority) {
+      value = v;
+      priority = p;
+    } else if (p == priority) {
+      value = std::max(value, v);
     }
   }
-  return best;
-}
+};
 
 }  // namespace
 
 LayoutSizes LayoutSizesOf(const GameObject* object, RectAxis axis) {
-  LayoutSizes s;
-  s.min = Resolve(object, [axis](const LayoutSource& l) { return l.MinSize(axis); }, 0);
-  s.preferred = std::max(s.min, Resolve(object, [axis](const LayoutSource& l) { return l.PreferredSize(axis); }, 0));
-  s.flexible = Resolve(object, [axis](const LayoutSource& l) { return l.FlexibleSize(axis); }, 0);
-  return s;
+  Best min{0}, preferred{0}, flexible{0};
+  const auto& comps = object->components();
+  for (std::size_t i = 1; i < comps.size(); ++i) {
+    if (!(UiKindsOf(*comps[i]) & UiKindLayoutSource) || !comps[i]->enabled()) continue;
+    const auto* source = dynamic_cast<const LayoutSource*>(comps[i].get());
+    const int priority = source->LayoutPriority();
+    min.Offer(source->MinSize(axis), priority);
+    preferred.Offer(source->PreferredSize(axis), priority);
+    flexible.Offer(source->FlexibleSize(axis), priority);
+  }
+  return LayoutSizes{min.value, std::max(min.value, preferred.value), flexible.value};
 }
 
 }  // namespace orv

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <glm/matrix.hpp>
+
+#include "engine/core/game_object.h"
 
 namespace orv {
 
@@ -15,7 +18,20 @@ glm::vec2 Lerp01(glm::vec2 a, glm::vec2 b, glm::vec2 t) {
   return a + (b - a) * glm::clamp(t, glm::vec2(0), glm::vec2(1));
 }
 
+std::uint64_t layoutEpoch = 1;
+
 }  // namespace
+
+void RectTransform::InvalidateAll() { ++layoutEpoch; }
+
+RectTransform* EnsureRectTransform(GameObject* object) {
+  if (RectTransform* rt = RectTransform::Of(object->transform())) return rt;
+  return static_cast<RectTransform*>(object->ReplaceTransform(std::make_unique<RectTransform>()));
+}
+
+RectTransform* CreateUiObject(std::string name, Transform* parent) {
+  return EnsureRectTransform(GameObject::Create(std::move(name), parent));
+}
 
 void RectTransform::Reflect(FieldList& fields) {
   fields.Add("anchorMin", anchorMin_);
@@ -39,15 +55,21 @@ RectTransform::Inputs RectTransform::CurrentInputs() const {
   return in;
 }
 
+bool RectTransform::OwnFieldsMatch() const {
+  return inputs_.anchorMin == anchorMin_ && inputs_.anchorMax == anchorMax_ && inputs_.pivot == pivot_ &&
+         inputs_.anchoredPosition == anchoredPosition_ && inputs_.sizeDelta == sizeDelta_;
+}
+
 void RectTransform::EnsureLayout() const {
   // The cache is logically part of the value; only its freshness changes here.
   auto* self = const_cast<RectTransform*>(this);
-  if (synced_) {
-    const glm::vec2 local(localPosition());
-    if (local != syncedLocal_) self->anchoredPosition_ += local - syncedLocal_;
-  }
-  if (synced_ && CurrentInputs() == inputs_) return;
-  self->Recompute();
+  const glm::vec2 local(localPosition());
+  const Transform* p = gameObject() ? parent() : nullptr;
+  // Nothing anywhere changed since the last check, and nothing here: the cache holds.
+  if (synced_ && checked_ == layoutEpoch && p == inputs_.parent && local == syncedLocal_ && OwnFieldsMatch()) return;
+  if (synced_ && local != syncedLocal_) self->anchoredPosition_ += local - syncedLocal_;
+  if (!synced_ || !(CurrentInputs() == inputs_)) self->Recompute();
+  self->checked_ = layoutEpoch;
 }
 
 void RectTransform::Recompute() {
@@ -57,7 +79,10 @@ void RectTransform::Recompute() {
   const glm::vec2 ref = p.min + Lerp01(anchorMin_, anchorMax_, pivot_) * p.size;
   const glm::vec2 local = ref + anchoredPosition_;
   const UiRect r{-pivot_ * size, size};
-  if (!synced_ || r != rect_ || local != syncedLocal_) ++version_;
+  if (!synced_ || r != rect_ || local != syncedLocal_) {
+    ++version_;
+    ++layoutEpoch;  // rects below this one must look again
+  }
   rect_ = r;
   syncedLocal_ = local;
   synced_ = true;
@@ -77,40 +102,28 @@ std::uint64_t RectTransform::layoutVersion() const {
 
 // ---------------------------------------------------------------- fields
 
-void RectTransform::SetAnchorMin(glm::vec2 v) {
-  EnsureLayout();
-  anchorMin_ = v;
-  EnsureLayout();
-}
-
-void RectTransform::SetAnchorMax(glm::vec2 v) {
-  EnsureLayout();
-  anchorMax_ = v;
+template <class T>
+void RectTransform::Set(T& field, T value) {
+  EnsureLayout();  // takes in any outside write to the local position first
+  if (field == value) return;
+  field = value;
   EnsureLayout();
 }
 
-void RectTransform::SetPivot(glm::vec2 v) {
-  EnsureLayout();
-  pivot_ = v;
-  EnsureLayout();
-}
+void RectTransform::SetAnchorMin(glm::vec2 v) { Set(anchorMin_, v); }
+
+void RectTransform::SetAnchorMax(glm::vec2 v) { Set(anchorMax_, v); }
+
+void RectTransform::SetPivot(glm::vec2 v) { Set(pivot_, v); }
 
 glm::vec2 RectTransform::anchoredPosition() const {
   EnsureLayout();
   return anchoredPosition_;
 }
 
-void RectTransform::SetAnchoredPosition(glm::vec2 v) {
-  EnsureLayout();
-  anchoredPosition_ = v;
-  EnsureLayout();
-}
+void RectTransform::SetAnchoredPosition(glm::vec2 v) { Set(anchoredPosition_, v); }
 
-void RectTransform::SetSizeDelta(glm::vec2 v) {
-  EnsureLayout();
-  sizeDelta_ = v;
-  EnsureLayout();
-}
+void RectTransform::SetSizeDelta(glm::vec2 v) { Set(sizeDelta_, v); }
 
 glm::vec2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
 
@@ -148,7 +161,7 @@ UiRect RectTransform::rect() const {
 
 UiRect RectTransform::parentRect() const {
   if (!gameObject()) return {};
-  const auto* p = dynamic_cast<const RectTransform*>(parent());
+  const RectTransform* p = Of(parent());
   return p ? p->rect() : UiRect{};
 }
 

@@ -11,7 +11,8 @@
 // rect of size 0 at its origin. Rotation and scale apply around the pivot.
 //
 // The derived values are cached and recomputed only when an input changed (own fields, the
-// parent's rect, or a re-parenting). Transform's local position is kept equal to the derived one,
+// parent's rect, or a re-parenting); a process-wide layout epoch, bumped whenever any rect
+// changes, lets an unchanged rect answer without looking at its parents. Transform's local position is kept equal to the derived one,
 // so code that reads it sees where the pivot sits; a write to it (SetLocalPosition, SetPosition,
 // SetParent keeping the world pose) moves anchoredPosition by the same amount. SetParent(p, false)
 // keeps every stored field, so the rect is re-derived against the new parent.
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -81,7 +83,19 @@ class RectTransform : public Transform {
   // Bumps whenever the derived rect or local position changes (watchers compare it).
   std::uint64_t layoutVersion() const;
 
+  // The transform as a RectTransform, or null (a cheap type test, no dynamic_cast).
+  static RectTransform* Of(Transform* transform) {
+    return transform && &transform->Type() == &StaticType() ? static_cast<RectTransform*>(transform) : nullptr;
+  }
+  static const RectTransform* Of(const Transform* transform) {
+    return transform && &transform->Type() == &StaticType() ? static_cast<const RectTransform*>(transform) : nullptr;
+  }
+  // Makes every rect check its inputs again at its next use (after fields were written
+  // directly, through reflection: copies, the console). The UI does this once per frame.
+  static void InvalidateAll();
+
   void Reflect(FieldList& fields) override;
+  void Awake() override { InvalidateAll(); }
 
  protected:
   glm::vec3 EffectiveLocalPosition() const override;
@@ -95,9 +109,12 @@ class RectTransform : public Transform {
   };
 
   Inputs CurrentInputs() const;
+  bool OwnFieldsMatch() const;
   // Brings the cache and Transform's local position up to date (a const view of lazy state).
   void EnsureLayout() const;
   void Recompute();
+  template <class T>
+  void Set(T& field, T value);
 
   glm::vec2 anchorMin_{0.5f, 0.5f};
   glm::vec2 anchorMax_{0.5f, 0.5f};
@@ -106,10 +123,17 @@ class RectTransform : public Transform {
   glm::vec2 sizeDelta_{100, 100};
 
   bool synced_ = false;       // the cache below has been computed once
+  std::uint64_t checked_ = 0;  // the layout epoch at the last full check
   Inputs inputs_{};           // what the cache was computed from
   UiRect rect_{};
   glm::vec2 syncedLocal_{0, 0};  // the local x/y written into Transform at the last sync
   std::uint64_t version_ = 0;
 };
+
+// Gives `object` a RectTransform in place of a plain Transform (keeping its local values). The
+// old Transform is destroyed: pointers to it must not be used after.
+RectTransform* EnsureRectTransform(GameObject* object);
+// A new UI object: the last child of `parent` (or a scene root), with a RectTransform.
+RectTransform* CreateUiObject(std::string name, Transform* parent = nullptr);
 
 }  // namespace orv

@@ -49,7 +49,7 @@ void ScrollView::Reflect(FieldList& f) {
 
 RectTransform* ScrollView::View() const {
   if (RectTransform* v = viewport.Get()) return v;
-  return dynamic_cast<RectTransform*>(transform());
+  return RectTransform::Of(transform());
 }
 
 void ScrollView::UpdateBounds() {

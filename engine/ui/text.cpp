@@ -9,6 +9,7 @@
 #include "engine/ui/outline.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text_raster.h"
+#include "engine/ui/ui_kinds.h"
 
 namespace orv {
 
@@ -50,9 +51,7 @@ void BlendOnto(Image& dst, const Image& src, int x, int y, const TextColor* tint
 }
 
 const Outline* OutlineOf(const GameObject* go) {
-  for (const auto& c : go->components())
-    if (const auto* o = dynamic_cast<const Outline*>(c.get()); o && o->enabled()) return o;
-  return nullptr;
+  return FirstOfKind<const Outline>(go, UiKindOutline);
 }
 
 }  // namespace

@@ -2,17 +2,15 @@
 
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/ui_kinds.h"
 
 namespace orv {
 
 void UiLayout::Collect(GameObject* go) {
   if (!go->activeSelf()) return;
   Node node{nullptr, nullptr};
-  for (const auto& c : go->components()) {
-    if (!c->enabled()) continue;
-    if (!node.group) node.group = dynamic_cast<LayoutGroup*>(c.get());
-    if (!node.fitter) node.fitter = dynamic_cast<ContentSizeFitter*>(c.get());
-  }
+  node.group = FirstOfKind<LayoutGroup>(go, UiKindLayoutGroup);
+  node.fitter = FirstOfKind<ContentSizeFitter>(go, UiKindSizeFitter);
   if (node.group || node.fitter) nodes_.push_back(node);
   for (int i = 0; i < go->childCount(); ++i) Collect(go->child(i));
 }

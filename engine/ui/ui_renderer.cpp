@@ -4,6 +4,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/outline.h"
+#include "engine/ui/ui_kinds.h"
 #include "engine/ui/ui_system.h"
 
 namespace orv {
@@ -51,7 +52,18 @@ void UiRenderer::DrawGraphic(Graphic* graphic, const UiNodeState& state) {
   RectTransform* rt = graphic->rectTransform();
   if (!rt) return;
   const Color tint = graphic->tint() * Color(1, 1, 1, state.alpha);
-  const UiRect bounds = rt->WorldBounds();
+  const glm::mat4 m = rt->LocalToWorld();
+  UiRect bounds;
+  {
+    const UiRect r = rt->rect();
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const glm::vec2 corner : {r.min, r.max(), glm::vec2(r.min.x, r.max().y), glm::vec2(r.max().x, r.min.y)}) {
+      const glm::vec2 w(m * glm::vec4(corner, 0, 1));
+      lo = glm::min(lo, w);
+      hi = glm::max(hi, w);
+    }
+    bounds = UiRect{lo, hi - lo};
+  }
   const UiRect screen{{0, 0}, {static_cast<float>(frame_.width), static_cast<float>(frame_.height)}};
   if (tint.a <= 0 || !RectsOverlap(bounds, state.clipped ? IntersectRects(state.clip, screen) : screen)) {
     // Outline copies reach a little past the rect; that is not worth a text rebuild to find out.
@@ -62,8 +74,10 @@ void UiRenderer::DrawGraphic(Graphic* graphic, const UiNodeState& state) {
   mesh_.Clear();
   graphic->Populate(mesh_, info_);
   if (!graphic->BakesEffects()) {
-    for (const auto& c : graphic->gameObject()->components())
-      if (const auto* o = dynamic_cast<const Outline*>(c.get()); o && o->enabled()) o->ModifyMesh(mesh_);
+    const auto& comps = graphic->gameObject()->components();
+    for (std::size_t i = 1; i < comps.size(); ++i)
+      if ((UiKindsOf(*comps[i]) & UiKindOutline) && comps[i]->enabled())
+        static_cast<const Outline*>(comps[i].get())->ModifyMesh(mesh_);
   }
   if (mesh_.quads.empty()) return;
   TextureId texture = NoTexture;
@@ -79,7 +93,6 @@ void UiRenderer::DrawGraphic(Graphic* graphic, const UiNodeState& state) {
   batchClipped_ = state.clipped;
   batchClip_ = clip;
 
-  const glm::mat4 m = rt->LocalToWorld();
   const float h = static_cast<float>(frame_.height);
   auto toPixels = [&m, h](float x, float y) {
     return glm::vec2(m[0][0] * x + m[1][0] * y + m[3][0], h - (m[0][1] * x + m[1][1] * y + m[3][1]));

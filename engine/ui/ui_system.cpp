@@ -80,6 +80,8 @@ const std::vector<Canvas*>& UiSystem::SortedCanvases() {
 }
 
 void UiSystem::Refresh() {
+  // Fields written directly since the last frame (the console, copies) are seen from here on.
+  RectTransform::InvalidateAll();
   const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   for (Canvas* canvas : SortedCanvases()) {
     canvas->FitToScreen(screen);

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/ui_kinds.h"
 
 namespace orv {
 
@@ -32,19 +33,19 @@ inline bool RectsOverlap(const UiRect& a, const UiRect& b) {
 }
 
 // The first enabled graphic on the object.
-inline Graphic* GraphicOn(const GameObject* go) {
-  for (const auto& c : go->components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) return g;
-  return nullptr;
-}
+inline Graphic* GraphicOn(const GameObject* go) { return FirstOfKind<Graphic>(go, UiKindGraphic); }
 
 template <class Visit>
 void WalkUi(GameObject* go, const UiNodeState& above, Visit& visit) {
   if (!go->activeSelf()) return;
   UiNodeState s = above;
-  for (const auto& c : go->components()) {
-    if (!c->enabled()) continue;
-    if (auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
+  const auto& comps = go->components();
+  for (std::size_t i = 1; i < comps.size(); ++i) {
+    const Component* c = comps[i].get();
+    const std::uint32_t kinds = UiKindsOf(*c);
+    if (!(kinds & (UiKindCanvasGroup | UiKindRectMask)) || !c->enabled()) continue;
+    if (kinds & UiKindCanvasGroup) {
+      const auto* group = static_cast<const CanvasGroup*>(c);
       if (group->ignoreParentGroups) {
         s.alpha = group->alpha;
         s.blocksRaycasts = group->blocksRaycasts;
@@ -52,12 +53,10 @@ void WalkUi(GameObject* go, const UiNodeState& above, Visit& visit) {
         s.alpha *= group->alpha;
         s.blocksRaycasts = s.blocksRaycasts && group->blocksRaycasts;
       }
-    } else if (dynamic_cast<const RectMask*>(c.get())) {
-      if (auto* rt = dynamic_cast<const RectTransform*>(go->transform())) {
-        const UiRect bounds = rt->WorldBounds();
-        s.clip = s.clipped ? IntersectRects(s.clip, bounds) : bounds;
-        s.clipped = true;
-      }
+    } else if (const RectTransform* rt = RectTransform::Of(go->transform())) {
+      const UiRect bounds = rt->WorldBounds();
+      s.clip = s.clipped ? IntersectRects(s.clip, bounds) : bounds;
+      s.clipped = true;
     }
   }
   visit(go, s);

@@ -25,8 +25,7 @@ namespace orv::test {
 inline RectTransform* MakeRect(const char* name, Transform* parent, glm::vec2 anchorMin = {0.5f, 0.5f},
                                glm::vec2 anchorMax = {0.5f, 0.5f}, glm::vec2 position = {0, 0},
                                glm::vec2 sizeDelta = {100, 100}, glm::vec2 pivot = {0.5f, 0.5f}) {
-  GameObject* go = GameObject::Create(name, parent);
-  RectTransform* rt = EnsureRectTransform(go);
+  RectTransform* rt = CreateUiObject(name, parent);
   rt->SetAnchorMin(anchorMin);
   rt->SetAnchorMax(anchorMax);
   rt->SetPivot(pivot);

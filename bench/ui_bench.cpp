@@ -1,0 +1,146 @@
+// Frame cost of the UI: a game-like canvas (a dimmed panel, a title, a score label, 12 sliced
+// buttons with outlined labels, a scrolling list of 20 rows) on a 540 × 960 screen.
+//   Steady:      full engine frames where nothing on the UI changes (layout walk, tints, draw).
+//   ScoreChange: the same with the score label's text changing every frame (one re-raster).
+// Through the null backend (CPU only) and the headless GL renderer ("Gl", waiting for the GPU).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sdl_render_backend.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/vertical_layout_group.h"
+
+namespace orv {
+namespace {
+
+RectTransform* Rect(const char* name, Transform* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pos,
+                    glm::vec2 size) {
+  RectTransform* rt = CreateUiObject(name, parent);
+  rt->SetAnchorMin(aMin);
+  rt->SetAnchorMax(aMax);
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(pos);
+  return rt;
+}
+
+Text* Label(Transform* parent, const std::string& text, int size) {
+  auto* label = Rect("Label", parent, {0, 0}, {1, 1}, {0, 0}, {0, 0})->gameObject()->AddComponent<Text>();
+  label->text = text;
+  label->fontSize = size;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->color = White;
+  label->raycastTarget = false;
+  return label;
+}
+
+struct UiScene {
+  Engine engine;
+  Text* score = nullptr;
+  std::shared_ptr<Sprite> frame;
+
+  UiScene() {
+    Image img = Image::Blank(24, 24);
+    for (std::size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = 255;
+    frame = Sprite::FromImage(std::move(img));
+    frame->border = {8, 8, 8, 8};
+
+    GameObject* root = GameObject::Create("Canvas");
+    root->AddComponent<Canvas>();
+    auto* scaler = root->AddComponent<CanvasScaler>();
+    scaler->matchWidthOrHeight = 0.5f;
+    Transform* canvas = root->transform();
+    auto* panel = Rect("Panel", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0})->gameObject();
+    panel->AddComponent<CanvasGroup>();
+    panel->AddComponent<UiImage>()->color = Color(0, 0, 0, 0.6f);
+    Label(Rect("Title", panel->transform(), {.5f, 1}, {.5f, 1}, {0, -100}, {480, 120}), "ORVANTA", 72)
+        ->gameObject()
+        ->AddComponent<Outline>();
+    score = Label(Rect("Score", canvas, {.5f, 1}, {.5f, 1}, {0, -220}, {300, 80}), "0", 56);
+    score->outlineWidth = 0.25f;
+    for (int i = 0; i < 12; ++i) {
+      RectTransform* b = Rect("Button", panel->transform(), {.5f, .5f}, {.5f, .5f},
+                              {(i % 2) * 250.0f - 125, (i / 2) * 60.0f - 300}, {230, 52});
+      auto* image = b->gameObject()->AddComponent<UiImage>();
+      image->sprite = frame;
+      image->imageType = ImageType::Sliced;
+      b->gameObject()->AddComponent<Button>();
+      Label(b, "¡Botón " + std::to_string(i) + "!", 26)->gameObject()->AddComponent<Outline>();
+    }
+    RectTransform* view = Rect("Scroll", panel->transform(), {.1f, .55f}, {.9f, .75f}, {0, 0}, {0, 0});
+    view->gameObject()->AddComponent<UiImage>()->color = Color(1, 1, 1, 0.1f);
+    view->gameObject()->AddComponent<RectMask>();
+    RectTransform* content = Rect("Content", view, {0, 1}, {1, 1}, {0, 0}, {0, 0});
+    content->SetPivot({.5f, 1});
+    content->gameObject()->AddComponent<VerticalLayoutGroup>()->spacing = 6;
+    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;
+    view->gameObject()->AddComponent<ScrollView>()->content = content;
+    for (int i = 0; i < 20; ++i) {
+      RectTransform* row = Rect("Row", content, {0, 0}, {0, 0}, {0, 0}, {100, 40});
+      row->gameObject()->AddComponent<LayoutElement>()->preferredHeight = 40;
+      row->gameObject()->AddComponent<UiImage>()->color = Color(0.2f, 0.3f, 0.5f, 1);
+      Label(row, "<b>Área " + std::to_string(i) + "</b> <color=#FFD54A>BEST 12</color>", 22);
+    }
+  }
+};
+
+void Run(benchmark::State& state, RenderBackend& backend, bool changeScore, SdlRenderBackend* sync) {
+  auto scene = std::make_unique<UiScene>();
+  InstallRenderSystem(scene->engine, backend);
+  for (int i = 0; i < 3; ++i) scene->engine.Frame(1.0 / 60);
+  int n = 0;
+  for (auto _ : state) {
+    if (changeScore) scene->score->text = std::to_string(++n);
+    scene->engine.Frame(1.0 / 60);
+    if (sync) sync->Sync();
+  }
+  state.counters["drawCalls"] = static_cast<double>(InstallUi(scene->engine).renderer().stats().drawCalls);
+  state.counters["graphics"] = static_cast<double>(InstallUi(scene->engine).renderer().stats().graphics);
+  scene.reset();
+}
+
+void BM_UiSteadyNull(benchmark::State& state) {
+  NullRenderBackend backend(540, 960);
+  Run(state, backend, false, nullptr);
+}
+BENCHMARK(BM_UiSteadyNull)->Unit(benchmark::kMicrosecond);
+
+void BM_UiScoreChangeNull(benchmark::State& state) {
+  NullRenderBackend backend(540, 960);
+  Run(state, backend, true, nullptr);
+}
+BENCHMARK(BM_UiScoreChangeNull)->Unit(benchmark::kMicrosecond);
+
+void GlRun(benchmark::State& state, bool changeScore) {
+  auto backend = SdlRenderBackend::Create({.headless = true, .width = 540, .height = 960});
+  if (!backend) {
+    state.SkipWithError("no headless renderer");
+    return;
+  }
+  Run(state, *backend, changeScore, backend.get());
+}
+
+void BM_UiSteadyGl(benchmark::State& state) { GlRun(state, false); }
+BENCHMARK(BM_UiSteadyGl)->Unit(benchmark::kMicrosecond);
+
+void BM_UiScoreChangeGl(benchmark::State& state) { GlRun(state, true); }
+BENCHMARK(BM_UiScoreChangeGl)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace orv
