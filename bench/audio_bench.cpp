@@ -12,18 +12,20 @@
 namespace orv {
 namespace {
 
-const char* const Effects[] = {"sfx_slice_whoosh", "sfx_slice_place", "sfx_no_fit", "sfx_circle_complete",
-                               "sfx_explosion", "sfx_score_tick", "sfx_token", "sfx_next_piece",
-                               "sfx_warp", "sfx_new_area", "sfx_game_over", "sfx_new_record",
-                               "sfx_revive", "sfx_button", "sfx_panel_open", "sfx_panel_close",
-                               "sfx_area_select", "sfx_skin_select", "sfx_unlock", "sfx_not_enough",
-                               "sfx_reward"};
+const char* const Effects[] = {"sfx_slice_whoosh",    "sfx_slice_place", "sfx_no_fit",
+                               "sfx_circle_complete", "sfx_explosion",   "sfx_score_tick",
+                               "sfx_token",           "sfx_next_piece",  "sfx_warp",
+                               "sfx_new_area",        "sfx_game_over",   "sfx_new_record",
+                               "sfx_revive",          "sfx_button",      "sfx_panel_open",
+                               "sfx_panel_close",     "sfx_area_select", "sfx_skin_select",
+                               "sfx_unlock",          "sfx_not_enough",  "sfx_reward"};
 
 std::vector<std::shared_ptr<AudioClip>> LoadEffects() {
   Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
   std::vector<std::shared_ptr<AudioClip>> clips;
   for (const char* name : Effects)
-    if (auto clip = Resources::Load<AudioClip>(std::string("Audio/SFX/") + name)) clips.push_back(clip);
+    if (auto clip = Resources::Load<AudioClip>(std::string("Audio/SFX/") + name))
+      clips.push_back(clip);
   return clips;
 }
 
@@ -39,7 +41,8 @@ void MixTwelveVoices(benchmark::State& state, bool withMusic) {
   Mixer mixer(Rate);
   std::vector<SourceHandle> sources;
   std::vector<VoiceHandle> voices(12);
-  for (int i = 0; i < 12; ++i) sources.push_back(mixer.AddSource(1, 1.0f + 0.45f * static_cast<float>(i % 12)));
+  for (int i = 0; i < 12; ++i)
+    sources.push_back(mixer.AddSource(1, 1.0f + 0.45f * static_cast<float>(i % 12)));
   if (withMusic) {
     auto theme = Resources::Load<AudioClip>("Audio/Music/OrvantaTheme");
     if (!theme) {
@@ -53,15 +56,16 @@ void MixTwelveVoices(benchmark::State& state, bool withMusic) {
     for (int rendered = 0; rendered < Rate; rendered += 512) {
       for (int i = 0; i < 12; ++i)
         if (!mixer.IsSounding(voices[static_cast<std::size_t>(i)]))
-          voices[static_cast<std::size_t>(i)] =
-              mixer.Play(sources[static_cast<std::size_t>(i)], clips[static_cast<std::size_t>(i)], 1, false);
+          voices[static_cast<std::size_t>(i)] = mixer.Play(
+              sources[static_cast<std::size_t>(i)], clips[static_cast<std::size_t>(i)], 1, false);
       mixer.Render(block.data(), 512);
       mixer.Collect();
       benchmark::DoNotOptimize(block.data());
     }
   }
   // One iteration is one second of audio: its time is the audio thread's share of one core.
-  state.counters["audio_seconds"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["audio_seconds"] =
+      benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_MixTwelveVoices(benchmark::State& state) { MixTwelveVoices(state, false); }

@@ -22,8 +22,8 @@ constexpr std::array<int, 7> Scale{0, 2, 4, 5, 7, 9, 11};
 
 struct State {
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;  // null: known missing
-  std::map<std::string, float, std::less<>> lastPlayed;                  // real time of the last play
-  std::array<Ref<AudioSource>, 12> sources;  // the voices, one per pool entry
+  std::map<std::string, float, std::less<>> lastPlayed;  // real time of the last play
+  std::array<Ref<AudioSource>, 12> sources;              // the voices, one per pool entry
   bool haveSources = false;
   int nextSource = 0;
   float lastTick = -10;  // so the first tick after start-up begins the scale afresh
@@ -49,8 +49,10 @@ void Sfx::Play(std::string_view name, float volume, float pitch) {
   auto last = s.lastPlayed.find(name);
   if (last != s.lastPlayed.end() && now - last->second < MinRepeatInterval) return;
   // Recorded before the clip is looked up: a name without a clip is rate-limited all the same.
-  if (last != s.lastPlayed.end()) last->second = now;
-  else s.lastPlayed.emplace(std::string(name), now);
+  if (last != s.lastPlayed.end())
+    last->second = now;
+  else
+    s.lastPlayed.emplace(std::string(name), now);
 
   std::shared_ptr<AudioClip> clip = Clip(name);
   if (!clip) return;

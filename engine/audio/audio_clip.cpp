@@ -16,37 +16,43 @@ constexpr int MaxChannels = 32;
 constexpr std::uintmax_t MaxFileBytes = 512u << 20;
 
 bool ValidLayout(std::int64_t frames, int channels, int frequency) {
-  return frames >= 0 && channels >= 1 && channels <= MaxChannels && frequency >= 1000 && frequency <= 384000;
+  return frames >= 0 && channels >= 1 && channels <= MaxChannels && frequency >= 1000 &&
+         frequency <= 384000;
 }
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels, int frequency) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels,
+                                             int frequency) {
   if (!ValidLayout(lengthSamples, channels, frequency)) return nullptr;
   auto clip = std::make_shared<AudioClip>();
   clip->SetName(std::move(name));
   clip->frames_ = lengthSamples;
   clip->channels_ = channels;
   clip->frequency_ = frequency;
-  clip->data_.assign(static_cast<std::size_t>(lengthSamples) * static_cast<std::size_t>(channels), 0.0f);
+  clip->data_.assign(static_cast<std::size_t>(lengthSamples) * static_cast<std::size_t>(channels),
+                     0.0f);
   return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, PcmBuffer pcm) {
-  if (!ValidLayout(static_cast<std::int64_t>(pcm.frames()), pcm.channels, pcm.sampleRate)) return nullptr;
+  if (!ValidLayout(static_cast<std::int64_t>(pcm.frames()), pcm.channels, pcm.sampleRate))
+    return nullptr;
   auto clip = std::make_shared<AudioClip>();
   clip->SetName(std::move(name));
   clip->frames_ = static_cast<std::int64_t>(pcm.frames());
   clip->channels_ = pcm.channels;
   clip->frequency_ = pcm.sampleRate;
-  pcm.samples.resize(static_cast<std::size_t>(clip->frames_) * static_cast<std::size_t>(pcm.channels));
+  pcm.samples.resize(static_cast<std::size_t>(clip->frames_) *
+                     static_cast<std::size_t>(pcm.channels));
   clip->data_ = std::move(pcm.samples);
   return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file) {
   std::string ext = file.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const std::string name = file.stem().string();
   auto bytes = std::make_shared<std::vector<std::uint8_t>>();
   if (!ReadFileBytes(file, *bytes, MaxFileBytes)) {
@@ -86,11 +92,12 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
   return FromPcm(name, std::move(pcm));
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromEncoded(std::string name, EncodedBytes bytes, std::string& error) {
+std::shared_ptr<AudioClip> AudioClip::FromEncoded(std::string name, EncodedBytes bytes,
+                                                  std::string& error) {
   auto probe = OggDecoder::Open(bytes, error);
   if (!probe) return nullptr;
-  if (!ValidLayout(probe->lengthFrames(), probe->channels(), probe->sampleRate()) || probe->lengthFrames() <= 0 ||
-      probe->lengthFrames() > INT32_MAX) {
+  if (!ValidLayout(probe->lengthFrames(), probe->channels(), probe->sampleRate()) ||
+      probe->lengthFrames() <= 0 || probe->lengthFrames() > INT32_MAX) {
     error = "unsupported stream layout";
     return nullptr;
   }
@@ -105,7 +112,8 @@ std::shared_ptr<AudioClip> AudioClip::FromEncoded(std::string name, EncodedBytes
 
 bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
   if (streamed() || offsetSamples < 0) return false;
-  const std::size_t start = static_cast<std::size_t>(offsetSamples) * static_cast<std::size_t>(channels_);
+  const std::size_t start =
+      static_cast<std::size_t>(offsetSamples) * static_cast<std::size_t>(channels_);
   if (start > data_.size() || data.size() > data_.size() - start) return false;
   std::copy(data.begin(), data.end(), data_.begin() + static_cast<std::ptrdiff_t>(start));
   return true;
@@ -113,7 +121,8 @@ bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
 
 bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
   if (streamed() || offsetSamples < 0) return false;
-  const std::size_t start = static_cast<std::size_t>(offsetSamples) * static_cast<std::size_t>(channels_);
+  const std::size_t start =
+      static_cast<std::size_t>(offsetSamples) * static_cast<std::size_t>(channels_);
   if (start > data_.size() || data.size() > data_.size() - start) return false;
   std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(start), data.size(), data.begin());
   return true;
@@ -126,7 +135,9 @@ std::size_t AudioClip::MemoryBytes() const {
 namespace {
 [[maybe_unused]] const bool registered = Resources::RegisterKind(
     AudioClip::AssetKind, {".wav", ".ogg"},
-    [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Asset> { return AudioClip::LoadFile(file); });
+    [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Asset> {
+      return AudioClip::LoadFile(file);
+    });
 }  // namespace
 
 }  // namespace orv

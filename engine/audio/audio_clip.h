@@ -30,10 +30,12 @@ class AudioClip : public Asset {
   static constexpr double StreamAfterSeconds = 10;  // longer OGG files stream
 
   // A silent clip of `lengthSamples` frames; null when a dimension is out of range.
-  static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels, int frequency);
+  static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels,
+                                           int frequency);
   static std::shared_ptr<AudioClip> FromPcm(std::string name, PcmBuffer pcm);
   // A clip streamed from Ogg Vorbis bytes; null when they are not a usable stream.
-  static std::shared_ptr<AudioClip> FromEncoded(std::string name, EncodedBytes bytes, std::string& error);
+  static std::shared_ptr<AudioClip> FromEncoded(std::string name, EncodedBytes bytes,
+                                                std::string& error);
   // Loads a .wav or .ogg file; null with one "audio: ..." warning when it cannot be used.
   static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& file);
 
@@ -47,7 +49,9 @@ class AudioClip : public Asset {
   int samples() const { return static_cast<int>(frames_); }  // frames per channel
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }
-  float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0; }  // seconds
+  float length() const {
+    return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0;
+  }  // seconds
   bool streamed() const { return encoded_ != nullptr; }
   // Bytes this clip holds: decoded samples, or compressed bytes when streamed.
   std::size_t MemoryBytes() const;

@@ -58,7 +58,8 @@ void AudioSource::SendSettings() {
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
   if (clip_.asset == clip) return;
-  if (AudioSystem* system = AudioSystem::Current(); system && system->id() == systemId_) system->mixer().Stop(main_);
+  if (AudioSystem* system = AudioSystem::Current(); system && system->id() == systemId_)
+    system->mixer().Stop(main_);
   main_ = {};
   mainRequested_ = false;
   clip_ = AssetPtr<AudioClip>(std::move(clip));
@@ -93,8 +94,8 @@ int AudioSource::VoiceIndex() const {
 void AudioSource::LogStart(const AudioClip& clip, float volume) {
   AudioSystem* system = AudioSystem::Current();
   if (!system) return;
-  system->soundLog().Record(clip.Name(), gameObject() ? std::string_view(gameObject()->name()) : "", volume, pitch_,
-                            VoiceIndex(), Time::realtimeAsDouble());
+  system->soundLog().Record(clip.Name(), gameObject() ? std::string_view(gameObject()->name()) : "",
+                            volume, pitch_, VoiceIndex(), Time::realtimeAsDouble());
 }
 
 void AudioSource::Play() {

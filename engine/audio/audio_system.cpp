@@ -25,7 +25,8 @@ struct AudioSystem::Link {
   double mixedUntil = 0;  // the engine's real time up to which the offline mix is rendered
 };
 
-AudioSystem::AudioSystem(const AudioOptions& options) : id_(nextId++), link_(std::make_shared<Link>()) {
+AudioSystem::AudioSystem(const AudioOptions& options)
+    : id_(nextId++), link_(std::make_shared<Link>()) {
   link_->system = this;
   const int rate = std::clamp(options.sampleRate, 8000, 192000);
   std::unique_ptr<SdlAudioDevice> sdl;
@@ -66,7 +67,8 @@ AudioSystem* AudioSystem::Current() { return Live().empty() ? nullptr : Live().b
 
 bool AudioSystem::EnableAudioOut(const std::filesystem::path& file) {
   if (!offline_ || silent_) {
-    Log::Warning("audio: --audio-out needs an offline (headless) run; " + file.string() + " not written");
+    Log::Warning("audio: --audio-out needs an offline (headless) run; " + file.string() +
+                 " not written");
     return false;
   }
   std::string error;

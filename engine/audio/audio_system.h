@@ -7,7 +7,8 @@
 //   if (!audioOut.empty()) EnableAudioOut(audioOut);   // --audio-out FILE.wav (offline only)
 //   ... frames ...
 //   TakeSoundLog();                          // the console's `sounds`
-//   audio.reset();                           // before the engine goes: closes the device, completes the WAV
+//   audio.reset();                           // before the engine goes: closes the device,
+//   completes the WAV
 //
 // A device that cannot open gives one "audio: ..." warning and the game runs silent (mixed
 // offline, nothing written). AudioSource components reach the current system; with none

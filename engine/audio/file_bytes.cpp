@@ -13,7 +13,8 @@ bool ReadFileBytes(const std::filesystem::path& file, std::vector<std::uint8_t>&
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   out.resize(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size))) return false;
+  if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size)))
+    return false;
   return true;
 }
 

@@ -6,8 +6,9 @@
 namespace orv {
 
 Limiter::Limiter(int sampleRate)
-    : holdFrames_(sampleRate / 20),  // 50 ms: steady loud tones get a steady gain, not a wobble
-      // Within LookAhead frames the gain covers 99.9 % of a step down.
+    : holdFrames_(sampleRate /
+                  20),  // 50 ms: steady loud tones get a steady gain, not a wobble
+                        // Within LookAhead frames the gain covers 99.9 % of a step down.
       attack_(1.0f - std::pow(0.001f, 1.0f / LookAhead)),
       release_(1.0f - std::exp(-1.0f / (0.15f * static_cast<float>(sampleRate)))) {
   need_.fill(1.0f);
@@ -52,4 +53,3 @@ void Limiter::Process(float* stereo, int frames) {
 }
 
 }  // namespace orv
-

@@ -76,13 +76,14 @@ bool MixVoice::Render(float* mix, int outFrames, int outputRate, float volume, f
   }
   const float target = std::clamp(volume, 0.0f, 1.0f) * volumeScale;
   if (gain < 0) gain = target;
-  const double step =
-      static_cast<double>(std::clamp(pitch, MinPitch, MaxPitch)) * rate / static_cast<double>(outputRate);
+  const double step = static_cast<double>(std::clamp(pitch, MinPitch, MaxPitch)) * rate /
+                      static_cast<double>(outputRate);
   const float startGain = gain;
   const float gainStep = (target - startGain) / static_cast<float>(outFrames);
   // Streams know their true end only when the decoder reaches it.
   auto end = [&] {
-    return decoder && streamEnded ? std::min<std::int64_t>(frames, windowStart + windowLength) : frames;
+    return decoder && streamEnded ? std::min<std::int64_t>(frames, windowStart + windowLength)
+                                  : frames;
   };
 
   for (int i = 0; i < outFrames; ++i) {

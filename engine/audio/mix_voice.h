@@ -39,10 +39,10 @@ struct MixVoice {
   double position = 0;  // read position in clip frames (streams: frames since the start)
   bool loop = false;
   float volumeScale = 1;
-  float gain = -1;       // gain at the end of the last block; < 0 before the first
-  std::int64_t age = 0;  // output frames rendered
-  int stopFrames = -1;   // frames of the stop fade left; -1 while not stopping
-  bool detached = false; // its source is gone: own volume and pitch
+  float gain = -1;        // gain at the end of the last block; < 0 before the first
+  std::int64_t age = 0;   // output frames rendered
+  int stopFrames = -1;    // frames of the stop fade left; -1 while not stopping
+  bool detached = false;  // its source is gone: own volume and pitch
   float ownVolume = 1;
   float ownPitch = 1;
 

@@ -61,7 +61,9 @@ SourceHandle Mixer::AddSource(float volume, float pitch) {
 }
 
 void Mixer::RemoveSource(SourceHandle source) {
-  if (!source.valid() || sourceGenerations_[static_cast<std::size_t>(source.index)] != source.generation) return;
+  if (!source.valid() ||
+      sourceGenerations_[static_cast<std::size_t>(source.index)] != source.generation)
+    return;
   StopSource(source);
   sourceUsed_[static_cast<std::size_t>(source.index)] = false;
   sourceGenerations_[static_cast<std::size_t>(source.index)] = 0;
@@ -78,7 +80,8 @@ void Mixer::SetSource(SourceHandle source, float volume, float pitch) {
   Push(c);
 }
 
-VoiceHandle Mixer::Play(SourceHandle source, const std::shared_ptr<AudioClip>& clip, float volumeScale, bool loop) {
+VoiceHandle Mixer::Play(SourceHandle source, const std::shared_ptr<AudioClip>& clip,
+                        float volumeScale, bool loop) {
   if (!source.valid() || !clip || clip->samples() <= 0) return {};
   auto freeSlot = [&] {
     for (int i = 0; i < MaxVoices; ++i)
@@ -139,7 +142,8 @@ void Mixer::Stop(VoiceHandle voice) {
 void Mixer::StopSource(SourceHandle source) {
   if (!source.valid()) return;
   for (Slot& slot : slots_)
-    if (slot.busy && slot.source.index == source.index && slot.source.generation == source.generation)
+    if (slot.busy && slot.source.index == source.index &&
+        slot.source.generation == source.generation)
       slot.stopping = true;
   Command c;
   c.kind = Command::Kind::StopSource;
@@ -188,13 +192,15 @@ void Mixer::ReleaseSlot(int index) {
 void Mixer::Collect() {
   for (int i = 0; i < MaxVoices; ++i) {
     const Slot& slot = slots_[static_cast<std::size_t>(i)];
-    if (slot.busy && finished_[static_cast<std::size_t>(i)].load(std::memory_order_acquire) == slot.generation)
+    if (slot.busy &&
+        finished_[static_cast<std::size_t>(i)].load(std::memory_order_acquire) == slot.generation)
       ReleaseSlot(i);
   }
 }
 
 int Mixer::VoicesInUse() const {
-  return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.busy; }));
+  return static_cast<int>(
+      std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.busy; }));
 }
 
 std::size_t Mixer::StreamingBytes() const {
@@ -234,7 +240,8 @@ void Mixer::Apply(const Command& c) {
     }
     case Command::Kind::Stop: {
       MixVoice& v = voices_[static_cast<std::size_t>(c.index)];
-      if (v.active && v.generation == c.generation && v.stopFrames < 0) v.stopFrames = MixVoice::StopRampFrames;
+      if (v.active && v.generation == c.generation && v.stopFrames < 0)
+        v.stopFrames = MixVoice::StopRampFrames;
       break;
     }
     case Command::Kind::StopSource: {
@@ -249,7 +256,9 @@ void Mixer::Apply(const Command& c) {
       }
       break;
     }
-    case Command::Kind::Master: masterTarget_ = c.volume; break;
+    case Command::Kind::Master:
+      masterTarget_ = c.volume;
+      break;
   }
 }
 
@@ -269,7 +278,8 @@ void Mixer::Render(float* out, int frames) {
       if (!v.active) continue;
       const SourceState& s = sources_[static_cast<std::size_t>(v.source)];
       const bool own = s.generation != v.sourceGeneration;
-      if (!v.Render(mix, n, sampleRate_, own ? v.ownVolume : s.volume, own ? v.ownPitch : s.pitch)) {
+      if (!v.Render(mix, n, sampleRate_, own ? v.ownVolume : s.volume,
+                    own ? v.ownPitch : s.pitch)) {
         v.active = false;
         finished_[i].store(v.generation, std::memory_order_release);
       }

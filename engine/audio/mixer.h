@@ -39,7 +39,7 @@ struct VoiceHandle {
 class Mixer {
  public:
   static constexpr int MaxSources = 256;
-  static constexpr int MaxVoices = 96;   // sounding at once; a play beyond this is dropped
+  static constexpr int MaxVoices = 96;  // sounding at once; a play beyond this is dropped
   static constexpr int BlockFrames = 256;
 
   explicit Mixer(int sampleRate);
@@ -56,7 +56,8 @@ class Mixer {
   void RemoveSource(SourceHandle source);
   void SetSource(SourceHandle source, float volume, float pitch);
   // Starts `clip` on `source` at volume × volumeScale; an invalid handle when nothing can start.
-  VoiceHandle Play(SourceHandle source, const std::shared_ptr<AudioClip>& clip, float volumeScale, bool loop);
+  VoiceHandle Play(SourceHandle source, const std::shared_ptr<AudioClip>& clip, float volumeScale,
+                   bool loop);
   void Stop(VoiceHandle voice);
   void StopSource(SourceHandle source);
   // Not yet finished and not asked to stop.

@@ -21,7 +21,8 @@ void OfflineAudioDevice::Advance(double seconds) {
   while (rendered_ < due) {
     const int n = static_cast<int>(std::min<std::uint64_t>(due - rendered_, ChunkFrames));
     mixer_.Render(buffer_.data(), n);
-    if (writer_.isOpen()) writer_.Write(std::span<const float>(buffer_.data(), static_cast<std::size_t>(2 * n)));
+    if (writer_.isOpen())
+      writer_.Write(std::span<const float>(buffer_.data(), static_cast<std::size_t>(2 * n)));
     rendered_ += static_cast<std::uint64_t>(n);
   }
 }

@@ -33,7 +33,7 @@ class OfflineAudioDevice : public AudioDevice {
  private:
   Mixer& mixer_;
   int rate_;
-  double seconds_ = 0;         // total time advanced
+  double seconds_ = 0;          // total time advanced
   std::uint64_t rendered_ = 0;  // total frames rendered
   std::vector<float> buffer_;
   WavWriter writer_;

@@ -14,7 +14,8 @@ std::unique_ptr<OggDecoder> OggDecoder::Open(EncodedBytes bytes, std::string& er
     return nullptr;
   }
   int code = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(bytes->data(), static_cast<int>(bytes->size()), &code, nullptr);
+  stb_vorbis* v =
+      stb_vorbis_open_memory(bytes->data(), static_cast<int>(bytes->size()), &code, nullptr);
   if (!v) {
     error = "not an Ogg Vorbis stream (decoder error " + std::to_string(code) + ")";
     return nullptr;
@@ -56,7 +57,8 @@ bool DecodeOgg(EncodedBytes bytes, PcmBuffer& out, std::string& error) {
   out.sampleRate = decoder->sampleRate();
   out.samples.clear();
   if (decoder->lengthFrames() > 0)
-    out.samples.reserve(static_cast<std::size_t>(decoder->lengthFrames()) * static_cast<std::size_t>(out.channels));
+    out.samples.reserve(static_cast<std::size_t>(decoder->lengthFrames()) *
+                        static_cast<std::size_t>(out.channels));
   std::vector<float> chunk(4096 * static_cast<std::size_t>(out.channels));
   for (;;) {
     const int frames = decoder->Read(chunk);

@@ -2,8 +2,8 @@
 
 namespace orv {
 
-void SoundLog::Record(std::string_view name, std::string_view object, float volume, float pitch, int voice,
-                      double time) {
+void SoundLog::Record(std::string_view name, std::string_view object, float volume, float pitch,
+                      int voice, double time) {
   SoundLogEntry& e = ring_[next_];
   e.name.assign(name);
   e.object.assign(object);

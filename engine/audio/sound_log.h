@@ -24,7 +24,8 @@ class SoundLog {
  public:
   static constexpr std::size_t Capacity = 1024;
 
-  void Record(std::string_view name, std::string_view object, float volume, float pitch, int voice, double time);
+  void Record(std::string_view name, std::string_view object, float volume, float pitch, int voice,
+              double time);
   // The entries recorded since the last call, oldest first (at most Capacity).
   std::vector<SoundLogEntry> Take();
   std::size_t pending() const { return count_; }

@@ -32,7 +32,9 @@ class SpscQueue {
   }
 
   // Approximate when read from the other thread.
-  std::size_t Size() const { return tail_.load(std::memory_order_acquire) - head_.load(std::memory_order_acquire); }
+  std::size_t Size() const {
+    return tail_.load(std::memory_order_acquire) - head_.load(std::memory_order_acquire);
+  }
 
  private:
   std::array<T, Capacity> items_{};

@@ -13,7 +13,8 @@ constexpr std::uint16_t FormatExtensible = 0xFFFE;
 constexpr int MaxChannels = 32;
 
 std::uint32_t U32(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+         std::uint32_t(p[3]) << 24;
 }
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
@@ -50,10 +51,12 @@ bool ParseFormat(const std::uint8_t* p, std::uint32_t size, Format& f, std::stri
     error = "unsupported sample rate " + std::to_string(f.rate);
     return false;
   }
-  const bool pcm = f.tag == FormatPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+  const bool pcm =
+      f.tag == FormatPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
   const bool flt = f.tag == FormatFloat && (f.bits == 32 || f.bits == 64);
   if (!pcm && !flt) {
-    error = "unsupported sample format (tag " + std::to_string(f.tag) + ", " + std::to_string(f.bits) + " bits)";
+    error = "unsupported sample format (tag " + std::to_string(f.tag) + ", " +
+            std::to_string(f.bits) + " bits)";
     return false;
   }
   if (f.blockAlign != f.channels * (f.bits / 8)) {
@@ -75,14 +78,19 @@ float Sample(const std::uint8_t* p, const Format& f) {
     return static_cast<float>(v);
   }
   switch (f.bits) {
-    case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;
-    case 16: return static_cast<std::int16_t>(U16(p)) / 32768.0f;
+    case 8:
+      return (static_cast<int>(p[0]) - 128) / 128.0f;
+    case 16:
+      return static_cast<std::int16_t>(U16(p)) / 32768.0f;
     case 24: {
-      const std::uint32_t raw = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+      const std::uint32_t raw =
+          std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
       const std::int32_t v = static_cast<std::int32_t>(raw << 8) >> 8;  // sign-extend 24 bits
       return static_cast<float>(v) / 8388608.0f;
     }
-    default: return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(U32(p))) / 2147483648.0);
+    default:
+      return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(U32(p))) /
+                                2147483648.0);
   }
 }
 

@@ -8,7 +8,9 @@
 namespace orv {
 namespace {
 
-int BytesPerSample(WavFormat f) { return f == WavFormat::Pcm16 ? 2 : f == WavFormat::Pcm24 ? 3 : 4; }
+int BytesPerSample(WavFormat f) {
+  return f == WavFormat::Pcm16 ? 2 : f == WavFormat::Pcm24 ? 3 : 4;
+}
 
 void Put16(std::uint8_t*& p, std::uint32_t v) {
   *p++ = static_cast<std::uint8_t>(v);
@@ -44,8 +46,8 @@ void Encode(float x, WavFormat f, std::uint8_t*& p) {
 
 WavWriter::~WavWriter() { Close(); }
 
-bool WavWriter::Open(const std::filesystem::path& file, int channels, int sampleRate, WavFormat format,
-                     std::string& error) {
+bool WavWriter::Open(const std::filesystem::path& file, int channels, int sampleRate,
+                     WavFormat format, std::string& error) {
   Close();
   if (channels < 1 || sampleRate < 1) {
     error = "bad channel count or rate";
@@ -89,12 +91,13 @@ bool WavWriter::WriteHeader(std::uint32_t dataBytes) {
   std::memcpy(p, "data", 4);
   p += 4;
   Put32(p, dataBytes);
-  return std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(header, 1, sizeof header, file_) == sizeof header;
+  return std::fseek(file_, 0, SEEK_SET) == 0 &&
+         std::fwrite(header, 1, sizeof header, file_) == sizeof header;
 }
 
 bool WavWriter::Write(std::span<const float> interleaved) {
   if (!file_ || failed_) return false;
-  std::uint8_t chunk[4096 * 3];
+  std::uint8_t chunk[4096 * 4];  // 4096 samples of up to 4 bytes
   std::size_t at = 0;
   while (at < interleaved.size()) {
     const std::size_t count = std::min<std::size_t>(interleaved.size() - at, 4096);
@@ -113,9 +116,11 @@ bool WavWriter::Write(std::span<const float> interleaved) {
 
 bool WavWriter::Close() {
   if (!file_) return false;
-  const std::uint64_t bytes = frames_ * static_cast<std::uint64_t>(channels_ * BytesPerSample(format_));
+  const std::uint64_t bytes =
+      frames_ * static_cast<std::uint64_t>(channels_ * BytesPerSample(format_));
   // Past 4 GiB the sizes saturate; readers then take the data chunk to the end of the file.
-  const auto dataBytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, 0xFFFFFFFFull - 36));
+  const auto dataBytes =
+      static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, 0xFFFFFFFFull - 36));
   bool ok = !failed_;
   ok = WriteHeader(dataBytes) && ok;
   ok = std::fclose(file_) == 0 && ok;

@@ -68,12 +68,14 @@ TEST(RenderedAudio, CascadeTicksClimbTheScaleInTheMix) {
   const int semitones[] = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17, 19};
   for (std::size_t k = 0; k < ticks.size(); ++k) {
     SCOPED_TRACE(k);
-    const auto onset = static_cast<std::size_t>(ticks[k].time * pcm.sampleRate) + Limiter::LookAhead;
+    const auto onset =
+        static_cast<std::size_t>(ticks[k].time * pcm.sampleRate) + Limiter::LookAhead;
     const std::size_t window = 2048;
     std::size_t best = 0;
     double bestPower = -1;
     for (std::size_t step = 0; step < 12; ++step) {
-      const double p = Power(pcm, onset + 64, window, 523.25 * std::pow(2.0, semitones[step] / 12.0));
+      const double p =
+          Power(pcm, onset + 64, window, 523.25 * std::pow(2.0, semitones[step] / 12.0));
       if (p > bestPower) bestPower = p, best = step;
     }
     EXPECT_EQ(best, k);  // the loudest scale tone right after each onset is that tick's step
@@ -100,7 +102,10 @@ TEST(RenderedAudio, ThemeLoopsWithoutAGapOrAClick) {
   }
   EXPECT_LT(worst, 1e-5f);
   // ...and the step across the loop point is no larger than the music's own steps around it.
-  auto step = [&](int i) { return std::fabs(out[static_cast<std::size_t>(2 * i)] - out[static_cast<std::size_t>(2 * i - 2)]); };
+  auto step = [&](int i) {
+    return std::fabs(out[static_cast<std::size_t>(2 * i)] -
+                     out[static_cast<std::size_t>(2 * i - 2)]);
+  };
   const int seam = period + Limiter::LookAhead;
   float around = 0;
   for (int i = seam - 2000; i < seam + 2000; ++i)

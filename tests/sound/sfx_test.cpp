@@ -124,7 +124,9 @@ TEST_F(SfxTest, CascadeClimbsTheMajorScaleHoldsAndStartsAgainAfterAPause) {
   }
   ASSERT_EQ(pitches.size(), 22u);
   for (int i = 0; i < 22; ++i)
-    EXPECT_NEAR(pitches[static_cast<std::size_t>(i)], std::pow(2.0, Semitones[std::min(i, 18)] / 12.0), 1e-4) << i;
+    EXPECT_NEAR(pitches[static_cast<std::size_t>(i)],
+                std::pow(2.0, Semitones[std::min(i, 18)] / 12.0), 1e-4)
+        << i;
   EXPECT_NEAR(pitches[1], 1.1225f, 1e-4f);
   EXPECT_NEAR(pitches[18], 5.9932f, 1e-4f);
 
@@ -221,10 +223,11 @@ TEST_F(SfxTest, SoundSwitchFollowsTheMusicManagerWhenThereIsOne) {
 TEST_F(SfxTest, TheRealContentHasEveryNamedClip) {
   Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
   for (std::string_view name :
-       {Sfx::SliceWhoosh, Sfx::SlicePlace, Sfx::NoFit, Sfx::CircleComplete, Sfx::Explosion, Sfx::ScoreTick,
-        Sfx::Token, Sfx::NextPiece, Sfx::Warp, Sfx::NewArea, Sfx::GameOver, Sfx::NewRecord, Sfx::Revive,
-        Sfx::Button, Sfx::PanelOpen, Sfx::PanelClose, Sfx::AreaSelect, Sfx::SkinSelect, Sfx::Unlock,
-        Sfx::NotEnough, Sfx::Reward}) {
+       {Sfx::SliceWhoosh, Sfx::SlicePlace, Sfx::NoFit,      Sfx::CircleComplete, Sfx::Explosion,
+        Sfx::ScoreTick,   Sfx::Token,      Sfx::NextPiece,  Sfx::Warp,           Sfx::NewArea,
+        Sfx::GameOver,    Sfx::NewRecord,  Sfx::Revive,     Sfx::Button,         Sfx::PanelOpen,
+        Sfx::PanelClose,  Sfx::AreaSelect, Sfx::SkinSelect, Sfx::Unlock,         Sfx::NotEnough,
+        Sfx::Reward}) {
     auto clip = Sfx::Clip(name);
     ASSERT_NE(clip, nullptr) << name;
     std::vector<float> samples(static_cast<std::size_t>(clip->samples() * clip->channels()));

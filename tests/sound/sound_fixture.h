@@ -29,8 +29,9 @@ namespace fs = std::filesystem;
 class SoundTest : public ::testing::Test {
  protected:
   // Effect clips present in the content folder; every other name is missing.
-  static constexpr const char* Effects[] = {"sfx_button", "sfx_token", "sfx_score_tick", "sfx_no_fit",
-                                            "sfx_game_over", "sfx_not_enough", "sfx_skin_select"};
+  static constexpr const char* Effects[] = {"sfx_button",     "sfx_token",     "sfx_score_tick",
+                                            "sfx_no_fit",     "sfx_game_over", "sfx_not_enough",
+                                            "sfx_skin_select"};
   enum Scene { WithManager = 0, WithoutManager = 1 };
 
   void SetUp() override {
@@ -40,7 +41,8 @@ class SoundTest : public ::testing::Test {
     fs::create_directories(root / "Audio/SFX");
     fs::create_directories(root / "Audio/Music");
     fs::create_directories(root / "Scenes");
-    for (const char* name : Effects) WriteClip(root / "Audio/SFX" / (std::string(name) + ".wav"), 0.3);
+    for (const char* name : Effects)
+      WriteClip(root / "Audio/SFX" / (std::string(name) + ".wav"), 0.3);
     WriteClip(root / "Audio/Music/OrvantaTheme.wav", 2.0);
     WriteClip(root / "Audio/Music/Scene.wav", 2.0);
     WriteClip(root / "Audio/Music/Ember.wav", 2.0);

@@ -7,8 +7,10 @@ namespace synth {
 Mono Silence(double seconds) { return Mono(static_cast<std::size_t>(Frames(seconds)), 0.0f); }
 
 void Mix(Mono& dst, const Mono& src, int offset, double gain) {
-  if (dst.size() < src.size() + static_cast<std::size_t>(offset)) dst.resize(src.size() + static_cast<std::size_t>(offset), 0.0f);
-  for (std::size_t i = 0; i < src.size(); ++i) dst[i + static_cast<std::size_t>(offset)] += static_cast<float>(src[i] * gain);
+  if (dst.size() < src.size() + static_cast<std::size_t>(offset))
+    dst.resize(src.size() + static_cast<std::size_t>(offset), 0.0f);
+  for (std::size_t i = 0; i < src.size(); ++i)
+    dst[i + static_cast<std::size_t>(offset)] += static_cast<float>(src[i] * gain);
 }
 
 float PeakOf(const Mono& s) {
@@ -38,8 +40,10 @@ void Normalize(Mono& s, double peak) {
 void FadeEnds(Mono& s, double inSeconds, double outSeconds) {
   const int fi = std::min<int>(Frames(inSeconds), static_cast<int>(s.size()));
   const int fo = std::min<int>(Frames(outSeconds), static_cast<int>(s.size()));
-  for (int i = 0; i < fi; ++i) s[static_cast<std::size_t>(i)] *= static_cast<float>(Smooth(i, 0, fi));
-  for (int i = 0; i < fo; ++i) s[s.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(Smooth(i, 0, fo));
+  for (int i = 0; i < fi; ++i)
+    s[static_cast<std::size_t>(i)] *= static_cast<float>(Smooth(i, 0, fi));
+  for (int i = 0; i < fo; ++i)
+    s[s.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(Smooth(i, 0, fo));
   if (!s.empty()) s.front() = s.back() = 0.0f;
 }
 

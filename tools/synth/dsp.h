@@ -34,7 +34,9 @@ class Rng {
     s_ ^= s_ >> 27;
     return s_ * 0x2545F4914F6CDD1Dull;
   }
-  double Uniform() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }  // [0, 1)
+  double Uniform() {
+    return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0);
+  }  // [0, 1)
   double Range(double a, double b) { return a + (b - a) * Uniform(); }
   double Bipolar() { return 2 * Uniform() - 1; }
   int Int(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }  // [0, n)
@@ -67,9 +69,15 @@ class Biquad {
     const double cw = std::cos(w), sw = std::sin(w), alpha = sw / (2 * q);
     double b0, b1, b2;
     switch (kind) {
-      case Kind::Low: b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2; break;
-      case Kind::Band: b0 = alpha, b1 = 0, b2 = -alpha; break;
-      default: b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2; break;
+      case Kind::Low:
+        b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2;
+        break;
+      case Kind::Band:
+        b0 = alpha, b1 = 0, b2 = -alpha;
+        break;
+      default:
+        b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2;
+        break;
     }
     const double a0 = 1 + alpha, a1 = -2 * cw, a2 = 1 - alpha;
     const double y = (b0 * x + b1 * x1_ + b2 * x2_ - a1 * y1_ - a2 * y2_) / a0;
@@ -106,7 +114,8 @@ class Osc {
   }
   // Band-limited soft saw: `harmonics` partials with 1/n amplitudes rolling off further.
   double SoftSaw(double hz, int harmonics) {
-    const int n = std::max(1, std::min(harmonics, static_cast<int>(Rate * 0.45 / std::fmax(hz, 1))));
+    const int n =
+        std::max(1, std::min(harmonics, static_cast<int>(Rate * 0.45 / std::fmax(hz, 1))));
     // sin(kθ) by the Chebyshev recurrence: one sin and one cos per sample, whatever n is.
     const double s1 = std::sin(TwoPi * phase_), c2 = 2 * std::cos(TwoPi * phase_);
     double prev = 0, cur = s1, y = 0;

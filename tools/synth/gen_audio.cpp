@@ -11,8 +11,8 @@
 #include <string>
 
 #include "effects.h"
-#include "loudness.h"
 #include "engine/audio/wav_writer.h"
+#include "loudness.h"
 #include "music.h"
 
 namespace {
@@ -33,8 +33,10 @@ bool Write(const fs::path& file, const orv::PcmBuffer& pcm, orv::WavFormat forma
 double SeamRatio(const synth::Stereo& s) {
   double inside = 1e-12;
   for (std::size_t i = 1; i < s.size(); ++i)
-    inside = std::max({inside, std::fabs(double(s.l[i]) - s.l[i - 1]), std::fabs(double(s.r[i]) - s.r[i - 1])});
-  const double wrap = std::max(std::fabs(double(s.l.front()) - s.l.back()), std::fabs(double(s.r.front()) - s.r.back()));
+    inside = std::max(
+        {inside, std::fabs(double(s.l[i]) - s.l[i - 1]), std::fabs(double(s.r[i]) - s.r[i - 1])});
+  const double wrap = std::max(std::fabs(double(s.l.front()) - s.l.back()),
+                               std::fabs(double(s.r.front()) - s.r.back()));
   return wrap / inside;
 }
 
@@ -70,11 +72,13 @@ int main(int argc, char** argv) {
       orv::PcmBuffer pcm{1, synth::Rate, e.samples};
       if (!Write(sfxDir / (e.name + ".wav"), pcm, orv::WavFormat::Pcm16)) return 1;
       const double asPlayed = synth::MomentaryLoudness(e.samples) + Db(e.callVolume);
-      std::printf("%-22s %7.3f %8.1f %10.1f %7.1f\n", e.name.c_str(), double(e.samples.size()) / synth::Rate,
-                  Db(synth::PeakOf(e.samples)), asPlayed, e.loudness);
+      std::printf("%-22s %7.3f %8.1f %10.1f %7.1f\n", e.name.c_str(),
+                  double(e.samples.size()) / synth::Rate, Db(synth::PeakOf(e.samples)), asPlayed,
+                  e.loudness);
     }
 
-    std::printf("\n%-14s %5s %5s %8s %8s %9s %6s\n", "music", "bpm", "bars", "seconds", "peak dB", "loudness", "seam");
+    std::printf("\n%-14s %5s %5s %8s %8s %9s %6s\n", "music", "bpm", "bars", "seconds", "peak dB",
+                "loudness", "seam");
     for (const synth::Track& t : synth::MakeMusic()) {
       orv::PcmBuffer pcm{2, synth::Rate, {}};
       pcm.samples.resize(2 * t.loop.size());
@@ -86,8 +90,8 @@ int main(int argc, char** argv) {
       synth::Mono mid(t.loop.size());
       for (std::size_t i = 0; i < mid.size(); ++i) mid[i] = 0.5f * (t.loop.l[i] + t.loop.r[i]);
       std::printf("%-14s %5.0f %5d %8.2f %8.1f %9.1f %6.3f\n", t.name.c_str(), t.bpm, t.bars,
-                  double(t.loop.size()) / synth::Rate, Db(t.loop.Peak()), synth::MomentaryLoudness(mid),
-                  SeamRatio(t.loop));
+                  double(t.loop.size()) / synth::Rate, Db(t.loop.Peak()),
+                  synth::MomentaryLoudness(mid), SeamRatio(t.loop));
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gen_audio: %s\n", e.what());

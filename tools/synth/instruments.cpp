@@ -5,18 +5,19 @@
 namespace synth {
 
 const std::vector<Partial>& GlassPartials() {
-  static const std::vector<Partial> p{{1, 1, 1}, {2.0, 0.32, 0.55}, {2.76, 0.22, 0.38}, {5.40, 0.09, 0.22},
-                                      {8.93, 0.04, 0.14}};
+  static const std::vector<Partial> p{
+      {1, 1, 1}, {2.0, 0.32, 0.55}, {2.76, 0.22, 0.38}, {5.40, 0.09, 0.22}, {8.93, 0.04, 0.14}};
   return p;
 }
 
 const std::vector<Partial>& MetalPartials() {
-  static const std::vector<Partial> p{{1, 1, 1}, {1.51, 0.45, 0.7}, {2.41, 0.35, 0.45}, {3.93, 0.2, 0.3},
-                                      {5.72, 0.1, 0.18}};
+  static const std::vector<Partial> p{
+      {1, 1, 1}, {1.51, 0.45, 0.7}, {2.41, 0.35, 0.45}, {3.93, 0.2, 0.3}, {5.72, 0.1, 0.18}};
   return p;
 }
 
-Mono Bell(double hz, double seconds, double decay, const std::vector<Partial>& partials, double maxHz) {
+Mono Bell(double hz, double seconds, double decay, const std::vector<Partial>& partials,
+          double maxHz) {
   Mono out = Silence(std::max(seconds, decay * 6.5));  // long enough to ring out (-56 dB)
   for (std::size_t k = 0; k < partials.size(); ++k) {
     const Partial& p = partials[k];
@@ -34,13 +35,15 @@ Mono Bell(double hz, double seconds, double decay, const std::vector<Partial>& p
   return out;
 }
 
-Mono FmTone(double hz, double seconds, double ratio, double index, double indexTau, double ampTau, double attack) {
+Mono FmTone(double hz, double seconds, double ratio, double index, double indexTau, double ampTau,
+            double attack) {
   Mono out = Silence(std::max(seconds, ampTau * 6.5));
   double carrier = 0, modulator = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / Rate;
     const double m = std::sin(TwoPi * modulator) * index * Decay(t, indexTau);
-    out[i] = static_cast<float>(std::sin(TwoPi * carrier + m) * Decay(t, ampTau) * Attack(t, attack));
+    out[i] =
+        static_cast<float>(std::sin(TwoPi * carrier + m) * Decay(t, ampTau) * Attack(t, attack));
     carrier += hz / Rate;
     modulator += hz * ratio / Rate;
     carrier -= std::floor(carrier);
@@ -91,7 +94,8 @@ Mono Thump(double fromHz, double toHz, double sweepTau, double ampTau, double se
   return out;
 }
 
-Mono Whoosh(double seconds, double fromHz, double toHz, double q, double peakAt, std::uint64_t seed) {
+Mono Whoosh(double seconds, double fromHz, double toHz, double q, double peakAt,
+            std::uint64_t seed) {
   Mono out = Silence(seconds);
   Rng rng(seed);
   Biquad band, band2;
@@ -100,7 +104,8 @@ Mono Whoosh(double seconds, double fromHz, double toHz, double q, double peakAt,
     const double hz = fromHz * std::pow(toHz / fromHz, x);
     // A swell that peaks at `peakAt` and dies smoothly to zero at the end.
     const double env = x < peakAt ? Smooth(x, 0, peakAt) : 1 - Smooth(x, peakAt, 1);
-    const double n = band2.Process(band.Process(rng.Bipolar(), Biquad::Kind::Band, hz, q), Biquad::Kind::Band, hz, q);
+    const double n = band2.Process(band.Process(rng.Bipolar(), Biquad::Kind::Band, hz, q),
+                                   Biquad::Kind::Band, hz, q);
     out[i] = static_cast<float>(n * env);
   }
   return out;
@@ -114,7 +119,8 @@ Mono CoinTing(double hz, double seconds) {
   return out;
 }
 
-Mono PadNote(double hz, double seconds, double attack, double release, double cutoffHz, std::uint64_t seed) {
+Mono PadNote(double hz, double seconds, double attack, double release, double cutoffHz,
+             std::uint64_t seed) {
   Mono out = Silence(seconds);
   Rng rng(seed);
   const double detune[3] = {-0.07, 0.0, 0.08};  // semitones: a slow, soft chorus

@@ -14,11 +14,13 @@ Coefficients HighShelf(double hz, double q, double gainDb) {
   const double alpha = std::sin(w) / (2 * q), sa = 2 * std::sqrt(a) * alpha;
   const double a0 = (a + 1) - (a - 1) * cw + sa;
   return {a * ((a + 1) + (a - 1) * cw + sa) / a0, -2 * a * ((a - 1) + (a + 1) * cw) / a0,
-          a * ((a + 1) + (a - 1) * cw - sa) / a0, 2 * ((a - 1) - (a + 1) * cw) / a0, ((a + 1) - (a - 1) * cw - sa) / a0};
+          a * ((a + 1) + (a - 1) * cw - sa) / a0, 2 * ((a - 1) - (a + 1) * cw) / a0,
+          ((a + 1) - (a - 1) * cw - sa) / a0};
 }
 
 Coefficients HighPass(double hz, double q) {
-  const double w = TwoPi * hz / Rate, cw = std::cos(w), alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
+  const double w = TwoPi * hz / Rate, cw = std::cos(w), alpha = std::sin(w) / (2 * q),
+               a0 = 1 + alpha;
   return {(1 + cw) / 2 / a0, -(1 + cw) / a0, (1 + cw) / 2 / a0, -2 * cw / a0, (1 - alpha) / a0};
 }
 

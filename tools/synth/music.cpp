@@ -39,8 +39,8 @@ class Song {
   }
 
   // Pads and bass for a chord list that fills the loop exactly.
-  void Harmony(const std::vector<Chord>& chords, double padGain, double bassGain, double cutoffLow, double cutoffHigh,
-               bool bassFifths) {
+  void Harmony(const std::vector<Chord>& chords, double padGain, double bassGain, double cutoffLow,
+               double cutoffHigh, bool bassFifths) {
     double beat = 0;
     for (const Chord& c : chords) {
       const double length = c.bars * 4.0;
@@ -48,14 +48,18 @@ class Song {
       const double sweep = 0.5 - 0.5 * std::cos(TwoPi * beat / beats());
       const double cutoff = Lerp(cutoffLow, cutoffHigh, sweep);
       for (std::size_t i = 0; i < c.pad.size(); ++i) {
-        const double pan = c.pad.size() > 1 ? -0.5 + static_cast<double>(i) / static_cast<double>(c.pad.size() - 1) : 0;
+        const double pan =
+            c.pad.size() > 1 ? -0.5 + static_cast<double>(i) / static_cast<double>(c.pad.size() - 1)
+                             : 0;
         Mono note = PadNote(NoteHz(c.pad[i]), Seconds(length) + 1.6, 1.4, 1.8, cutoff, rng_.Next());
         Put(note, beat - 0.25, pan, padGain, 0, 0.55);
       }
       for (int bar = 0; bar < c.bars; ++bar) {
         const double at = beat + bar * 4;
-        Put(BassNote(NoteHz(c.bass), Seconds(bassFifths ? 2.2 : 4.2), 0.5), at, 0, bassGain, 0, 0.12);
-        if (bassFifths) Put(BassNote(NoteHz(c.bass + 7), Seconds(2.2), 0.5), at + 2, 0, bassGain * 0.7, 0, 0.12);
+        Put(BassNote(NoteHz(c.bass), Seconds(bassFifths ? 2.2 : 4.2), 0.5), at, 0, bassGain, 0,
+            0.12);
+        if (bassFifths)
+          Put(BassNote(NoteHz(c.bass + 7), Seconds(2.2), 0.5), at + 2, 0, bassGain * 0.7, 0, 0.12);
       }
       beat += length;
     }
@@ -65,7 +69,8 @@ class Song {
   // loudness (below the effects, which play over it) within MaxMusicPeak.
   Stereo Mixdown(double echoBeats, double echoFeedback, double roomGain, RoomSettings room) {
     const double delay = Seconds(echoBeats);
-    Stereo echo = AroundTheLoop(echoSend_, [&](const Stereo& in) { return Echo(in, delay, echoFeedback, 3200); });
+    Stereo echo = AroundTheLoop(
+        echoSend_, [&](const Stereo& in) { return Echo(in, delay, echoFeedback, 3200); });
     roomSend_.AddStereo(echo, 0.5);
     Stereo wet = AroundTheLoop(roomSend_, [&](const Stereo& in) { return Reverb(in, room); });
     Stereo out = dry_;
@@ -98,8 +103,8 @@ std::vector<int> ArpTones(const Chord& chord, int low) {
 }
 
 // Walks up and down the chord tones in steps of `step` beats, now and then resting.
-void Arpeggio(Song& song, const std::vector<Chord>& chords, int low, double step, double fromBeat, double toBeat,
-              double gain, double rest, int instrument) {
+void Arpeggio(Song& song, const std::vector<Chord>& chords, int low, double step, double fromBeat,
+              double toBeat, double gain, double rest, int instrument) {
   double chordStart = 0;
   for (const Chord& c : chords) {
     const double chordEnd = chordStart + c.bars * 4.0;
@@ -128,7 +133,8 @@ void Sparkles(Song& song, const std::vector<int>& notes, double perBar, double g
   for (int i = 0; i < count; ++i) {
     const double beat = std::floor(song.rng().Range(0, song.beats()) * 2) / 2;
     const int n = notes[static_cast<std::size_t>(song.rng().Int(static_cast<int>(notes.size())))];
-    song.Put(Bell(NoteHz(n), 1.2, 0.25, GlassPartials()), beat, song.rng().Range(-0.9, 0.9), gain, 0.3, 0.9);
+    song.Put(Bell(NoteHz(n), 1.2, 0.25, GlassPartials()), beat, song.rng().Range(-0.9, 0.9), gain,
+             0.3, 0.9);
   }
 }
 
@@ -141,8 +147,11 @@ void Melody(Song& song, double fromBeat, const std::vector<Note>& notes, double 
   double beat = fromBeat;
   for (const Note& n : notes) {
     if (n.midi > 0) {
-      Mono bell = Bell(NoteHz(n.midi), song.Seconds(n.beats) + 1.5, 0.35 + 0.12 * n.beats, GlassPartials());
-      Mix(bell, FmTone(NoteHz(n.midi), song.Seconds(n.beats) + 1.0, 1.0, 0.8, 0.2, 0.6 + 0.2 * n.beats), 0, 0.5);
+      Mono bell =
+          Bell(NoteHz(n.midi), song.Seconds(n.beats) + 1.5, 0.35 + 0.12 * n.beats, GlassPartials());
+      Mix(bell,
+          FmTone(NoteHz(n.midi), song.Seconds(n.beats) + 1.0, 1.0, 0.8, 0.2, 0.6 + 0.2 * n.beats),
+          0, 0.5);
       song.Put(bell, beat, 0.15, gain, 0.35, 0.7);
     }
     beat += n.beats;
@@ -154,9 +163,10 @@ void Melody(Song& song, double fromBeat, const std::vector<Note>& notes, double 
 Track Theme() {
   Song song(90, 24, 1001);
   const std::vector<Chord> chords{
-      {2, 48, {64, 67, 71, 74}}, {2, 45, {64, 67, 72}},     {2, 41, {65, 69, 72, 76}}, {2, 43, {62, 67, 71, 76}},
-      {2, 48, {64, 67, 71}},     {2, 40, {62, 67, 71}},     {2, 41, {65, 69, 72, 76}}, {2, 43, {62, 67, 72}},
-      {2, 45, {60, 64, 67, 71}}, {2, 41, {69, 72, 76}},     {2, 38, {65, 69, 72}},     {2, 43, {62, 67, 69, 71}},
+      {2, 48, {64, 67, 71, 74}}, {2, 45, {64, 67, 72}}, {2, 41, {65, 69, 72, 76}},
+      {2, 43, {62, 67, 71, 76}}, {2, 48, {64, 67, 71}}, {2, 40, {62, 67, 71}},
+      {2, 41, {65, 69, 72, 76}}, {2, 43, {62, 67, 72}}, {2, 45, {60, 64, 67, 71}},
+      {2, 41, {69, 72, 76}},     {2, 38, {65, 69, 72}}, {2, 43, {62, 67, 69, 71}},
   };
   song.Harmony(chords, 0.2, 0.28, 1100, 2300, false);
   // The arpeggio enters after four bars and thins out over the last four, so the loop's end
@@ -164,13 +174,12 @@ Track Theme() {
   Arpeggio(song, chords, 72, 0.5, 16, 80, 0.11, 0.35, 0);
   Arpeggio(song, chords, 72, 1.0, 0, 16, 0.08, 0.3, 0);
   Arpeggio(song, chords, 72, 1.0, 80, 96, 0.08, 0.3, 0);
-  Melody(song, 32,
-         {{2, 76}, {1, 79}, {1, 81}, {2, 79}, {2, 76},  // over C
-          {2, 74}, {1, 76}, {1, 79}, {4, 71},           // Em
-          {1, 69}, {1, 72}, {2, 76}, {2, 72}, {2, 69},  // F
-          {2, 71}, {2, 74}, {4, 79},                    // G
-          {2, 81}, {1, 79}, {1, 76}, {4, 72},           // Am
-          {2, 69}, {2, 72}, {4, 76}},                   // F
+  Melody(song, 32, {{2, 76}, {1, 79}, {1, 81}, {2, 79}, {2, 76},  // over C
+                    {2, 74}, {1, 76}, {1, 79}, {4, 71},           // Em
+                    {1, 69}, {1, 72}, {2, 76}, {2, 72}, {2, 69},  // F
+                    {2, 71}, {2, 74}, {4, 79},                    // G
+                    {2, 81}, {1, 79}, {1, 76}, {4, 72},           // Am
+                    {2, 69}, {2, 72}, {4, 76}},                   // F
          0.16);
   Sparkles(song, {84, 86, 88, 91, 93, 96, 100}, 0.8, 0.035);
   return {"OrvantaTheme", 90, 24, song.Mixdown(0.75, 0.38, 0.9, {0.86, 0.35, 23})};
@@ -181,7 +190,9 @@ Track Theme() {
 // Bright and airy: F lydian colours inside C major, plucked sixteenths, 84 BPM, 24 bars.
 Track Aurora() {
   Song song(84, 24, 2002);
-  const std::vector<Chord> cycle{{2, 41, {65, 69, 72, 76}}, {2, 43, {62, 67, 71, 74}}, {2, 40, {62, 67, 71}},
+  const std::vector<Chord> cycle{{2, 41, {65, 69, 72, 76}},
+                                 {2, 43, {62, 67, 71, 74}},
+                                 {2, 40, {62, 67, 71}},
                                  {2, 45, {64, 67, 72}}};
   std::vector<Chord> chords;
   for (int i = 0; i < 3; ++i) chords.insert(chords.end(), cycle.begin(), cycle.end());
@@ -196,15 +207,20 @@ Track Aurora() {
 // Slow and flowing, like a tide: D dorian over a low drone, sparse bells, 72 BPM, 20 bars.
 Track Aqua() {
   Song song(72, 20, 3003);
-  const std::vector<Chord> chords{{4, 38, {62, 65, 69, 72}}, {4, 36, {60, 64, 67, 71}}, {4, 43, {59, 62, 67, 69}},
-                                  {4, 38, {62, 65, 69, 76}}, {4, 40, {59, 64, 67, 71}}};
+  const std::vector<Chord> chords{{4, 38, {62, 65, 69, 72}},
+                                  {4, 36, {60, 64, 67, 71}},
+                                  {4, 43, {59, 62, 67, 69}},
+                                  {4, 38, {62, 65, 69, 76}},
+                                  {4, 40, {59, 64, 67, 71}}};
   song.Harmony(chords, 0.22, 0.3, 700, 1500, false);
-  for (int bar = 0; bar < 20; bar += 2) song.Put(BassNote(NoteHz(26), song.Seconds(8.4), 1.0), bar * 4, 0, 0.18, 0, 0.2);
+  for (int bar = 0; bar < 20; bar += 2)
+    song.Put(BassNote(NoteHz(26), song.Seconds(8.4), 1.0), bar * 4, 0, 0.18, 0, 0.2);
   const std::vector<int> bells{62, 64, 69, 72, 74, 76, 81};
   for (double b = 0; b < song.beats(); b += 1) {
     if (song.rng().Uniform() < 0.62) continue;
     const int n = bells[static_cast<std::size_t>(song.rng().Int(static_cast<int>(bells.size())))];
-    song.Put(FmTone(NoteHz(n), 3.0, 3.5, 1.6, 0.15, 0.9), b, song.rng().Range(-0.7, 0.7), 0.07, 0.5, 0.9);
+    song.Put(FmTone(NoteHz(n), 3.0, 3.5, 1.6, 0.15, 0.9), b, song.rng().Range(-0.7, 0.7), 0.07, 0.5,
+             0.9);
   }
   Sparkles(song, {86, 88, 93, 98}, 0.5, 0.025);
   return {"Aqua", 72, 20, song.Mixdown(1.5, 0.45, 1.2, {0.92, 0.4, 23})};
@@ -213,8 +229,8 @@ Track Aqua() {
 // Warm and gently driving: A minor, soft pulse and shaker, plucked bass line, 100 BPM, 28 bars.
 Track Ember() {
   Song song(100, 28, 4004);
-  const std::vector<Chord> cycle{{2, 45, {64, 69, 72}}, {2, 41, {65, 69, 72}}, {2, 48, {64, 67, 72}},
-                                 {2, 43, {62, 67, 71}}};
+  const std::vector<Chord> cycle{
+      {2, 45, {64, 69, 72}}, {2, 41, {65, 69, 72}}, {2, 48, {64, 67, 72}}, {2, 43, {62, 67, 71}}};
   std::vector<Chord> chords;
   for (int i = 0; i < 3; ++i) chords.insert(chords.end(), cycle.begin(), cycle.end());
   chords.push_back({2, 38, {62, 65, 69}});

@@ -27,8 +27,10 @@ void Stereo::Add(const Mono& mono, long startFrame, double pan, double gain) {
   const long n = static_cast<long>(l.size());
   for (std::size_t i = 0; i < mono.size(); ++i) {
     long at = startFrame + static_cast<long>(i);
-    if (circular) at = ((at % n) + n) % n;
-    else if (at < 0) continue;
+    if (circular)
+      at = ((at % n) + n) % n;
+    else if (at < 0)
+      continue;
     l[static_cast<std::size_t>(at)] += static_cast<float>(mono[i] * gl);
     r[static_cast<std::size_t>(at)] += static_cast<float>(mono[i] * gr);
   }

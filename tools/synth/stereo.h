@@ -24,9 +24,9 @@ struct Stereo {
 
 // Freeverb-like room: eight damped combs into four all-passes per side.
 struct RoomSettings {
-  double size = 0.84;   // comb feedback
-  double damp = 0.35;   // high-frequency loss in the tail, 0..1
-  double spread = 23;   // extra delay on the right side, frames
+  double size = 0.84;  // comb feedback
+  double damp = 0.35;  // high-frequency loss in the tail, 0..1
+  double spread = 23;  // extra delay on the right side, frames
 };
 Stereo Reverb(const Stereo& in, const RoomSettings& room);
 // Ping-pong echo: `delaySeconds` apart, each repeat × feedback and darker.

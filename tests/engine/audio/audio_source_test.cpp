@@ -166,7 +166,8 @@ TEST_F(AudioSourceTest, AudioOutFileFollowsTheFrameClock) {
   std::size_t firstSound = 0;
   while (firstSound < pcm.frames() && pcm.samples[2 * firstSound] == 0) ++firstSound;
   // The sound starts where the clock stood when it was played (plus the limiter's look-ahead).
-  EXPECT_NEAR(static_cast<double>(firstSound), std::floor(started * 44100) + Limiter::LookAhead, 2.0);
+  EXPECT_NEAR(static_cast<double>(firstSound), std::floor(started * 44100) + Limiter::LookAhead,
+              2.0);
   fs::remove_all(pattern);
 }
 
@@ -186,8 +187,10 @@ TEST_F(AudioSourceTest, ADeviceThatCannotOpenWarnsOnceAndRunsSilent) {
   }
   Log::TakeLines();
   Log::SetQuiet(false);
-  if (saved) setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
+  if (saved)
+    setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(AudioSourceTest, DeviceThreadMixesInRealTime) {

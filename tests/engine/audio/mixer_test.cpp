@@ -56,7 +56,8 @@ TEST(MixerVolume, SourceVolumeAndOneShotScaleMultiply) {
   struct Case {
     float volume, scale, peak;
   };
-  for (const Case& c : {Case{1, 1, 0.8f}, Case{0.5f, 1, 0.4f}, Case{0.5f, 0.5f, 0.2f}, Case{0, 1, 0}}) {
+  for (const Case& c :
+       {Case{1, 1, 0.8f}, Case{0.5f, 1, 0.4f}, Case{0.5f, 0.5f, 0.2f}, Case{0, 1, 0}}) {
     SCOPED_TRACE(testing::Message() << c.volume << " x " << c.scale);
     Mixer mixer(Rate);
     mixer.Play(mixer.AddSource(c.volume, 1), SineClip(441, 0.8f, 1.0), c.scale, false);
@@ -119,7 +120,8 @@ TEST(MixerVoices, LoopWrapsWithoutASeam) {
   float worst = 0;
   for (std::size_t i = Settled; i < out.size(); ++i) {
     const double t = static_cast<double>(i) - Limiter::LookAhead;
-    worst = std::max(worst, std::fabs(out[i] - 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 441 * t / Rate))));
+    worst = std::max(worst, std::fabs(out[i] - 0.5f * static_cast<float>(std::sin(
+                                                          2 * std::numbers::pi * 441 * t / Rate))));
   }
   EXPECT_LT(worst, 1e-5f);
 }
@@ -128,7 +130,8 @@ TEST(MixerVoices, PoolIsBoundedAndRefills) {
   Mixer mixer(Rate);
   const SourceHandle source = mixer.AddSource(1, 1);
   const auto clip = test::ConstantClip(0.001f, 100);
-  for (int i = 0; i < Mixer::MaxVoices; ++i) ASSERT_TRUE(mixer.Play(source, clip, 1, false).valid());
+  for (int i = 0; i < Mixer::MaxVoices; ++i)
+    ASSERT_TRUE(mixer.Play(source, clip, 1, false).valid());
   EXPECT_FALSE(mixer.Play(source, clip, 1, false).valid());
   RenderChannel(mixer, 512);  // all finish
   EXPECT_TRUE(mixer.Play(source, clip, 1, false).valid());
@@ -138,7 +141,8 @@ TEST(MixerVoices, PoolIsBoundedAndRefills) {
 
 TEST(MixerVoices, StreamedClipSoundsLikeTheDecodedOneAndLoopsSeamlessly) {
   auto bytes = std::make_shared<std::vector<std::uint8_t>>();
-  ASSERT_TRUE(ReadFileBytes(ORVANTA_SOURCE_DIR "/tests/engine/audio/data/sine_440_660.ogg", *bytes));
+  ASSERT_TRUE(
+      ReadFileBytes(ORVANTA_SOURCE_DIR "/tests/engine/audio/data/sine_440_660.ogg", *bytes));
   std::string error;
   auto streamed = AudioClip::FromEncoded("stream", bytes, error);
   ASSERT_TRUE(streamed) << error;
@@ -168,8 +172,10 @@ TEST(MixerVoices, StreamedClipSoundsLikeTheDecodedOneAndLoopsSeamlessly) {
     EXPECT_NEAR(Frequency(left, Rate), 440.0, 1.0);
     EXPECT_NEAR(Frequency(right, Rate), 660.0, 1.0);
     const float late = Peak(Slice(sa, sa.size() - 4000, 4000));
-    if (loop) EXPECT_GT(late, 0.2f);
-    else EXPECT_EQ(late, 0.0f);
+    if (loop)
+      EXPECT_GT(late, 0.2f);
+    else
+      EXPECT_EQ(late, 0.0f);
   }
 }
 
@@ -185,7 +191,8 @@ TEST(MixerLimiter, TwelveFullScaleVoicesStayInsideWithoutHardClipping) {
   // Once the gain has settled the result is the same sine, only quieter: no distortion.
   double dot = 0, ss = 0, rr = 0;
   for (std::size_t i = Rate / 10; i < out.size(); ++i) {
-    const double ref = std::sin(2 * std::numbers::pi * 441 * (static_cast<double>(i) - Limiter::LookAhead) / Rate);
+    const double ref =
+        std::sin(2 * std::numbers::pi * 441 * (static_cast<double>(i) - Limiter::LookAhead) / Rate);
     dot += out[i] * ref;
     ss += out[i] * out[i];
     rr += ref * ref;

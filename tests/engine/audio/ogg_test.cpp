@@ -30,7 +30,8 @@ EncodedBytes FixtureBytes() {
 std::vector<float> Channel(const PcmBuffer& pcm, int c, std::size_t from, std::size_t count) {
   std::vector<float> out;
   for (std::size_t f = from; f < from + count && f < pcm.frames(); ++f)
-    out.push_back(pcm.samples[f * static_cast<std::size_t>(pcm.channels) + static_cast<std::size_t>(c)]);
+    out.push_back(
+        pcm.samples[f * static_cast<std::size_t>(pcm.channels) + static_cast<std::size_t>(c)]);
   return out;
 }
 

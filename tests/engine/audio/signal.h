@@ -14,13 +14,14 @@
 namespace orv::test {
 
 // A mono sine clip: `seconds` long, `hz`, peak `amplitude`.
-inline std::shared_ptr<AudioClip> SineClip(float hz, float amplitude, double seconds, int rate = 44100,
-                                           const char* name = "sine") {
+inline std::shared_ptr<AudioClip> SineClip(float hz, float amplitude, double seconds,
+                                           int rate = 44100, const char* name = "sine") {
   const int frames = static_cast<int>(seconds * rate);
   auto clip = AudioClip::Create(name, frames, 1, rate);
   std::vector<float> s(static_cast<std::size_t>(frames));
   for (int i = 0; i < frames; ++i)
-    s[static_cast<std::size_t>(i)] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate));
+    s[static_cast<std::size_t>(i)] =
+        amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate));
   clip->SetData(s, 0);
   return clip;
 }
@@ -38,13 +39,15 @@ inline std::vector<float> RenderChannel(Mixer& mixer, int frames, int channel = 
   std::vector<float> stereo(static_cast<std::size_t>(2 * frames));
   mixer.Render(stereo.data(), frames);
   std::vector<float> out(static_cast<std::size_t>(frames));
-  for (int i = 0; i < frames; ++i) out[static_cast<std::size_t>(i)] = stereo[static_cast<std::size_t>(2 * i + channel)];
+  for (int i = 0; i < frames; ++i)
+    out[static_cast<std::size_t>(i)] = stereo[static_cast<std::size_t>(2 * i + channel)];
   return out;
 }
 
 inline std::vector<float> Slice(const std::vector<float>& s, std::size_t from, std::size_t count) {
-  return std::vector<float>(s.begin() + static_cast<std::ptrdiff_t>(from),
-                            s.begin() + static_cast<std::ptrdiff_t>(std::min(s.size(), from + count)));
+  return std::vector<float>(
+      s.begin() + static_cast<std::ptrdiff_t>(from),
+      s.begin() + static_cast<std::ptrdiff_t>(std::min(s.size(), from + count)));
 }
 
 inline float Peak(const std::vector<float>& s) {

@@ -31,7 +31,8 @@ PcmBuffer Ramp(int channels, int rate, int frames) {
   pcm.sampleRate = rate;
   for (int f = 0; f < frames; ++f)
     for (int c = 0; c < channels; ++c)
-      pcm.samples.push_back(std::sin(0.01f * static_cast<float>(f * (c + 1))) * (c % 2 ? -0.9f : 0.9f));
+      pcm.samples.push_back(std::sin(0.01f * static_cast<float>(f * (c + 1))) *
+                            (c % 2 ? -0.9f : 0.9f));
   pcm.samples[0] = 1.0f;  // the extremes survive too
   pcm.samples[1] = -1.0f;
   return pcm;
@@ -42,11 +43,12 @@ TEST_F(WavTest, RoundTripKeepsLayoutAndSamples) {
     WavFormat format;
     float tolerance;
   };
-  for (const Case& c : {Case{WavFormat::Pcm16, 1.0f / 16000}, Case{WavFormat::Pcm24, 1.0f / 4000000},
-                        Case{WavFormat::Float32, 0}}) {
+  for (const Case& c : {Case{WavFormat::Pcm16, 1.0f / 16000},
+                        Case{WavFormat::Pcm24, 1.0f / 4000000}, Case{WavFormat::Float32, 0}}) {
     for (int channels : {1, 2, 3}) {
       SCOPED_TRACE(testing::Message() << static_cast<int>(c.format) << " " << channels);
-      const PcmBuffer in = Ramp(channels, channels == 2 ? 48000 : 22050, 1001);
+      // Long enough to span several of the writer's internal chunks.
+      const PcmBuffer in = Ramp(channels, channels == 2 ? 48000 : 22050, 9001);
       std::string error;
       ASSERT_TRUE(WriteWavFile(dir / "a.wav", in, c.format, error)) << error;
       PcmBuffer out;
@@ -55,15 +57,16 @@ TEST_F(WavTest, RoundTripKeepsLayoutAndSamples) {
       EXPECT_EQ(out.sampleRate, in.sampleRate);
       ASSERT_EQ(out.samples.size(), in.samples.size());
       float worst = 0;
-      for (std::size_t i = 0; i < in.samples.size(); ++i) worst = std::max(worst, std::fabs(in.samples[i] - out.samples[i]));
+      for (std::size_t i = 0; i < in.samples.size(); ++i)
+        worst = std::max(worst, std::fabs(in.samples[i] - out.samples[i]));
       EXPECT_LE(worst, c.tolerance);
     }
   }
 }
 
 // A hand-built file: "fmt " of the given tag/bits, an odd-sized chunk to skip, then data.
-std::vector<std::uint8_t> Build(std::uint16_t tag, std::uint16_t bits, std::vector<std::uint8_t> data,
-                                bool extensible = false) {
+std::vector<std::uint8_t> Build(std::uint16_t tag, std::uint16_t bits,
+                                std::vector<std::uint8_t> data, bool extensible = false) {
   std::vector<std::uint8_t> b;
   auto u16 = [&](unsigned v) {
     b.push_back(static_cast<std::uint8_t>(v));
@@ -124,7 +127,8 @@ TEST(WavDecode, ReadsEveryIntegerAndFloatFormat) {
       {1, 16, {0x00, 0x40}, 0.5f, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.tag << "/" << c.bits << (c.extensible ? " extensible" : ""));
+    SCOPED_TRACE(testing::Message()
+                 << c.tag << "/" << c.bits << (c.extensible ? " extensible" : ""));
     PcmBuffer out;
     std::string error;
     ASSERT_TRUE(DecodeWav(Build(c.tag, c.bits, c.data, c.extensible), out, error)) << error;
