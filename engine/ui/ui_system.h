@@ -4,8 +4,9 @@
 // UiHitTester). It hooks itself into the render system and the tap router whenever they are
 // installed, before or after it.
 //
-// InstallUi gives an engine its UI (once; later calls return it). The first enabled Canvas does
-// that itself, and every engine gets one before its first scene loads.
+// InstallUi gives an engine its UI (once; later calls return it). Every engine gets one before
+// its first scene loads; otherwise the first enabled Canvas installs it, which adds frame hooks
+// and so must not happen from inside a frame hook (an OnTap, a render pass).
 #pragma once
 
 #include <vector>
