@@ -1,12 +1,70 @@
 #include "core/game_manager.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "ads/ad_manager.h"
+#include "areas/areas.h"
+#include "areas/journey.h"
+#include "core/circle.h"
 #include "core/main_circle.h"
+#include "core/score_manager.h"
 #include "engine/core/engine.h"
+#include "progress/save_system.h"
+#include "sound/audio_manager.h"
+#include "sound/sfx.h"
 
 namespace orv {
 
 ORV_REGISTER_COMPONENT(GameManager)
 ORV_METHOD(GameManager, StartButton)
+ORV_METHOD(GameManager, RestartButton)
+ORV_METHOD(GameManager, SkinsButton)
+ORV_METHOD(GameManager, SkinsBackButton)
+ORV_METHOD(GameManager, AudioButton)
+ORV_METHOD(GameManager, PauseButton)
+ORV_METHOD(GameManager, ResumeButton)
+ORV_METHOD(GameManager, HomeButton)
+ORV_METHOD(GameManager, Revive)
+
+namespace {
+
+void Show(const Ref<GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+void Switch(const Ref<Text>& label, bool on) {
+  if (label) label->SetEnabled(on);
+}
+
+AudioManager* Audio() { return FindObjectOfType<AudioManager>(); }
+
+// The id of the area where this run started, under which its best score is filed: a run that
+// travelled on still files its best under its first area. Without a journey, the current area.
+std::string RunAreaId() {
+  const std::string& id = Journey::RunAreaId();
+  return id.empty() ? Areas::Current().id : id;
+}
+
+void ReloadScene() { SceneManager::LoadScene(SceneManager::ActiveSceneIndex()); }
+
+}  // namespace
+
+void GameManager::Reflect(FieldList& f) {
+  f.Add("startPanel", startPanel);
+  f.Add("endPanel", endPanel);
+  f.Add("skinsPanel", skinsPanel);
+  f.Add("pausedPanel", pausedPanel);
+  f.Add("pauseButton", pauseButton);
+  f.Add("muteImage", muteImage);
+  f.Add("reviveButton", reviveButton);
+  f.Add("scoreText", scoreText);
+  f.Add("nextSliceText", nextSliceText);
+  f.Add("highScoreText", highScoreText);
+  f.Add("endScoreText", endScoreText);
+  f.Add("endHighScoreText", endHighScoreText);
+  f.Add("gameIsOver", gameIsOver);
+}
 
 void GameManager::Awake() {
   Time::SetFixedDeltaTime(0.01f);
@@ -14,15 +72,191 @@ void GameManager::Awake() {
   Time::SetMaximumParticleDeltaTime(0.03f);
 }
 
-void GameManager::Start() {}
+void GameManager::Start() {
+  CallAdmobAds();
+  StartPanelActivation();
+  HighScoreCheck();
+  AudioCheck();
+}
 
-void GameManager::StartButton() { ContinuePlaying(); }
+// ---------------------------------------------------------------- advertisements
+
+void GameManager::CallAdmobAds() {
+  AdManager* ads = AdManager::admanagerInstance.Get();
+  if (!ads) return;
+  ads->ShowAdmobBanner();
+  // Both clocks agree until the scene is first reloaded (a restart or a return home).
+  if (Time::time() != Time::timeSinceLevelLoad()) ads->ShowAdmobInterstitial();
+}
+
+// ---------------------------------------------------------------- panels
+
+void GameManager::Initialize() {
+  Show(pauseButton, false);
+  Switch(scoreText, false);
+  Switch(nextSliceText, false);
+}
+
+void GameManager::StartPanelActivation() {
+  Initialize();
+  Show(startPanel, true);
+  Show(endPanel, false);
+  Show(skinsPanel, false);
+  Show(pausedPanel, false);
+}
+
+void GameManager::SkinsPanelActivation() {
+  Show(startPanel, false);
+  Show(skinsPanel, true);
+  Show(pausedPanel, false);
+}
+
+void GameManager::PausedPanelActivation() {
+  Show(startPanel, false);
+  Show(endPanel, false);
+  Show(skinsPanel, false);
+  Show(pausedPanel, true);
+}
 
 void GameManager::ContinuePlaying() {
   gameIsOver = false;
-  if (MainCircle* mc = FindObjectOfType<MainCircle>()) mc->SetEnabled(true);
+  Switch(nextSliceText, true);
+  Show(pauseButton, true);
+  Switch(scoreText, true);
+  Show(startPanel, false);
+  Show(endPanel, false);
+  if (MainCircle* centre = FindObjectOfType<MainCircle>()) centre->SetEnabled(true);
 }
 
-void GameManager::EndPanelActivation() { gameIsOver = true; }
+void GameManager::EndPanelActivation() {
+  // A piece that lands during a pause can end the run; the end panel replaces the pause panel,
+  // so the pause ends with it rather than leaving the clock stopped for the next run.
+  if (Time::timeScale() == 0) Time::SetTimeScale(1);
+  gameIsOver = true;
+  Switch(nextSliceText, false);
+  if (AudioManager* audio = Audio()) audio->DeathSound();
+  Show(startPanel, false);
+  Show(endPanel, true);
+  Show(skinsPanel, false);
+  Show(pausedPanel, false);
+  Switch(scoreText, false);
+  if (endScoreText && scoreText) endScoreText->text = scoreText->text;
+  Show(pauseButton, false);
+  HighScoreCheck();
+}
+
+// ---------------------------------------------------------------- best score
+
+void GameManager::HighScoreCheck() {
+  const std::string areaId = RunAreaId();
+  ScoreManager* sm = FindObjectOfType<ScoreManager>();
+  const int score = sm ? sm->score : 0;
+  if (SaveSystem::SubmitScore(areaId, score) && score >= 1 && gameIsOver)
+    StartRoutine(PlayLater("sfx_new_record", RecordSoundDelay));
+  const std::string best = "BEST " + std::to_string(SaveSystem::GetHighScore(areaId));
+  if (highScoreText) highScoreText->text = best;
+  if (endHighScoreText) endHighScoreText->text = best;
+}
+
+// Real time, so a pause cannot hold it back; a reload ends it with this object.
+Routine GameManager::PlayLater(std::string sound, float delay) {
+  co_await RealSeconds(delay);
+  Sfx::Play(sound, 1.0f, 1.0f);
+}
+
+// ---------------------------------------------------------------- sound switch
+
+void GameManager::AudioCheck() {
+  const bool on = SaveSystem::SoundOn();
+  Show(muteImage, !on);
+  AudioManager* audio = Audio();
+  if (!audio) return;
+  audio->soundIsOn = on;
+  if (on) audio->PlayBackgroundMusic();
+  else audio->StopBackgroundMusic();
+}
+
+// ---------------------------------------------------------------- buttons
+
+void GameManager::StartButton() {
+  if (AudioManager* audio = Audio()) audio->ButtonClickSound();
+  ContinuePlaying();
+}
+
+void GameManager::RestartButton() {
+  if (AudioManager* audio = Audio()) audio->ButtonClickSound();
+  ReloadScene();
+}
+
+void GameManager::SkinsButton() {
+  SkinsPanelActivation();
+  Sfx::Play("sfx_panel_open", 1.0f, 1.0f);
+}
+
+void GameManager::SkinsBackButton() {
+  StartPanelActivation();
+  Sfx::Play("sfx_panel_close", 1.0f, 1.0f);
+}
+
+// The click plays before the switch: heard when turning sound off, silent when turning it on.
+void GameManager::AudioButton() {
+  if (AudioManager* audio = Audio()) audio->ButtonClickSound();
+  SaveSystem::SetSoundOn(!SaveSystem::SoundOn());
+  AudioCheck();
+}
+
+void GameManager::PauseButton() {
+  Show(pauseButton, false);
+  Sfx::Play("sfx_panel_open", 1.0f, 1.0f);
+  PausedPanelActivation();
+  Switch(scoreText, false);
+  if (AudioManager* audio = Audio()) audio->StopBackgroundMusic();
+  Time::SetTimeScale(0);
+}
+
+void GameManager::ResumeButton() {
+  Time::SetTimeScale(1);
+  Sfx::Play("sfx_panel_close", 1.0f, 1.0f);
+  if (AudioManager* audio = Audio()) audio->PlayBackgroundMusic();
+  Switch(scoreText, true);
+  Show(pauseButton, true);
+  Show(pausedPanel, false);
+}
+
+void GameManager::HomeButton() {
+  ResumeButton();
+  ReloadScene();
+}
+
+// With no rewarded advertisement ready nothing changes; the player may try again later.
+void GameManager::Revive() {
+  AdManager* ads = AdManager::admanagerInstance.Get();
+  if (!ads) return;
+  const Ref<GameManager> self = this;
+  ads->ShowAdmobRewardVideo([self] {
+    if (GameManager* gm = self.Get()) gm->ReviveAfterReward();
+  });
+}
+
+void GameManager::ReviveAfterReward() {
+  Sfx::Play("sfx_revive", 1.0f, 1.0f);
+  Show(endPanel, false);
+  Show(reviveButton, false);
+  Show(pauseButton, true);
+  Switch(scoreText, true);
+  gameIsOver = false;
+
+  struct Entry {
+    Circle* circle;
+    long taken;
+  };
+  std::vector<Entry> circles;
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Circle"))
+    if (auto* c = go->GetComponent<Circle>())
+      circles.push_back({c, std::count(c->isEmpty.begin(), c->isEmpty.end(), false)});
+  // Fullest first; equal counts keep the scene's order.
+  std::stable_sort(circles.begin(), circles.end(), [](const Entry& a, const Entry& b) { return a.taken > b.taken; });
+  for (std::size_t i = 0; i < circles.size() && i < 3; ++i) circles[i].circle->ResetSlices(false);
+}
 
 }  // namespace orv

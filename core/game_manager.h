@@ -1,8 +1,16 @@
-// GameManager: runs a run from the scene load to the next reload: panels, play, pause, game
-// over, revive, the sound switch. One per scene; others find it by type.
+// GameManager: runs a run from the scene load to the next reload: the engine's timing, the
+// advertisements, the panels, play, pause, game over with the best score, one revive, the sound
+// switch, restart and home. One per scene; others find it by type.
+//
+// "Shown" / "hidden" below make a scene object active or inactive; a label "on" / "off" enables
+// or disables its Text component. The play display is the score label, the next-piece label and
+// the pause button.
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
+#include "engine/ui/text.h"
 
 namespace orv {
 
@@ -10,14 +18,58 @@ class GameManager : public Component {
   ORV_COMPONENT(GameManager)
 
  public:
+  static constexpr float RecordSoundDelay = 1.2f;  // real seconds after the end panel shows
+
+  Ref<GameObject> startPanel;
+  Ref<GameObject> endPanel;
+  Ref<GameObject> skinsPanel;
+  Ref<GameObject> pausedPanel;
+  Ref<GameObject> pauseButton;   // on the play display
+  Ref<GameObject> muteImage;     // shown while sound is off
+  Ref<GameObject> reviveButton;  // on the end panel; hidden once a revive was used
+  Ref<Text> scoreText;           // the same label as the score manager's
+  Ref<Text> nextSliceText;       // goes with the next-piece preview
+  Ref<Text> highScoreText;       // the best score on the start panel
+  Ref<Text> endScoreText;
+  Ref<Text> endHighScoreText;
   bool gameIsOver = false;  // true from the game over until play resumes
 
+  void Reflect(FieldList& f) override;
+  // Sets the engine's timing before any component starts.
   void Awake() override;
   void Start() override;
 
+  // ---- buttons ----
   void StartButton();
-  void ContinuePlaying();
+  void RestartButton();
+  void SkinsButton();
+  void SkinsBackButton();
+  void AudioButton();
+  void PauseButton();
+  void ResumeButton();
+  void HomeButton();
+  void Revive();
+
+  // ---- flow ----
+  void CallAdmobAds();
+  void Initialize();
+  void StartPanelActivation();
+  // The board is full: the run ends (the current piece and the board stay as they are).
   void EndPanelActivation();
+  void SkinsPanelActivation();
+  void PausedPanelActivation();
+  // Files the score under the run's starting area and shows that area's best.
+  void HighScoreCheck();
+  void AudioCheck();
+  // Shows the play display and lets the centre circle play.
+  void ContinuePlaying();
+
+  // The reward of the revive's advertisement: clears the three fullest circles without scoring
+  // and lets play go on. Public so the reward path can be driven without an advertisement.
+  void ReviveAfterReward();
+
+ private:
+  Routine PlayLater(std::string sound, float delay);
 };
 
 }  // namespace orv

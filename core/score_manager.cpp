@@ -1,31 +1,78 @@
 #include "core/score_manager.h"
 
+#include <string>
+
 #include "areas/areas.h"
+#include "areas/journey.h"
 #include "core/game_manager.h"
 #include "engine/core/engine.h"
 #include "progress/save_system.h"
+#include "sound/audio_manager.h"
 
 namespace orv {
 
 ORV_REGISTER_COMPONENT(ScoreManager)
+
+namespace {
+
+Animation* AnimationOf(Text* label) { return label ? label->GetComponent<Animation>() : nullptr; }
+
+// Every counted score change goes on to the journey, which may carry the run to the next area.
+void TellJourney(int score) {
+  if (Journey* journey = Journey::Instance()) journey->OnScoreChanged(score);
+}
+
+}  // namespace
+
+void ScoreManager::Reflect(FieldList& f) {
+  f.Add("scoreText", scoreText);
+  f.Add("tokenText", tokenText);
+  f.Add("scoreTextAnim", scoreTextAnim);
+  f.Add("tokenTextAnim", tokenTextAnim);
+  f.Add("score", score);
+}
+
+void ScoreManager::Start() {
+  scoreTextAnim = AnimationOf(scoreText.Get());
+  tokenTextAnim = AnimationOf(tokenText.Get());
+  RefreshTokens();
+}
 
 bool ScoreManager::GameIsOver() const {
   GameManager* gm = FindObjectOfType<GameManager>();
   return gm && gm->gameIsOver;
 }
 
-void ScoreManager::IncrementScore(int value, bool /*playSound*/) {
-  if (!GameIsOver()) score += value * Areas::Current().scoreMultiplier;
+void ScoreManager::IncrementScore(int value, bool playSound) {
+  if (!GameIsOver()) {
+    score += value * Areas::Current().scoreMultiplier;
+    if (scoreText) scoreText->text = std::to_string(score);
+    TellJourney(score);
+  }
+  if (scoreTextAnim) scoreTextAnim->Play();
+  if (playSound)
+    if (AudioManager* audio = FindObjectOfType<AudioManager>()) audio->ScoreSound();
 }
 
 void ScoreManager::IncrementToken(int countOfToken) {
   if (!GameIsOver()) AddTokens(countOfToken, true);
 }
 
-void ScoreManager::AddTokens(int countOfToken, bool /*playSound*/) {
+void ScoreManager::AddTokens(int countOfToken, bool playSound) {
   SaveSystem::SetTokens(SaveSystem::Tokens() + countOfToken);
+  RefreshTokens();
+  if (tokenTextAnim) tokenTextAnim->Play();
+  if (playSound)
+    if (AudioManager* audio = FindObjectOfType<AudioManager>()) audio->TokenSound();
 }
 
-void ScoreManager::DecrementToken(int decreaseValue) { SaveSystem::SetTokens(SaveSystem::Tokens() - decreaseValue); }
+void ScoreManager::DecrementToken(int decreaseValue) {
+  SaveSystem::SetTokens(SaveSystem::Tokens() - decreaseValue);
+  RefreshTokens();
+}
+
+void ScoreManager::RefreshTokens() {
+  if (tokenText) tokenText->text = std::to_string(SaveSystem::Tokens());
+}
 
 }  // namespace orv

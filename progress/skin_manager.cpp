@@ -1,26 +1,47 @@
 #include "progress/skin_manager.h"
 
 #include <algorithm>
+#include <string>
 
+#include "core/score_manager.h"
+#include "engine/anim/animation.h"
+#include "engine/core/engine.h"
 #include "progress/save_system.h"
+#include "sound/audio_manager.h"
+#include "sound/sfx.h"
 
 namespace orv {
 
 ORV_REGISTER_COMPONENT(SkinManager)
+ORV_METHOD(SkinManager, Skin1)
+ORV_METHOD(SkinManager, Skin2)
+ORV_METHOD(SkinManager, Skin3)
+ORV_METHOD(SkinManager, Skin4)
+ORV_METHOD(SkinManager, Skin5)
 
 namespace {
+
+// The stored selection clamped to a list of `size` entries (the stored value stays as it is).
 std::size_t Clamped(std::size_t size) {
   const int last = static_cast<int>(size) - 1;
   return static_cast<std::size_t>(std::clamp(SaveSystem::SelectedSkin(), 0, std::max(0, last)));
 }
+
 }  // namespace
 
 void SkinManager::Reflect(FieldList& f) {
   f.Add("lockedSkinImages", lockedSkinImages);
   f.Add("requiredTokensToUnlock", requiredTokensToUnlock);
+  f.Add("requiredTokenTexts", requiredTokenTexts);
   f.Add("notEnoughTokensText", notEnoughTokensText);
   f.Add("skins", skins);
   f.Add("explosionParticleColors", explosionParticleColors);
+}
+
+void SkinManager::Start() {
+  SaveSystem::UnlockSkin(0);
+  SkinCheck();
+  InitializeRequiredTokensTexts();
 }
 
 std::shared_ptr<Sprite> SkinManager::CurrentSkin() const {
@@ -31,6 +52,38 @@ std::shared_ptr<Sprite> SkinManager::CurrentSkin() const {
 Color SkinManager::CurrentExplosionColor() const {
   if (explosionParticleColors.empty()) return White;
   return explosionParticleColors[Clamped(explosionParticleColors.size())];
+}
+
+void SkinManager::SelectSkin(int index) {
+  AudioManager* audio = FindObjectOfType<AudioManager>();
+  if (SaveSystem::IsSkinUnlocked(index)) {
+    if (audio) audio->SkinSwitchSound();
+  } else {
+    const std::size_t i = static_cast<std::size_t>(index);
+    // A skin without a price cannot be bought (broken content); treat it as too dear.
+    const bool priced = index >= 0 && i < requiredTokensToUnlock.size();
+    if (!priced || SaveSystem::Tokens() < requiredTokensToUnlock[i]) {
+      if (notEnoughTokensText)
+        if (auto* anim = notEnoughTokensText->GetComponent<Animation>()) anim->Play();
+      if (audio) audio->NotEnoughTokenSound();
+      return;
+    }
+    SaveSystem::UnlockSkin(index);
+    if (ScoreManager* sm = FindObjectOfType<ScoreManager>()) sm->DecrementToken(requiredTokensToUnlock[i]);
+    Sfx::Play("sfx_unlock", 1.0f, 1.0f);
+  }
+  SaveSystem::SetSelectedSkin(index);
+  SkinCheck();
+}
+
+void SkinManager::SkinCheck() {
+  for (std::size_t i = 0; i < lockedSkinImages.size(); ++i)
+    if (GameObject* lock = lockedSkinImages[i].Get()) lock->SetActive(!SaveSystem::IsSkinUnlocked(static_cast<int>(i)));
+}
+
+void SkinManager::InitializeRequiredTokensTexts() {
+  for (std::size_t i = 0; i < requiredTokenTexts.size() && i < requiredTokensToUnlock.size(); ++i)
+    if (Text* label = requiredTokenTexts[i].Get()) label->text = std::to_string(requiredTokensToUnlock[i]);
 }
 
 }  // namespace orv

@@ -30,7 +30,9 @@ std::filesystem::path BoardOnlyContent() {
 }
 
 std::string ScriptedRun() {
-  std::string s = "frames 2\n";
+  // The start panel covers the board until its play button (centre of the default 540 x 960
+  // screen, 25 canvas units low) is pressed.
+  std::string s = "frames 2\ntap-at 270 454\nframes 1\n";
   for (int i = 0; i < 40; ++i) {
     s += "tap /Board/Circle" + std::to_string(i % 6 + 1) + "\nframes 30\n";
     for (int k = 1; k <= 6; ++k) s += "get /Board/Circle" + std::to_string(k) + " Circle.isEmpty\n";

@@ -76,6 +76,263 @@ def board_circle(index, angle_deg):
         ])
 
 
+# ---------------------------------------------------------------- UI
+# The canvas is laid out at its reference resolution, 520 x 924 units (portrait); the scaler
+# stretches it to the screen. Panels cover the whole canvas with their backdrop and keep their
+# content inside a "SafeArea" child that follows the screen's safe area. Buttons are at least
+# 64 units on each side (a thumb on a phone), labels at least 20 units high.
+#
+# One world unit is about 72.8 canvas units once the camera is fitted to the screen (half
+# height 6.35 on a 9:16 screen), with the world origin at the canvas centre; the next-piece
+# label sits beside the preview on that basis.
+
+GM = "#/Managers/GameManager"
+SKINS = "#/Managers/SkinManager"
+
+COL = {
+    "backdrop": "#050818",
+    "button": "#1E2A5A",      # secondary buttons, solid so the mute mark can cover the icon
+    "primary": "#2F62E8",     # play, resume
+    "revive": "#E0456B",
+    "gold": "#FFD54A",
+    "soft": "#FFFFFFB3",
+    "card": "#141B3DEB",
+    "error": "#FF6B6B",
+}
+
+TOP_ROW = 48  # centre of the top row of the play display, below the safe top
+
+SKIN_PRICES = [0, 50, 100, 200, 400]
+SKIN_EXPLOSIONS = ["#73C0FF", "#FF8A3D", "#5BE37D", "#FF5FA8", "#FFD54A"]
+
+
+def ui(name, anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=None,
+       components=None, children=None, active=None):
+    rect = {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if pivot is not None:
+        rect["pivot"] = list(pivot)
+    o = {"name": name}
+    if active is not None:
+        o["active"] = active
+    o["rect"] = rect
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def stretch(name, inset=(0, 0), components=None, children=None, active=None):
+    """Fills the parent, `inset` units in from each side."""
+    return ui(name, (0, 0), (1, 1), (0, 0), (-2 * inset[0], -2 * inset[1]),
+              components=components, children=children, active=active)
+
+
+def image(sprite_path=None, color=None, sliced=False, aspect=False, tap=False):
+    c = {"type": "Image", "raycastTarget": tap}
+    if sprite_path:
+        c["sprite"] = "sprite:" + sprite_path
+    if color:
+        c["color"] = color
+    if sliced:
+        c["imageType"] = "Sliced"  # nine-sliced by the sprite's border
+    if aspect:
+        c["preserveAspect"] = True
+    return c
+
+
+def text(value, size, color="#FFFFFF", align="MiddleCenter", bold=False, outline=None, fit=None, wrap=True):
+    c = {"type": "Text", "text": value, "fontSize": size, "alignment": align, "raycastTarget": False,
+         "color": color}
+    if not wrap:
+        c["horizontalOverflow"] = "Overflow"
+    if bold:
+        c["bold"] = True
+    if outline:
+        c["outlineWidth"], c["outlineColor"] = outline
+    if fit:
+        c["bestFit"], c["bestFitMinSize"], c["bestFitMaxSize"] = True, fit[0], fit[1]
+    return c
+
+
+def button(call, target=GM):
+    return {"type": "Button", "onClick": [{"target": target, "call": call}]}
+
+
+def icon(path, size=52, pos=(0, 0), anchor=(0.5, 0.5)):
+    return ui("Icon", anchor, pos=pos, size=(size, size), components=[image("UI/" + path, aspect=True)])
+
+
+def icon_button(name, call, icon_path, pos, anchor=(0.5, 0.5), size=88, color=COL["button"], caption=None,
+                children=None, target=GM):
+    kids = [icon(icon_path, int(size * 0.6))]
+    if caption:
+        kids.append(ui("Caption", (0.5, 0), pos=(0, -22), size=(170, 34), components=[text(caption, 22, COL["soft"], bold=True)]))
+    return ui(name, anchor, pos=pos, size=(size, size),
+              components=[image("UI/Rounded", color, sliced=True, tap=True), button(call, target)],
+              children=kids + (children or []))
+
+
+def wide_button(name, call, label, icon_path, pos, size=(280, 96), color=COL["primary"], children=None, font=36):
+    return ui(name, (0.5, 0.5), pos=pos, size=size,
+              components=[image("UI/Rounded", color, sliced=True, tap=True), button(call)],
+              children=[
+                  icon(icon_path, 50, pos=(50, 0), anchor=(0, 0.5)),
+                  ui("Label", (0, 0), (1, 1), pos=(30, 0), size=(-100, 0),
+                     components=[text(label, font, bold=True, wrap=False)]),
+              ] + (children or []))
+
+
+def panel(name, alpha, content, active=False):
+    """A full-screen backdrop that takes every tap, with its content in the safe area."""
+    return stretch(name, components=[image(None, COL["backdrop"] + alpha, tap=True)],
+                   children=[stretch("SafeArea", components=[{"type": "SafeArea"}], children=content)],
+                   active=active)
+
+
+def start_panel():
+    return panel("StartPanel", "8C", [
+        # The title's centre sits 92 units below the safe top, where the logo replaces it; the
+        # area selector's button goes 168 below, between the title and the best score.
+        ui("Title", (0.5, 1), pos=(0, -92), size=(320, 96),
+           components=[text("ORVANTA", 64, bold=True, outline=(0.12, COL["primary"]), wrap=False)]),
+        ui("HighScoreText", (0.5, 1), pos=(0, -238), size=(400, 50), components=[text("BEST 0", 34, COL["gold"], bold=True)]),
+        wide_button("PlayButton", "GameManager.StartButton", "JUGAR", "IconPlay", pos=(0, -25), size=(260, 104)),
+        icon_button("SkinsButton", "GameManager.SkinsButton", "IconSkins", pos=(-80, 150), anchor=(0.5, 0),
+                    size=96, caption="ASPECTOS"),
+        icon_button("SoundButton", "GameManager.AudioButton", "IconSound", pos=(80, 150), anchor=(0.5, 0),
+                    size=96, caption="SONIDO", children=[
+                        # Covers the speaker while sound is off.
+                        stretch("MuteMark", components=[image("UI/Rounded", COL["button"], sliced=True)],
+                                children=[icon("IconMute", 58)], active=False),
+                    ]),
+    ], active=True)
+
+
+def skin_card(i, pos):
+    return ui("Skin%d" % (i + 1), (0.5, 0.5), pos=pos, size=(140, 168),
+              components=[image("UI/Rounded", COL["button"], sliced=True, tap=True),
+                          button("SkinManager.Skin%d" % (i + 1), SKINS)],
+              children=[
+                  ui("Preview", (0.5, 1), pos=(0, -70), size=(112, 112), components=[image("Skins/Skin%d" % i, aspect=True)]),
+                  stretch("Lock", components=[image("UI/Rounded", "#000000A6", sliced=True)], children=[
+                      ui("Icon", (0.5, 1), pos=(0, -62), size=(52, 52), components=[image("UI/IconLock", aspect=True)]),
+                      ui("Token", (0.5, 0), pos=(-30, 28), size=(34, 34), components=[image("UI/Token", aspect=True)]),
+                      ui("Price", (0.5, 0), pos=(22, 28), size=(76, 40),
+                         components=[text(str(SKIN_PRICES[i]), 28, COL["gold"], "MiddleLeft", bold=True)]),
+                  ]),
+              ])
+
+
+def skins_panel():
+    cards = [skin_card(i, p) for i, p in enumerate([(-160, 110), (0, 110), (160, 110), (-80, -80), (80, -80)])]
+    return panel("SkinsPanel", "E6", [
+        icon_button("BackButton", "GameManager.SkinsBackButton", "IconBack", pos=(56, -TOP_ROW), anchor=(0, 1), size=76),
+        ui("Title", (0.5, 1), pos=(0, -130), size=(400, 70), components=[text("ASPECTOS", 48, bold=True)]),
+        ui("Subtitle", (0.5, 1), pos=(0, -182), size=(460, 40),
+           components=[text("Viste tus piezas con tus fichas", 22, COL["soft"])]),
+    ] + cards + [
+        ui("NotEnoughTokens", (0.5, 0.5), pos=(0, -215), size=(460, 50),
+           components=[text("No tienes suficientes fichas", 28, COL["error"] + "00", bold=True),
+                       {"type": "Animation", "clip": "anim:Anim/MessageFlash", "playAutomatically": False}]),
+    ])
+
+
+def paused_panel():
+    return panel("PausedPanel", "CC", [
+        ui("Title", (0.5, 0.5), pos=(0, 150), size=(400, 90), components=[text("PAUSA", 64, bold=True)]),
+        wide_button("ResumeButton", "GameManager.ResumeButton", "SEGUIR", "IconPlay", pos=(0, 10)),
+        wide_button("HomeButton", "GameManager.HomeButton", "INICIO", "IconHome", pos=(0, -110), color=COL["button"]),
+    ])
+
+
+def end_panel():
+    return panel("EndPanel", "D1", [
+        ui("Title", (0.5, 0.5), pos=(0, 300), size=(460, 60), components=[text("FIN DE LA PARTIDA", 40, bold=True, fit=(24, 40))]),
+        ui("ScoreCaption", (0.5, 0.5), pos=(0, 232), size=(300, 34), components=[text("PUNTOS", 22, COL["soft"], bold=True)]),
+        ui("EndScoreText", (0.5, 0.5), pos=(0, 165), size=(440, 110), components=[text("0", 100, bold=True, fit=(40, 100))]),
+        ui("EndHighScoreText", (0.5, 0.5), pos=(0, 86), size=(400, 50), components=[text("BEST 0", 34, COL["gold"], bold=True)]),
+        wide_button("ReviveButton", "GameManager.Revive", "REVIVIR", "IconRevive", pos=(0, -30), size=(320, 96),
+                    color=COL["revive"], children=[
+                        ui("Caption", (0.5, 0), pos=(0, -22), size=(400, 34),
+                           components=[text("Mira un vídeo y sigue jugando", 20, COL["soft"])]),
+                    ]),
+        wide_button("RestartButton", "GameManager.RestartButton", "OTRA VEZ", "IconRestart", pos=(-45, -190),
+                    size=(270, 96), font=30),
+        icon_button("HomeButton", "GameManager.HomeButton", "IconHome", pos=(150, -190), size=96),
+    ])
+
+
+def canvas():
+    play_display = stretch("PlayDisplay", children=[stretch("SafeArea", components=[{"type": "SafeArea"}], children=[
+        ui("ScoreText", (0.5, 1), pos=(0, -TOP_ROW - 8), size=(220, 110),
+           components=[text("0", 80, bold=True, outline=(0.12, "#0B1026"), fit=(36, 80)),
+                       {"type": "Animation", "clip": "anim:Anim/ScorePop", "playAutomatically": False}]),
+        icon_button("PauseButton", "GameManager.PauseButton", "IconPause", pos=(56, -TOP_ROW), anchor=(0, 1), size=76,
+                    color="#FFFFFF2E"),
+    ])])
+    # Beside the preview at world (0, 2.7).
+    next_label = ui("NextSliceText", (0.5, 0.5), pos=(-150, 196), size=(170, 40),
+                    components=[text("SIGUIENTE", 22, COL["soft"], "MiddleRight", bold=True)])
+    # Drawn over every panel: the balance is worth seeing in the shop and at the end.
+    top_bar = stretch("TopBar", children=[stretch("SafeArea", components=[{"type": "SafeArea"}], children=[
+        # Clear of the title logo (centred 92 below the top, letters from about 56 down).
+        ui("TokenCounter", (1, 1), pos=(-18, -TOP_ROW), size=(112, 52), pivot=(1, 0.5),
+           components=[image("UI/Rounded", "#00000073", sliced=True)], children=[
+               ui("Icon", (0, 0.5), pos=(28, 0), size=(40, 40), components=[image("UI/Token", aspect=True)]),
+               ui("TokenText", (0, 0), (1, 1), pos=(22, 0), size=(-72, 0),
+                  components=[text("0", 30, bold=True, align="MiddleRight", fit=(16, 30)),
+                              {"type": "Animation", "clip": "anim:Anim/TokenPop", "playAutomatically": False}]),
+           ]),
+    ])])
+    return ui("Canvas", components=[
+        {"type": "Canvas"},
+        {"type": "CanvasScaler", "referenceResolution": [520, 924], "matchWidthOrHeight": 0},
+    ], children=[play_display, next_label, start_panel(), skins_panel(), paused_panel(), end_panel(), top_bar])
+
+
+def managers():
+    canvas_path = "#/Canvas"
+    return obj("Managers", children=[
+        obj("GameManager", components=[{
+            "type": "GameManager",
+            "startPanel": canvas_path + "/StartPanel",
+            "endPanel": canvas_path + "/EndPanel",
+            "skinsPanel": canvas_path + "/SkinsPanel",
+            "pausedPanel": canvas_path + "/PausedPanel",
+            "pauseButton": canvas_path + "/PlayDisplay/SafeArea/PauseButton",
+            "muteImage": canvas_path + "/StartPanel/SafeArea/SoundButton/MuteMark",
+            "reviveButton": canvas_path + "/EndPanel/SafeArea/ReviveButton",
+            "scoreText": canvas_path + "/PlayDisplay/SafeArea/ScoreText",
+            "nextSliceText": canvas_path + "/NextSliceText",
+            "highScoreText": canvas_path + "/StartPanel/SafeArea/HighScoreText",
+            "endScoreText": canvas_path + "/EndPanel/SafeArea/EndScoreText",
+            "endHighScoreText": canvas_path + "/EndPanel/SafeArea/EndHighScoreText",
+        }]),
+        obj("ScoreManager", components=[{
+            "type": "ScoreManager",
+            "scoreText": canvas_path + "/PlayDisplay/SafeArea/ScoreText",
+            "tokenText": canvas_path + "/TopBar/SafeArea/TokenCounter/TokenText",
+        }]),
+        obj("SkinManager", components=[{
+            "type": "SkinManager",
+            "lockedSkinImages": [canvas_path + "/SkinsPanel/SafeArea/Skin%d/Lock" % (i + 1) for i in range(5)],
+            "requiredTokensToUnlock": SKIN_PRICES,
+            "requiredTokenTexts": [canvas_path + "/SkinsPanel/SafeArea/Skin%d/Lock/Price" % (i + 1) for i in range(5)],
+            "notEnoughTokensText": canvas_path + "/SkinsPanel/SafeArea/NotEnoughTokens",
+            "skins": ["sprite:Skins/Skin%d" % i for i in range(5)],
+            "explosionParticleColors": SKIN_EXPLOSIONS,
+        }]),
+        # The music player: looping, started by the game's sound check.
+        obj("AudioManager", components=[
+            {"type": "AudioSource", "loop": True, "volume": 0.55, "playOnAwake": False},
+            {"type": "AudioManager", "backgroundMusic": "#/Managers/AudioManager"},
+        ]),
+        obj("AdManager", components=[{"type": "AdManager"}]),
+    ])
+
+
 def scene():
     # Board circles clockwise from the top; neighbours are the circles beside each on the ring.
     circles = [board_circle(i + 1, 90 - 60 * i) for i in range(6)]
@@ -98,10 +355,8 @@ def scene():
             sprite("Backgrounds/classic", ORDER["bg"]),
         ]),
         board,
-        obj("Managers", children=[
-            obj("GameManager", components=[{"type": "GameManager"}]),
-            obj("ScoreManager", components=[{"type": "ScoreManager"}]),
-        ]),
+        managers(),
+        canvas(),
     ]
     return {"objects": objects}
 

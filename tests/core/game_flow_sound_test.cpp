@@ -1,0 +1,179 @@
+// The game flow as it sounds: the record sound, the clicks of the sound switch, the music.
+#include <algorithm>
+#include <memory>
+
+#include "engine/audio/audio_system.h"
+#include "flow_fixture.h"
+#include "sound/audio_manager.h"
+#include "sound/sfx.h"
+
+namespace orv::test {
+namespace {
+
+class FlowSoundTest : public FlowTest {
+ protected:
+  std::unique_ptr<AudioSystem> audio;  // goes before the engine
+
+  void SetUp() override {
+    FlowTest::SetUp();
+    Sfx::ResetState();
+    AudioOptions options;
+    options.offline = true;
+    audio = InstallAudio(engine, options);
+    TakeSoundLog();
+  }
+  void TearDown() override {
+    audio.reset();
+    Sfx::ResetState();
+    FlowTest::TearDown();
+  }
+
+  // The sounds started since the last call, by name.
+  std::vector<SoundLogEntry> Heard() { return TakeSoundLog(); }
+  static int Count(const std::vector<SoundLogEntry>& log, std::string_view name) {
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const auto& e) { return e.name == name; }));
+  }
+  // Runs frames for `seconds` and returns what was heard meanwhile.
+  std::vector<SoundLogEntry> HeardOver(double seconds) {
+    Frames(static_cast<int>(seconds * 60 + 0.5));
+    return Heard();
+  }
+  AudioSource* music() { return FindObjectOfType<AudioManager>()->backgroundMusicSource(); }
+};
+
+TEST_F(FlowSoundTest, TheRecordSoundPlaysOnlyForANewBestOfAtLeastOne) {
+  struct Case {
+    int storedBest;  // under "HighScore" (classic)
+    int score;
+    bool record;
+  };
+  const Case cases[] = {
+      {0, 0, false},   // nothing scored
+      {5, 5, false},   // equal to the best
+      {5, 4, false},   // below it
+      {-5, 0, false},  // a broken stored best is beaten by 0, which is still no record
+      {5, 6, true},
+      {0, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "best " << c.storedBest << " score " << c.score);
+    PlayerPrefs::SetInt("HighScore", c.storedBest);
+    Reload();
+    Play();
+    scoreManager()->IncrementScore(c.score, false);
+    gameManager()->EndPanelActivation();
+    const std::vector<SoundLogEntry> log = Heard();
+    EXPECT_EQ(Count(log, Sfx::GameOver), 1);
+    EXPECT_EQ(Count(log, Sfx::NewRecord), 0);  // not at once
+    EXPECT_EQ(Count(HeardOver(1.5), Sfx::NewRecord), c.record ? 1 : 0);
+  }
+}
+
+TEST_F(FlowSoundTest, TheRecordSoundFollowsTheEndPanelByItsDelayInRealTime) {
+  Play();
+  Time::SetTimeScale(0.25f);  // slowed scaled time must not slow it
+  EndRunByPlay();
+  ASSERT_TRUE(Shown(EndPanel));
+  const double shown = Time::realtimeAsDouble();
+  std::vector<SoundLogEntry> log = HeardOver(1.5);
+  Time::SetTimeScale(1);
+  auto e = std::find_if(log.begin(), log.end(), [](const auto& x) { return x.name == Sfx::NewRecord; });
+  ASSERT_NE(e, log.end());
+  // The engine fixes a real-time deadline when it first polls the wait, in the frame after the
+  // one that issued it; so the sound comes with the frame that reaches the delay, or the next.
+  EXPECT_GE(e->time - shown, GameManager::RecordSoundDelay - 1e-6);
+  EXPECT_LT(e->time - shown, GameManager::RecordSoundDelay + 2.0 / 60 + 1e-6);
+  EXPECT_FLOAT_EQ(e->volume, 1.0f);
+  EXPECT_FLOAT_EQ(e->pitch, 1.0f);
+}
+
+TEST_F(FlowSoundTest, ARunThatTravelledFilesItsBestUnderTheAreaWhereItStarted) {
+  Play();
+  const std::string first = Areas::Current().id;
+  const int toNext = Areas::PointsBetween(0, 1);
+  scoreManager()->IncrementScore(toNext, false);
+  Frames(4 * 60);  // the wait and the warp
+  const std::string second = Areas::Current().id;
+  ASSERT_NE(second, first) << "the run did not travel";
+  Heard();
+  gameManager()->EndPanelActivation();
+  EXPECT_EQ(SaveSystem::GetHighScore(first), toNext);
+  EXPECT_EQ(SaveSystem::GetHighScore(second), 0);
+  EXPECT_EQ(Label(EndBest)->text, "BEST " + std::to_string(toNext));
+  EXPECT_EQ(Count(HeardOver(1.5), Sfx::NewRecord), 1);
+}
+
+TEST_F(FlowSoundTest, ARestartWithinTheDelayDropsTheRecordSound) {
+  Play();
+  scoreManager()->IncrementScore(3, false);
+  gameManager()->EndPanelActivation();
+  Frames(40);  // 0.67 s
+  Heard();
+  Press("/Canvas/EndPanel/SafeArea/RestartButton");
+  const std::vector<SoundLogEntry> log = HeardOver(2);
+  EXPECT_EQ(Count(log, Sfx::Button), 1);
+  EXPECT_EQ(Count(log, Sfx::NewRecord), 0);
+  EXPECT_EQ(SaveSystem::GetHighScore("classic"), 3);  // the best was stored all the same
+}
+
+TEST_F(FlowSoundTest, AfterTheGameOverTheScoreTickAndTheTokenSoundStillPlay) {
+  Play();
+  gameManager()->EndPanelActivation();
+  Heard();
+  scoreManager()->IncrementScore(1, true);
+  scoreManager()->AddTokens(2, true);
+  const std::vector<SoundLogEntry> log = Heard();
+  EXPECT_EQ(Count(log, Sfx::ScoreTick), 1);
+  EXPECT_EQ(Count(log, Sfx::Token), 1);
+  EXPECT_EQ(scoreManager()->score, 0);
+}
+
+TEST_F(FlowSoundTest, TheSwitchClicksWhenTurningSoundOffNotWhenTurningItOn) {
+  Frames(1);
+  EXPECT_TRUE(music()->isPlaying());
+  Heard();
+  Press("/Canvas/StartPanel/SafeArea/SoundButton");  // off
+  EXPECT_EQ(Count(Heard(), Sfx::Button), 1);
+  EXPECT_FALSE(music()->isPlaying());
+  Frames(10);
+  Press("/Canvas/StartPanel/SafeArea/SoundButton");  // on
+  EXPECT_EQ(Count(Heard(), Sfx::Button), 0);
+  EXPECT_TRUE(music()->isPlaying());
+}
+
+TEST_F(FlowSoundTest, SoundOffAtLaunchShowsTheMarkAndPlaysNoMusic) {
+  SaveSystem::SetSoundOn(false);
+  Reload();
+  EXPECT_TRUE(Shown(MuteMark));
+  EXPECT_FALSE(FindObjectOfType<AudioManager>()->soundIsOn);
+  EXPECT_FALSE(music()->isPlaying());
+  Play();
+  EndRunByPlay();
+  EXPECT_TRUE(Heard().empty());  // start, landing and game over all silent
+}
+
+TEST_F(FlowSoundTest, PauseStopsTheMusicAndHomeStartsItAgainWhenSoundIsOn) {
+  Play();
+  Press(PauseButton);
+  EXPECT_FALSE(music()->isPlaying());
+  EXPECT_EQ(Count(Heard(), Sfx::PanelOpen), 1);
+  Press("/Canvas/PausedPanel/SafeArea/HomeButton");
+  EXPECT_EQ(Count(Heard(), Sfx::PanelClose), 1);
+  Frames(2);
+  EXPECT_TRUE(Shown(StartPanel));
+  EXPECT_TRUE(music()->isPlaying());
+}
+
+TEST_F(FlowSoundTest, AReviveSoundsAndItsGameOverSoundsAgain) {
+  Play();
+  gameManager()->EndPanelActivation();
+  Heard();
+  gameManager()->ReviveAfterReward();
+  EXPECT_EQ(Count(Heard(), Sfx::Revive), 1);
+  Frames(10);
+  gameManager()->EndPanelActivation();
+  EXPECT_EQ(Count(Heard(), Sfx::GameOver), 1);
+}
+
+}  // namespace
+}  // namespace orv::test

@@ -1,0 +1,323 @@
+#include <algorithm>
+#include <ostream>
+
+#include "engine/core/type_info.h"
+#include "flow_fixture.h"
+
+namespace orv::test {
+namespace {
+
+// What the panels and the play display show.
+struct Screenful {
+  bool start, end, skins, paused, pauseButton, scoreOn, nextOn;
+  bool operator==(const Screenful&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Screenful& s) {
+  return os << "start " << s.start << " end " << s.end << " skins " << s.skins << " paused " << s.paused
+            << " pauseButton " << s.pauseButton << " score " << s.scoreOn << " next " << s.nextOn;
+}
+
+class GameFlowTest : public FlowTest {
+ protected:
+  Screenful Now() {
+    return {Shown(StartPanel),         Shown(EndPanel),         Shown(SkinsPanel),
+            Shown(PausedPanel),        Shown(PauseButton),      Label(ScoreLabel)->enabled(),
+            Label(NextLabel)->enabled()};
+  }
+  static constexpr Screenful AtStart{true, false, false, false, false, false, false};
+  static constexpr Screenful Playing{false, false, false, false, true, true, true};
+  static constexpr Screenful Paused{false, false, false, true, false, false, true};
+  static constexpr Screenful Skins{false, false, true, false, false, false, false};
+  static constexpr Screenful Over{false, true, false, false, false, false, false};
+};
+
+// ---------------------------------------------------------------- panels and buttons
+
+TEST_F(GameFlowTest, TheEngineTimingIsSetWhenTheSceneIsBuilt) {
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.01f);
+  EXPECT_FLOAT_EQ(Time::maximumDeltaTime(), 0.1f);
+  EXPECT_FLOAT_EQ(Time::maximumParticleDeltaTime(), 0.03f);
+}
+
+TEST_F(GameFlowTest, ThePanelsFollowTheButtonsAsTheSceneBindsThem) {
+  Frames(1);
+  EXPECT_EQ(Now(), AtStart);
+  EXPECT_FALSE(mainCircle()->enabled());
+
+  Press("/Canvas/StartPanel/SafeArea/SkinsButton");
+  EXPECT_EQ(Now(), Skins);
+  Press("/Canvas/SkinsPanel/SafeArea/BackButton");
+  EXPECT_EQ(Now(), AtStart);
+
+  Press("/Canvas/StartPanel/SafeArea/PlayButton");
+  EXPECT_EQ(Now(), Playing);
+  EXPECT_TRUE(mainCircle()->enabled());
+  Frames(1);
+  EXPECT_NE(currentPiece(), nullptr);
+
+  Press(PauseButton);
+  EXPECT_EQ(Now(), Paused);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  Press("/Canvas/PausedPanel/SafeArea/ResumeButton");
+  EXPECT_EQ(Now(), Playing);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+
+  EndRunByPlay();
+  EXPECT_TRUE(gameManager()->gameIsOver);
+  EXPECT_EQ(Now(), Over);
+  EXPECT_TRUE(Shown(ReviveButton));
+  EXPECT_NE(currentPiece(), nullptr);  // the piece and the board stay as they are
+
+  Press("/Canvas/EndPanel/SafeArea/RestartButton");
+  const Ref<GameManager> old = gameManager();
+  Frames(2);
+  EXPECT_FALSE(old);  // a new scene
+  EXPECT_EQ(Now(), AtStart);
+  EXPECT_EQ(scoreManager()->score, 0);
+  EXPECT_EQ(currentPiece(), nullptr);
+}
+
+TEST_F(GameFlowTest, EveryButtonOfTheSceneCallsARegisteredMethodOnAnObjectThatHasIt) {
+  int buttons = 0;
+  engine.ForEachObject(
+      [&](GameObject* go) {
+        Button* b = go->GetComponent<Button>();
+        if (!b) return;
+        ++buttons;
+        ASSERT_FALSE(b->onClick.persistentCalls.empty()) << go->Path();
+        for (const PersistentCall& call : b->onClick.persistentCalls) {
+          const std::size_t dot = call.call.find('.');
+          const TypeInfo* type = TypeRegistry::Find(call.call.substr(0, dot));
+          ASSERT_NE(type, nullptr) << go->Path() << " " << call.call;
+          EXPECT_TRUE(type->methods.contains(call.call.substr(dot + 1))) << go->Path() << " " << call.call;
+          ASSERT_TRUE(call.target) << go->Path();
+          EXPECT_NE(call.target->GetComponent(*type), nullptr) << go->Path() << " " << call.call;
+        }
+      },
+      true);
+  EXPECT_EQ(buttons, 15);  // start 3, skins 6, pause 2, end 3, and the play display's pause
+}
+
+TEST_F(GameFlowTest, APieceInFlightStillLandsDuringAPause) {
+  Play();
+  SetCurrentPiece(1, 0);
+  circle(3)->OnTap();
+  gameManager()->PauseButton();
+  Frames(40);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_TRUE(circle(3)->isActive);
+  EXPECT_EQ(PiecesOn(3), 1);
+  EXPECT_EQ(scoreManager()->score, 1);
+  EXPECT_NE(currentPiece(), nullptr);  // the next piece came while paused
+  gameManager()->ResumeButton();
+}
+
+// Ending the run while paused (the landing of a piece sent just before the pause) replaces the
+// pause panel with the end panel; the clock must not stay stopped into the next run.
+TEST_F(GameFlowTest, AGameOverDuringAPauseEndsThePause) {
+  Play();
+  for (int k = 2; k <= 6; ++k) Fill(k, {0, 1, 2, 3, 4, 5});
+  Fill(1, {0, 1, 2, 5});
+  SetCurrentPiece(1, 3);
+  SetPreview(3, 0);
+  circle(1)->OnTap();
+  gameManager()->PauseButton();
+  Frames(40);
+  EXPECT_TRUE(gameManager()->gameIsOver);
+  EXPECT_EQ(Now(), Over);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(GameFlowTest, HomeFromThePauseRestoresTheClockAndStartsAFreshRun) {
+  Play();
+  scoreManager()->IncrementScore(4, false);
+  Press(PauseButton);
+  Press("/Canvas/PausedPanel/SafeArea/HomeButton");
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  Frames(2);
+  EXPECT_EQ(Now(), AtStart);
+  EXPECT_EQ(scoreManager()->score, 0);
+  EXPECT_FALSE(mainCircle()->enabled());
+}
+
+// ---------------------------------------------------------------- score and tokens
+
+TEST_F(GameFlowTest, StartUpWritesTheBalanceButLeavesTheScoreLabelAlone) {
+  SaveSystem::SetTokens(7);
+  Label(ScoreLabel)->text = "—";
+  Frames(1);
+  EXPECT_EQ(Label(TokenLabel)->text, "7");
+  EXPECT_EQ(Label(ScoreLabel)->text, "—");
+  gameManager()->StartButton();
+  Frames(1);
+  EXPECT_EQ(Label(ScoreLabel)->text, "—");
+  scoreManager()->IncrementScore(1, false);
+  EXPECT_EQ(Label(ScoreLabel)->text, "1");
+}
+
+TEST_F(GameFlowTest, LabelsFollowTheMultipliedScoreAndThePaidTokens) {
+  Areas::Current().scoreMultiplier = 3;
+  Play();
+  Fill(1, {2, 3, 4, 5});
+  Fill(2, {0, 1});
+  SetCurrentPiece(2, 0);
+  TapAndLand(1);
+  Areas::Current().scoreMultiplier = 1;
+  EXPECT_EQ(scoreManager()->score, 30);
+  EXPECT_EQ(Label(ScoreLabel)->text, "30");
+  EXPECT_EQ(Label(TokenLabel)->text, "3");
+  EXPECT_TRUE(Obj(TokenLabel)->GetComponent<Animation>()->isPlaying());
+}
+
+TEST_F(GameFlowTest, AfterTheGameOverTheScoreIsFrozenButStillPulsesAndAdsStillPay) {
+  Play();
+  scoreManager()->IncrementScore(5, false);
+  gameManager()->EndPanelActivation();
+  Frames(30);  // the score pop has ended
+  Animation* pop = Obj(ScoreLabel)->GetComponent<Animation>();
+  ASSERT_FALSE(pop->isPlaying());
+
+  scoreManager()->IncrementScore(2, true);
+  EXPECT_EQ(scoreManager()->score, 5);
+  EXPECT_EQ(Label(ScoreLabel)->text, "5");
+  EXPECT_TRUE(pop->isPlaying());
+
+  scoreManager()->IncrementToken(1);
+  EXPECT_EQ(SaveSystem::Tokens(), 0);
+  scoreManager()->AddTokens(4, false);
+  EXPECT_EQ(SaveSystem::Tokens(), 4);
+  EXPECT_EQ(Label(TokenLabel)->text, "4");
+}
+
+TEST_F(GameFlowTest, SpendingMoreTokensThanThereAreLeavesNone) {
+  SaveSystem::SetTokens(3);
+  Frames(1);
+  scoreManager()->DecrementToken(5);
+  EXPECT_EQ(SaveSystem::Tokens(), 0);
+  EXPECT_EQ(Label(TokenLabel)->text, "0");
+}
+
+// ---------------------------------------------------------------- best score
+
+TEST_F(GameFlowTest, TheEndPanelShowsTheScoreAndTheBestOfTheArea) {
+  PlayerPrefs::SetInt("HighScore", 9);
+  Reload();
+  EXPECT_EQ(Label(BestLabel)->text, "BEST 9");
+  Play();
+  scoreManager()->IncrementScore(12, false);
+  gameManager()->EndPanelActivation();
+  EXPECT_EQ(Label(EndScore)->text, "12");
+  EXPECT_EQ(Label(EndBest)->text, "BEST 12");
+  EXPECT_EQ(Label(BestLabel)->text, "BEST 12");
+  EXPECT_EQ(PlayerPrefs::GetInt("HighScore"), 12);  // "classic" keeps the legacy key
+}
+
+TEST_F(GameFlowTest, TheBestIsFiledUnderTheAreaOfTheRun) {
+  Areas::Unlock(1);
+  ASSERT_TRUE(Areas::Select(1));
+  const std::string id = Areas::Current().id;
+  Reload();
+  Play();
+  EndRunByPlay();  // one point, doubled there
+  const int score = scoreManager()->score;
+  EXPECT_EQ(score, Areas::Current().scoreMultiplier);
+  EXPECT_EQ(SaveSystem::GetHighScore(id), score);
+  EXPECT_EQ(PlayerPrefs::GetInt("HighScore_" + id), score);
+  EXPECT_FALSE(PlayerPrefs::HasKey("HighScore"));
+  EXPECT_EQ(Label(EndBest)->text, "BEST " + std::to_string(score));
+}
+
+// ---------------------------------------------------------------- revive
+
+struct ReviveCase {
+  const char* name;
+  std::vector<std::pair<int, int>> slicesOn;  // circle → slices
+  std::vector<int> cleared;                   // circles whose ResetSlices ran
+};
+
+class ReviveTest : public GameFlowTest, public ::testing::WithParamInterface<ReviveCase> {};
+
+TEST_P(ReviveTest, ClearsTheThreeFullestCirclesInSceneOrderWithoutScoring) {
+  Play();
+  for (auto [k, n] : GetParam().slicesOn)
+    for (int s = 0; s < n; ++s) Fill(k, {s});
+  Frames(30);  // the fill is quiet; let every earlier animation end
+  scoreManager()->IncrementScore(7, false);
+  gameManager()->EndPanelActivation();
+  const int tokens = SaveSystem::Tokens();
+  Transform* piece = currentPiece();
+
+  gameManager()->ReviveAfterReward();
+  std::vector<int> cleared;
+  for (int k = 1; k <= 6; ++k)
+    if (circle(k)->anim->isPlaying()) cleared.push_back(k);
+  EXPECT_EQ(cleared, GetParam().cleared);
+  Frames(10);
+  for (int k : GetParam().cleared) EXPECT_EQ(PiecesOn(k), 0) << k;
+  for (auto [k, n] : GetParam().slicesOn) {
+    if (std::find(cleared.begin(), cleared.end(), k) == cleared.end()) {
+      EXPECT_EQ(PiecesOn(k), n) << k;
+    }
+  }
+
+  EXPECT_EQ(scoreManager()->score, 7);
+  EXPECT_EQ(SaveSystem::Tokens(), tokens);
+  EXPECT_FALSE(gameManager()->gameIsOver);
+  EXPECT_EQ(currentPiece(), piece);  // offered again
+  EXPECT_FALSE(Shown(ReviveButton));
+  // Play goes on; the next-piece label waits for the next completion.
+  EXPECT_EQ(Now(), (Screenful{false, false, false, false, true, true, false}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, ReviveTest,
+    ::testing::Values(ReviveCase{"FullestFirst", {{1, 1}, {2, 4}, {3, 2}, {4, 5}, {5, 3}}, {2, 4, 5}},
+                      ReviveCase{"TiesKeepSceneOrder", {{1, 2}, {3, 2}, {4, 2}, {6, 2}}, {1, 3, 4}},
+                      ReviveCase{"FewerThanThreeWithPieces", {{5, 1}, {6, 3}}, {1, 5, 6}},
+                      ReviveCase{"EmptyBoard", {}, {1, 2, 3}}),
+    [](const ::testing::TestParamInfo<ReviveCase>& param) { return std::string(param.param.name); });
+
+TEST_F(GameFlowTest, ASecondGameOverOffersNoReviveAndFilesTheNewBest) {
+  Play();
+  scoreManager()->IncrementScore(3, false);
+  gameManager()->EndPanelActivation();
+  EXPECT_EQ(SaveSystem::GetHighScore("classic"), 3);
+  gameManager()->ReviveAfterReward();
+  scoreManager()->IncrementScore(5, false);
+  EXPECT_EQ(scoreManager()->score, 8);
+  gameManager()->EndPanelActivation();
+  EXPECT_TRUE(Shown(EndPanel));
+  EXPECT_FALSE(Shown(ReviveButton));
+  EXPECT_EQ(SaveSystem::GetHighScore("classic"), 8);
+  EXPECT_EQ(Label(EndBest)->text, "BEST 8");
+}
+
+TEST_F(GameFlowTest, ReviveWithoutARewardedAdvertisementChangesNothing) {
+  Play();
+  gameManager()->EndPanelActivation();
+  ASSERT_NE(AdManager::admanagerInstance.Get(), nullptr);
+  Press("/Canvas/EndPanel/SafeArea/ReviveButton");
+  Frames(5);
+  EXPECT_TRUE(gameManager()->gameIsOver);
+  EXPECT_EQ(Now(), Over);
+  EXPECT_TRUE(Shown(ReviveButton));
+}
+
+// ---------------------------------------------------------------- sound switch
+
+TEST_F(GameFlowTest, TheSoundSwitchIsStoredAndShowsTheMuteMark) {
+  Frames(1);
+  EXPECT_FALSE(Shown(MuteMark));
+  Press("/Canvas/StartPanel/SafeArea/SoundButton");
+  EXPECT_FALSE(SaveSystem::SoundOn());
+  EXPECT_TRUE(Shown(MuteMark));
+  Reload();  // sound off at launch
+  EXPECT_TRUE(Shown(MuteMark));
+  Press("/Canvas/StartPanel/SafeArea/SoundButton");
+  EXPECT_TRUE(SaveSystem::SoundOn());
+  EXPECT_FALSE(Shown(MuteMark));
+}
+
+}  // namespace
+}  // namespace orv::test
