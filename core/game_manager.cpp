@@ -172,8 +172,10 @@ void GameManager::AudioCheck() {
   AudioManager* audio = Audio();
   if (!audio) return;
   audio->soundIsOn = on;
-  if (on) audio->PlayBackgroundMusic();
-  else audio->StopBackgroundMusic();
+  if (on)
+    audio->PlayBackgroundMusic();
+  else
+    audio->StopBackgroundMusic();
 }
 
 // ---------------------------------------------------------------- buttons
@@ -255,7 +257,8 @@ void GameManager::ReviveAfterReward() {
     if (auto* c = go->GetComponent<Circle>())
       circles.push_back({c, std::count(c->isEmpty.begin(), c->isEmpty.end(), false)});
   // Fullest first; equal counts keep the scene's order.
-  std::stable_sort(circles.begin(), circles.end(), [](const Entry& a, const Entry& b) { return a.taken > b.taken; });
+  std::stable_sort(circles.begin(), circles.end(),
+                   [](const Entry& a, const Entry& b) { return a.taken > b.taken; });
   for (std::size_t i = 0; i < circles.size() && i < 3; ++i) circles[i].circle->ResetSlices(false);
 }
 

@@ -69,7 +69,8 @@ void SkinManager::SelectSkin(int index) {
       return;
     }
     SaveSystem::UnlockSkin(index);
-    if (ScoreManager* sm = FindObjectOfType<ScoreManager>()) sm->DecrementToken(requiredTokensToUnlock[i]);
+    if (ScoreManager* sm = FindObjectOfType<ScoreManager>())
+      sm->DecrementToken(requiredTokensToUnlock[i]);
     Sfx::Play("sfx_unlock", 1.0f, 1.0f);
   }
   SaveSystem::SetSelectedSkin(index);
@@ -78,12 +79,14 @@ void SkinManager::SelectSkin(int index) {
 
 void SkinManager::SkinCheck() {
   for (std::size_t i = 0; i < lockedSkinImages.size(); ++i)
-    if (GameObject* lock = lockedSkinImages[i].Get()) lock->SetActive(!SaveSystem::IsSkinUnlocked(static_cast<int>(i)));
+    if (GameObject* lock = lockedSkinImages[i].Get())
+      lock->SetActive(!SaveSystem::IsSkinUnlocked(static_cast<int>(i)));
 }
 
 void SkinManager::InitializeRequiredTokensTexts() {
   for (std::size_t i = 0; i < requiredTokenTexts.size() && i < requiredTokensToUnlock.size(); ++i)
-    if (Text* label = requiredTokenTexts[i].Get()) label->text = std::to_string(requiredTokensToUnlock[i]);
+    if (Text* label = requiredTokenTexts[i].Get())
+      label->text = std::to_string(requiredTokensToUnlock[i]);
 }
 
 }  // namespace orv

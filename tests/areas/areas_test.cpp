@@ -54,7 +54,8 @@ class AreasTest : public ::testing::Test {
   void WriteChain(std::initializer_list<int> requiredScores) {
     int i = 0;
     for (int s : requiredScores) {
-      Write("a" + std::to_string(i), {{"id", "a" + std::to_string(i)}, {"order", i}, {"requiredScore", s}});
+      Write("a" + std::to_string(i),
+            {{"id", "a" + std::to_string(i)}, {"order", i}, {"requiredScore", s}});
       ++i;
     }
   }
@@ -134,7 +135,8 @@ TEST_F(AreasTest, PointsBetweenIsTheJourneyDifferenceButAtLeastOne) {
     int from, to, points;
   };
   const Case cases[] = {{0, 1, 100}, {1, 2, 200}, {0, 2, 300}, {2, 1, 1}, {2, 3, 1}, {0, 0, 1}};
-  for (const Case& c : cases) EXPECT_EQ(Areas::PointsBetween(c.from, c.to), c.points) << c.from << "→" << c.to;
+  for (const Case& c : cases)
+    EXPECT_EQ(Areas::PointsBetween(c.from, c.to), c.points) << c.from << "→" << c.to;
 }
 
 TEST_F(AreasTest, AnInvalidSelectionFallsBackToTheFirstArea) {
@@ -175,7 +177,7 @@ TEST_F(AreasTest, ABrokenRecordIsSkippedWithAWarningAndTheRestLoad) {
   Log::SetQuiet(true);
   Log::TakeLines();
   WriteChain({0, 100});
-  Write("broken", {{"id", "broken"}, {"colour", "#FFFFFF"}});   // unknown field
+  Write("broken", {{"id", "broken"}, {"colour", "#FFFFFF"}});            // unknown field
   std::ofstream(root / "Areas" / "torn.json") << "{\"id\": \"torn\", ";  // cut short
   EXPECT_EQ(Ids(), (std::vector<std::string>{"a0", "a1"}));
   const std::vector<std::string> lines = Log::TakeLines();
@@ -211,8 +213,10 @@ TEST_F(AreasTest, TheShippedCatalogueStartsInClassicAndClimbs) {
     ASSERT_TRUE(a.meta.contains("groups"));
     std::vector<std::string> headings;
     for (const auto& g : a.meta["groups"]) headings.push_back(g["heading"]);
-    EXPECT_EQ(headings, (std::vector<std::string>{"Identity", "Look", "Slices", "Audio", "Difficulty"}));
-    EXPECT_EQ(a.meta["tooltips"]["sizeWeights"], "Relative chance of the slices with 1, 2 and 3 pieces");
+    EXPECT_EQ(headings,
+              (std::vector<std::string>{"Identity", "Look", "Slices", "Audio", "Difficulty"}));
+    EXPECT_EQ(a.meta["tooltips"]["sizeWeights"],
+              "Relative chance of the slices with 1, 2 and 3 pieces");
   }
 }
 

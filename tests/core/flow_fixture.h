@@ -42,7 +42,8 @@ class FlowTest : public BoardTest {
   // Replaces the preview with an n-slice piece turned to `slot`.
   void SetPreview(int n, int slot) {
     if (GameObject* old = mainCircle()->nextSlice.Get()) Destroy(old);
-    GameObject* p = Instantiate(Prefab::Load("Pieces/Piece" + std::to_string(n)), glm::vec3(0, 2.7f, 0), 0.0f);
+    GameObject* p =
+        Instantiate(Prefab::Load("Pieces/Piece" + std::to_string(n)), glm::vec3(0, 2.7f, 0), 0.0f);
     p->transform()->SetLocalRotation(60.0f * static_cast<float>(slot));
     mainCircle()->nextSlice = p;
   }

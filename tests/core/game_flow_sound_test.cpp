@@ -31,7 +31,8 @@ class FlowSoundTest : public FlowTest {
   // The sounds started since the last call, by name.
   std::vector<SoundLogEntry> Heard() { return TakeSoundLog(); }
   static int Count(const std::vector<SoundLogEntry>& log, std::string_view name) {
-    return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const auto& e) { return e.name == name; }));
+    return static_cast<int>(
+        std::count_if(log.begin(), log.end(), [&](const auto& e) { return e.name == name; }));
   }
   // Runs frames for `seconds` and returns what was heard meanwhile.
   std::vector<SoundLogEntry> HeardOver(double seconds) {
@@ -52,8 +53,7 @@ TEST_F(FlowSoundTest, TheRecordSoundPlaysOnlyForANewBestOfAtLeastOne) {
       {5, 5, false},   // equal to the best
       {5, 4, false},   // below it
       {-5, 0, false},  // a broken stored best is beaten by 0, which is still no record
-      {5, 6, true},
-      {0, 1, true},
+      {5, 6, true},   {0, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "best " << c.storedBest << " score " << c.score);
@@ -77,7 +77,8 @@ TEST_F(FlowSoundTest, TheRecordSoundFollowsTheEndPanelByItsDelayInRealTime) {
   const double shown = Time::realtimeAsDouble();
   std::vector<SoundLogEntry> log = HeardOver(1.5);
   Time::SetTimeScale(1);
-  auto e = std::find_if(log.begin(), log.end(), [](const auto& x) { return x.name == Sfx::NewRecord; });
+  auto e =
+      std::find_if(log.begin(), log.end(), [](const auto& x) { return x.name == Sfx::NewRecord; });
   ASSERT_NE(e, log.end());
   // The engine fixes a real-time deadline when it first polls the wait, in the frame after the
   // one that issued it; so the sound comes with the frame that reaches the delay, or the next.

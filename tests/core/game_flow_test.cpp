@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "engine/core/type_info.h"
+#include "engine/input/tap_router.h"
 #include "flow_fixture.h"
 
 namespace orv::test {
@@ -14,15 +15,16 @@ struct Screenful {
 };
 
 std::ostream& operator<<(std::ostream& os, const Screenful& s) {
-  return os << "start " << s.start << " end " << s.end << " skins " << s.skins << " paused " << s.paused
-            << " pauseButton " << s.pauseButton << " score " << s.scoreOn << " next " << s.nextOn;
+  return os << "start " << s.start << " end " << s.end << " skins " << s.skins << " paused "
+            << s.paused << " pauseButton " << s.pauseButton << " score " << s.scoreOn << " next "
+            << s.nextOn;
 }
 
 class GameFlowTest : public FlowTest {
  protected:
   Screenful Now() {
-    return {Shown(StartPanel),         Shown(EndPanel),         Shown(SkinsPanel),
-            Shown(PausedPanel),        Shown(PauseButton),      Label(ScoreLabel)->enabled(),
+    return {Shown(StartPanel),          Shown(EndPanel),    Shown(SkinsPanel),
+            Shown(PausedPanel),         Shown(PauseButton), Label(ScoreLabel)->enabled(),
             Label(NextLabel)->enabled()};
   }
   static constexpr Screenful AtStart{true, false, false, false, false, false, false};
@@ -90,13 +92,32 @@ TEST_F(GameFlowTest, EveryButtonOfTheSceneCallsARegisteredMethodOnAnObjectThatHa
           const std::size_t dot = call.call.find('.');
           const TypeInfo* type = TypeRegistry::Find(call.call.substr(0, dot));
           ASSERT_NE(type, nullptr) << go->Path() << " " << call.call;
-          EXPECT_TRUE(type->methods.contains(call.call.substr(dot + 1))) << go->Path() << " " << call.call;
+          EXPECT_TRUE(type->methods.contains(call.call.substr(dot + 1)))
+              << go->Path() << " " << call.call;
           ASSERT_TRUE(call.target) << go->Path();
           EXPECT_NE(call.target->GetComponent(*type), nullptr) << go->Path() << " " << call.call;
         }
       },
       true);
   EXPECT_EQ(buttons, 15);  // start 3, skins 6, pause 2, end 3, and the play display's pause
+}
+
+TEST_F(GameFlowTest, AShownPanelTakesTheTapsMeantForTheBoard) {
+  static InputQueue queue;  // must outlive the engine
+  queue.Clear();
+  TapRouter& router = InstallTapRouter(engine, queue);
+  Play();
+  SetCurrentPiece(1, 0);
+  Press(PauseButton);
+  ASSERT_TRUE(router.TapObject(Obj("/Board/Circle2")));
+  Frames(1);
+  EXPECT_EQ(circle(2)->fullSlicesCount, 0);
+  EXPECT_EQ(router.stats().worldTaps, 0);
+
+  Press("/Canvas/PausedPanel/SafeArea/ResumeButton");
+  ASSERT_TRUE(router.TapObject(Obj("/Board/Circle2")));
+  Frames(1);
+  EXPECT_EQ(circle(2)->fullSlicesCount, 1);
 }
 
 TEST_F(GameFlowTest, APieceInFlightStillLandsDuringAPause) {
@@ -272,11 +293,14 @@ TEST_P(ReviveTest, ClearsTheThreeFullestCirclesInSceneOrderWithoutScoring) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, ReviveTest,
-    ::testing::Values(ReviveCase{"FullestFirst", {{1, 1}, {2, 4}, {3, 2}, {4, 5}, {5, 3}}, {2, 4, 5}},
-                      ReviveCase{"TiesKeepSceneOrder", {{1, 2}, {3, 2}, {4, 2}, {6, 2}}, {1, 3, 4}},
-                      ReviveCase{"FewerThanThreeWithPieces", {{5, 1}, {6, 3}}, {1, 5, 6}},
-                      ReviveCase{"EmptyBoard", {}, {1, 2, 3}}),
-    [](const ::testing::TestParamInfo<ReviveCase>& param) { return std::string(param.param.name); });
+    ::testing::Values(
+        ReviveCase{"FullestFirst", {{1, 1}, {2, 4}, {3, 2}, {4, 5}, {5, 3}}, {2, 4, 5}},
+        ReviveCase{"TiesKeepSceneOrder", {{1, 2}, {3, 2}, {4, 2}, {6, 2}}, {1, 3, 4}},
+        ReviveCase{"FewerThanThreeWithPieces", {{5, 1}, {6, 3}}, {1, 5, 6}},
+        ReviveCase{"EmptyBoard", {}, {1, 2, 3}}),
+    [](const ::testing::TestParamInfo<ReviveCase>& param) {
+      return std::string(param.param.name);
+    });
 
 TEST_F(GameFlowTest, ASecondGameOverOffersNoReviveAndFilesTheNewBest) {
   Play();
