@@ -15,6 +15,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "engine/ui/event_system.h"
 
 namespace orv {
 
@@ -134,8 +135,10 @@ json Console::TapAt(const Args& args) {
 
 json Console::Click(const Args& args) {
   NeedArgs(args, 1, 1, "click PATH");
-  Resolve(app_.engine(), args[1]);
-  throw CommandError(args[1] + " is not clickable: the game has no UI canvas");
+  GameObject* go = Resolve(app_.engine(), args[1]);
+  std::string error;
+  if (!ClickObject(go, &error)) throw CommandError(error.empty() ? args[1] + " is not clickable" : error);
+  return json::object();
 }
 
 json Console::Get(const Args& args) {

@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 
 #include <functional>
-#include <regex>
 
 #include "game_process.h"
 
@@ -11,23 +10,6 @@ namespace orv::test {
 namespace {
 
 using nlohmann::json;
-
-// A copy of the content whose centre circle plays from the first frame, so the board can be
-// driven without the start panel.
-std::filesystem::path BoardOnlyContent() {
-  static const std::filesystem::path dir = [] {
-    auto d = TempDir("content");
-    std::filesystem::copy(ORVANTA_CONTENT_DIR, d, std::filesystem::copy_options::recursive |
-                                                      std::filesystem::copy_options::overwrite_existing);
-    std::ifstream in(d / "Scenes/Game.json");
-    std::string scene((std::istreambuf_iterator<char>(in)), {});
-    scene = std::regex_replace(scene, std::regex(R"("type": "MainCircle",\s*"enabled": false)"),
-                               R"("type": "MainCircle", "enabled": true)");
-    std::ofstream(d / "Scenes/Game.json") << scene;
-    return d;
-  }();
-  return dir;
-}
 
 std::string ScriptedRun() {
   // The start panel covers the board until its play button (centre of the default 540 x 960
@@ -42,7 +24,7 @@ std::string ScriptedRun() {
 }
 
 TEST(Console, SameSeedSameCommandsGiveTheSameRunFrameForFrame) {
-  const std::string args = "--headless --console --prefs /dev/null/none --content " + BoardOnlyContent().string();
+  const std::string args = "--headless --console --prefs /dev/null/none";
   const ProcessResult a = RunGame(args + " --seed 11", ScriptedRun());
   const ProcessResult b = RunGame(args + " --seed 11", ScriptedRun());
   const ProcessResult c = RunGame(args + " --seed 12", ScriptedRun());
