@@ -1,8 +1,13 @@
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <ostream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/type_info.h"
 #include "engine/input/tap_router.h"
+#include "engine/render/screen.h"
 #include "flow_fixture.h"
 
 namespace orv::test {
@@ -160,6 +165,68 @@ TEST_F(GameFlowTest, HomeFromThePauseRestoresTheClockAndStartsAFreshRun) {
   EXPECT_EQ(Now(), AtStart);
   EXPECT_EQ(scoreManager()->score, 0);
   EXPECT_FALSE(mainCircle()->enabled());
+}
+
+// ---------------------------------------------------------------- layout
+
+TEST_F(GameFlowTest, PanelContentFollowsTheSafeAreaAsItChanges) {
+  struct Restore {
+    ~Restore() {
+      Screen::SetSize(540, 960);
+      Screen::ResetSafeArea();
+    }
+  } restore;
+  Screen::SetSize(540, 1170);
+  Screen::SetSafeArea({0, 40, 540, 1050});  // a notch strip of 80 px at the top, 40 at the bottom
+  Frames(1);
+  auto* start = dynamic_cast<RectTransform*>(Obj("/Canvas/StartPanel/SafeArea")->transform());
+  EXPECT_NEAR(start->anchorMin().y, 40.0f / 1170, 1e-6);
+  EXPECT_NEAR(start->anchorMax().y, 1090.0f / 1170, 1e-6);
+  EXPECT_EQ(start->offsetMin(), glm::vec2(0));
+  EXPECT_EQ(start->offsetMax(), glm::vec2(0));
+
+  gameManager()->StartButton();
+  Frames(1);
+  gameManager()->PauseButton();  // a panel first shown now fits at once
+  auto* paused = dynamic_cast<RectTransform*>(Obj("/Canvas/PausedPanel/SafeArea")->transform());
+  EXPECT_NEAR(paused->anchorMax().y, 1090.0f / 1170, 1e-6);
+
+  Screen::ResetSafeArea();
+  Frames(1);
+  EXPECT_EQ(paused->anchorMin(), glm::vec2(0, 0));
+  EXPECT_EQ(paused->anchorMax(), glm::vec2(1, 1));
+  gameManager()->ResumeButton();
+}
+
+// Reads the scene file itself: what the player's thumbs and eyes get.
+TEST(GameScene, ButtonsFitAThumbAndLabelsCanBeRead) {
+  std::ifstream in(std::string(ORVANTA_CONTENT_DIR) + "/Scenes/Game.json");
+  const nlohmann::json scene = nlohmann::json::parse(in, nullptr, true, true);
+  int buttons = 0, labels = 0;
+  std::function<void(const nlohmann::json&, const std::string&)> walk =
+      [&](const nlohmann::json& o, const std::string& path) {
+        const std::string here = path + "/" + o["name"].get<std::string>();
+        for (const auto& c : o.value("components", nlohmann::json::array())) {
+          if (c["type"] == "Button") {
+            ++buttons;
+            const auto& r = o["rect"];
+            ASSERT_EQ(r["anchorMin"], r["anchorMax"]) << here;  // a fixed size
+            EXPECT_GE(r["sizeDelta"][0].get<float>(), 64) << here;
+            EXPECT_GE(r["sizeDelta"][1].get<float>(), 64) << here;
+          }
+          if (c["type"] == "Text") {
+            ++labels;
+            EXPECT_GE(c["fontSize"].get<int>(), 20) << here;
+            if (c.value("bestFit", false)) {
+              EXPECT_GE(c["bestFitMinSize"].get<int>(), 16) << here;
+            }
+          }
+        }
+        for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, here);
+      };
+  for (const auto& o : scene["objects"]) walk(o, "");
+  EXPECT_EQ(buttons, 15);
+  EXPECT_GT(labels, 20);
 }
 
 // ---------------------------------------------------------------- score and tokens
