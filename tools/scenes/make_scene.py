@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """Writes the game scene and the prefabs (content/Scenes, content/Prefabs) as JSON.
 
+The scene holds the camera, the background, the board, the managers (game flow, score, skins,
+music, advertisements) and the UI canvas with the play display, the start, skins, pause and end
+panels and the token counter.
+
 The board: a centre circle and six board circles on a hexagon around it, each circle's
 neighbours being the circles beside it on the ring. Geometry in world units; the camera shows
 10 units of height (orthographic size 5), and the board is 4.33 units wide, so it fits the
