@@ -94,8 +94,9 @@ void BM_SteadyPlay(benchmark::State& state) {
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 
-// Frames of warps after a first one has grown the pool. The frame that starts a warp (and the
-// burst, routines and flash overlay that come with it) is timed and counted apart.
+// Frames of warps after a first one has grown the pool. The call that starts a warp (its
+// routine, burst and flash overlay) and the frame that finishes it (which builds the banner) are
+// counted apart from the frames in between; the banner plays out untimed before the next warp.
 void BM_WarpFrames(benchmark::State& state) {
   Game game;
   if (!game.Warp()) {
@@ -104,10 +105,11 @@ void BM_WarpFrames(benchmark::State& state) {
   }
   game.RunWarp();
   game.RunWarp();
-  long frames = 0, starts = 0, inWarp = 0, atStart = 0;
+  long frames = 0, middle = 0, starts = 0, inMiddle = 0, atStart = 0, atFinish = 0;
   for (auto _ : state) {
     if (!SpaceFX::Warping) {
       state.PauseTiming();
+      game.Frames(150);  // the banner plays out
       allocations = 0;
       counting = true;
       game.Warp();
@@ -120,12 +122,20 @@ void BM_WarpFrames(benchmark::State& state) {
     counting = true;
     game.engine->Frame(FrameTime);
     counting = false;
-    inWarp += allocations;
     ++frames;
+    if (SpaceFX::Warping) {
+      inMiddle += allocations;
+      ++middle;
+    } else {
+      atFinish += allocations;
+    }
   }
-  state.counters["allocs/frame"] = static_cast<double>(inWarp) / static_cast<double>(frames);
-  state.counters["allocs/warp start"] = starts ? static_cast<double>(atStart) / static_cast<double>(starts) : 0;
-  state.counters["pooled sprites"] = SpaceFX::Instance() ? SpaceFX::Instance()->PooledCount() : 0;
+  const double warps = starts ? static_cast<double>(starts) : 1;
+  state.counters["allocs/frame"] = middle ? static_cast<double>(inMiddle) / static_cast<double>(middle) : 0;
+  state.counters["allocs/start"] = static_cast<double>(atStart) / warps;
+  state.counters["allocs/finish"] = static_cast<double>(atFinish) / warps;
+  state.counters["pooled"] = SpaceFX::Instance() ? SpaceFX::Instance()->PooledCount() : 0;
+  state.counters["frames/warp"] = static_cast<double>(frames) / warps;
 }
 
 // A board circle's burst of 22 sparks and its ring, frame by frame, after the pool has grown.

@@ -4,7 +4,8 @@
 Each record carries every field of an area with the editor's group headings and tooltips as
 "meta". The journey runs classic → selene → ember → aqua → verdant → aurora → void: later planets
 draw bigger pieces more often (harder to fit) and multiply the score more, and their journey
-scores grow so that a good run spends a minute or two on each planet.
+scores grow so that a good run spends a minute or two on each planet: each step asks for about
+a hundred points before the multiplier (some fifty pieces placed).
 """
 import json
 import os
@@ -42,27 +43,27 @@ AREAS = [
      "Una luna pálida sembrada de cráteres. Las piezas grandes llegan más a menudo, pero cada punto "
      "vale el doble.",
      ("#0B0A19", "#FFFFFF", "#E8E4F6", "#D3CCF2A0", "#D3CCF2"), True, "#D3CCF2",
-     [14, 4, 2], 2, 150, None),
+     [14, 4, 2], 2, 120, None),
     ("ember", "Ascua",
      "Un mundo de lava bajo nubes rojas. El calor aprieta: llegan más piezas dobles y triples.",
      ("#100304", "#FFD6C8", "#FFB27A", "#FF8A2EA0", "#FF8A2E"), False, "#FFB04A",
-     [12, 5, 3], 2, 350, "Audio/Music/Ember"),
+     [12, 5, 3], 2, 280, "Audio/Music/Ember"),
     ("aqua", "Marea",
      "Océanos turquesa sin orillas. Todo fluye, y cada punto vale el triple.",
      ("#020D14", "#D2FFF8", "#9FF5EC", "#4FEADBA0", "#4FEADB"), True, "#4FEADB",
-     [10, 6, 4], 3, 600, "Audio/Music/Aqua"),
+     [10, 6, 4], 3, 480, "Audio/Music/Aqua"),
     ("verdant", "Fronda",
      "Continentes verdes envueltos en bruma. Las piezas grandes ya son costumbre.",
      ("#030F09", "#E2FFD0", "#C6F08E", "#A2E85AA0", "#A2E85A"), True, "#B8F070",
-     [9, 6, 5], 3, 950, None),
+     [9, 6, 5], 3, 750, None),
     ("aurora", "Aurora",
      "Cortinas de luz rosa y turquesa sobre un gigante de anillos. Cada punto vale cuatro.",
      ("#050312", "#FFD8F6", "#FFA8EC", "#FF7AE0A0", "#FF7AE0"), False, "#FF8AE6",
-     [8, 6, 6], 4, 1450, "Audio/Music/Aurora"),
+     [8, 6, 6], 4, 1100, "Audio/Music/Aurora"),
     ("void", "Vacío",
      "El borde del mapa: casi nada de luz y piezas enormes. Solo para quien llega lejos.",
      ("#030207", "#E6D8FF", "#C8A8FF", "#AE7BFFA0", "#AE7BFF"), False, "#C29BFF",
-     [6, 7, 7], 5, 2100, None),
+     [6, 7, 7], 5, 1550, None),
 ]
 
 

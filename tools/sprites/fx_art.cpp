@@ -76,8 +76,10 @@ void MakeFxArt(SpriteSink& sink) {
   sink.Save("FX/Spark", DrawSpark());
   sink.Save("FX/Sparkle", DrawSparkle());
   sink.Save("FX/Glow", DrawGlow());
-  sink.Save("FX/Ring", DrawRing());
-  sink.Save("FX/Streak", DrawStreak());
+  // The effect host scales these (a burst's ring grows to 3.2 × power, a warp streak stretches
+  // with its distance), so their size at scale 1 sets the size of the effects on screen.
+  sink.Save("FX/Ring", DrawRing(), {.pixelsPerUnit = 200});
+  sink.Save("FX/Streak", DrawStreak(), {.pixelsPerUnit = 400});
 }
 
 }  // namespace orv::art
