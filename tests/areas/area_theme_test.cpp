@@ -171,6 +171,21 @@ TEST_F(AreaThemeTest, ApplyingAnAreaWithoutAPictureKeepsItButTakesTheTint) {
   EXPECT_EQ(bg()->color, Areas::All()[1]->backgroundTint);
 }
 
+TEST_F(AreaThemeTest, ApplySwitchesTheMusicToTheAreasClipOrBackToTheTheme) {
+  WriteSfx("OrvantaTheme", "Audio/Music");
+  WriteSfx("Far", "Audio/Music");
+  WriteArea({{"id", "a1"}, {"order", 1}, {"requiredScore", 100}, {"music", "clip:Audio/Music/Far"}});
+  Boot();
+  AudioSource* music = audioManager()->backgroundMusicSource();
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(music->clip(), nullptr);
+  EXPECT_EQ(music->clip()->Name(), "OrvantaTheme");  // a0 has no music of its own
+  AreaTheme::Instance()->Apply(*Areas::All()[1]);
+  EXPECT_EQ(music->clip()->Name(), "Far");
+  AreaTheme::Instance()->Apply(*Areas::All()[0]);
+  EXPECT_EQ(music->clip()->Name(), "OrvantaTheme");
+}
+
 TEST_F(AreaThemeTest, CreationAppliesTheSelectedArea) {
   WriteArea({{"id", "a1"}, {"order", 1}, {"requiredScore", 100}, {"cameraColor", "#102030"},
              {"background", "sprite:Backgrounds/wide"}});

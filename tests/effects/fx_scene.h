@@ -1,7 +1,8 @@
 // A content folder of its own per test (the effect sprites and logo copied from the game's
 // content, small generated backgrounds and planets, area records written on the spot) and a
 // small game scene built from it: camera, "Bg", a board of two circles, the centre circle, a
-// canvas with the start panel (title, play button) and the score label, and the managers.
+// canvas with the start panel (title, play button) and the score label, and the managers (game,
+// score, music).
 // The scene holds a GameManager, so loading it creates the theme host with the effect host,
 // the journey and the selector.
 #pragma once
@@ -34,6 +35,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "progress/save_system.h"
+#include "sound/audio_manager.h"
 #include "sound/sfx.h"
 
 namespace orv::test {
@@ -73,7 +75,9 @@ inline constexpr const char* FxSceneJson = R"({"objects": [
   {"name": "Managers", "children": [
     {"name": "GameManager", "components": [{"type": "GameManager", "startPanel": "#/Canvas/StartPanel",
                                             "scoreText": "#/Canvas/Score"}]},
-    {"name": "ScoreManager", "components": [{"type": "ScoreManager", "scoreText": "#/Canvas/Score"}]}]}
+    {"name": "ScoreManager", "components": [{"type": "ScoreManager", "scoreText": "#/Canvas/Score"}]},
+    {"name": "AudioManager", "components": [{"type": "AudioSource", "playOnAwake": false},
+                                             {"type": "AudioManager", "backgroundMusic": "#/Managers/AudioManager"}]}]}
 ]})";
 
 class FxScene : public ::testing::Test {
@@ -131,10 +135,10 @@ class FxScene : public ::testing::Test {
     for (std::size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = 200;
     ASSERT_TRUE(SavePng(root / (sprite + ".png"), image));
   }
-  // A silent one-second clip under Audio/SFX (so Sfx finds it).
-  void WriteSfx(const std::string& name) {
-    fs::create_directories(root / "Audio/SFX");
-    std::ofstream f(root / "Audio/SFX" / (name + ".wav"), std::ios::binary);
+  // A silent clip of 0.1 s under Audio/SFX (so Sfx finds it), or in another folder.
+  void WriteSfx(const std::string& name, const std::string& folder = "Audio/SFX") {
+    fs::create_directories(root / folder);
+    std::ofstream f(root / folder / (name + ".wav"), std::ios::binary);
     const std::uint32_t rate = 22050, frames = 2205, bytes = frames * 2;
     auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
@@ -200,6 +204,7 @@ class FxScene : public ::testing::Test {
   Camera* camera() { return Camera::main(); }
   SpriteRenderer* bg() { return GameObject::Find("Bg")->GetComponent<SpriteRenderer>(); }
   ScoreManager* scoreManager() { return FindObjectOfType<ScoreManager>(); }
+  AudioManager* audioManager() { return FindObjectOfType<AudioManager>(); }
   GameManager* gameManager() { return FindObjectOfType<GameManager>(); }
   Journey* journey() { return Journey::Instance(); }
   static std::vector<std::string> Sounds() {

@@ -195,6 +195,18 @@ TEST_F(FxScene, BurstIsSilentWhenTheExplosionClipExists) {
   EXPECT_EQ(Sounds(), std::vector<std::string>{});
 }
 
+TEST_F(FxScene, WithSoundSwitchedOffTheHostStaysSilent) {
+  WriteChain({0});
+  SaveSystem::SetSoundOn(false);
+  Boot();
+  Frames(1);  // the game's sound check
+  ASSERT_FALSE(audioManager()->soundIsOn);
+  Sounds();
+  fx()->Burst({0, 0, 0}, Color(1), 5, 1);
+  fx()->Warp(Areas::All().empty() ? nullptr : Areas::All()[0], nullptr, nullptr);
+  EXPECT_EQ(Sounds(), std::vector<std::string>{});
+}
+
 // ======================================================================== helpers
 
 TEST_F(FxScene, CoverScaleCoversTheViewWithATwoPercentMargin) {
