@@ -21,6 +21,7 @@ namespace {
 // Textures unused this many frames are freed (checked once a second at 60 frames a second).
 constexpr std::uint64_t EvictAfterFrames = 600;
 constexpr std::uint64_t EvictCheckEvery = 60;
+constexpr std::uint64_t HeadlessSyncEvery = 4;  // frames
 
 // SDL video, once started, stays up for the rest of the process, and so does the GL library in
 // headless runs: backends come and go cheaply (tests make many), and GL drivers are never
@@ -286,8 +287,14 @@ bool SdlRenderBackend::ReadPixels(Image& out) {
 }
 
 void SdlRenderBackend::EndFrame() {
-  if (headless_) SDL_RenderFlush(renderer_);
-  else SDL_RenderPresent(renderer_);
+  if (headless_) {
+    SDL_RenderFlush(renderer_);
+    // Nothing presents offscreen, so the GL driver would queue frames without bound: wait for
+    // the drawing every few frames, which keeps memory flat and lets the driver overlap the rest.
+    if (frame_ % HeadlessSyncEvery == 0) Sync();
+  } else {
+    SDL_RenderPresent(renderer_);
+  }
   if (frame_ % EvictCheckEvery == 0) EvictUnused();
 }
 
