@@ -30,7 +30,9 @@ namespace {
 
 [[maybe_unused]] const bool registered = ProcessStart::Register([] { AreaTheme::Register(); });
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
 
 std::string_view Trim(std::string_view s) {
   constexpr std::string_view Space = " \t\n\r\f\v";
@@ -91,7 +93,8 @@ void AreaTheme::Update() {
 void AreaTheme::FitScreen() {
   lastScreenSize = {Screen::width(), Screen::height()};
   const float aspect = static_cast<float>(lastScreenSize.x) / static_cast<float>(lastScreenSize.y);
-  if (Camera* cam = Camera::main()) cam->orthographicSize = DesignOrthoSize * std::max(1.0f, DesignAspect / aspect);
+  if (Camera* cam = Camera::main())
+    cam->orthographicSize = DesignOrthoSize * std::max(1.0f, DesignAspect / aspect);
   Canvas* canvas = GameCanvas();
   CanvasScaler* scaler = canvas ? canvas->GetComponent<CanvasScaler>() : nullptr;
   if (!scaler) return;
@@ -124,8 +127,10 @@ void AreaTheme::Apply(const AreaData& area) {
     bg->color = area.backgroundTint;
   }
   FitBackground();
-  for (GameObject* circle : GameObject::FindGameObjectsWithTag("Circle")) TintBoardCircle(circle->transform(), area);
-  if (GameObject* centre = GameObject::FindWithTag("MainCircle")) TintBoardCircle(centre->transform(), area);
+  for (GameObject* circle : GameObject::FindGameObjectsWithTag("Circle"))
+    TintBoardCircle(circle->transform(), area);
+  if (GameObject* centre = GameObject::FindWithTag("MainCircle"))
+    TintBoardCircle(centre->transform(), area);
   if (AudioManager* audio = FindObjectOfType<AudioManager>()) audio->SetMusic(area.music.Shared());
 }
 
@@ -136,8 +141,10 @@ void AreaTheme::TintBoardCircle(Transform* circle, const AreaData& area) {
     auto* sr = child->GetComponent<SpriteRenderer>();
     if (!sr) continue;
     const std::string& name = child->gameObject()->name();
-    if (StartsWith(name, "Stroke")) sr->color = area.strokeColor;
-    else if (StartsWith(name, "MiddleCircle")) sr->color = area.middleCircleColor;
+    if (StartsWith(name, "Stroke"))
+      sr->color = area.strokeColor;
+    else if (StartsWith(name, "MiddleCircle"))
+      sr->color = area.middleCircleColor;
   }
 }
 
@@ -161,7 +168,8 @@ void AreaTheme::ReplaceTitleWithLogo() {
     // Only the outermost title gets a logo; nested ones are just hidden.
     GameObject* parent = label->gameObject()->parent();
     auto* parentLabel = parent ? parent->GetComponent<Text>() : nullptr;
-    if (parentLabel && std::find(titles.begin(), titles.end(), parentLabel) != titles.end()) continue;
+    if (parentLabel && std::find(titles.begin(), titles.end(), parentLabel) != titles.end())
+      continue;
 
     GameObject* go = GameObject::Create("Logo", label->transform());
     RectTransform* rt = EnsureRectTransform(go);
@@ -169,7 +177,8 @@ void AreaTheme::ReplaceTitleWithLogo() {
     rt->SetAnchorMax({0.5f, 0.5f});
     const RectTransform* labelRect = label->rectTransform();
     const float width = std::max(labelRect ? labelRect->rect().width() : 0.0f, 300.0f) * 0.95f;
-    rt->SetSizeDelta({width, width * static_cast<float>(logo->height()) / static_cast<float>(logo->width())});
+    rt->SetSizeDelta(
+        {width, width * static_cast<float>(logo->height()) / static_cast<float>(logo->width())});
     rt->SetAnchoredPosition({0, 0});
     auto* image = go->AddComponent<UiImage>();
     image->sprite = logo;

@@ -21,8 +21,9 @@ class AreaTheme : public Component {
   ORV_COMPONENT(AreaTheme)
 
  public:
-  static constexpr float DesignOrthoSize = 6.35f;  // camera half-height at the design aspect or wider
-  static constexpr float DesignAspect = 0.5625f;   // 9:16
+  static constexpr float DesignOrthoSize =
+      6.35f;  // camera half-height at the design aspect or wider
+  static constexpr float DesignAspect = 0.5625f;             // 9:16
   static constexpr glm::vec2 ReferenceResolution{520, 924};  // canvas units
   static constexpr const char* TitleText = "ORVANTA";
 

@@ -80,7 +80,8 @@ void Journey::BuildLine() {
   rt->SetPivot({0.5f, 1});
   rt->SetSizeWithCurrentAnchors(RectAxis::Horizontal, 420);
   rt->SetSizeWithCurrentAnchors(RectAxis::Vertical, 34);
-  rt->SetAnchoredPosition(scoreRect->anchoredPosition() - glm::vec2(0, scoreRect->rect().height() * 0.5f));
+  rt->SetAnchoredPosition(scoreRect->anchoredPosition() -
+                          glm::vec2(0, scoreRect->rect().height() * 0.5f));
   auto* label = go->AddComponent<Text>();
   label->fontSize = 19;
   label->alignment = TextAnchor::MiddleCenter;

@@ -43,8 +43,10 @@ void AppendUpperInvariant(std::string_view text, std::string& out) {
   for (std::size_t i = 0; i < text.size();) {
     const auto b0 = static_cast<unsigned char>(text[i]);
     // Only one- and two-byte sequences hold mapped characters; everything else is copied.
-    if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < text.size() && Continuation(static_cast<unsigned char>(text[i + 1]))) {
-      const char32_t c = (static_cast<char32_t>(b0 & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+    if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < text.size() &&
+        Continuation(static_cast<unsigned char>(text[i + 1]))) {
+      const char32_t c = (static_cast<char32_t>(b0 & 0x1F) << 6) |
+                         (static_cast<unsigned char>(text[i + 1]) & 0x3F);
       AppendUtf8(UpperOf(c), out);
       i += 2;
     } else if (b0 < 0x80) {

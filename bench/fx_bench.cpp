@@ -131,7 +131,8 @@ void BM_WarpFrames(benchmark::State& state) {
     }
   }
   const double warps = starts ? static_cast<double>(starts) : 1;
-  state.counters["allocs/frame"] = middle ? static_cast<double>(inMiddle) / static_cast<double>(middle) : 0;
+  state.counters["allocs/frame"] =
+      middle ? static_cast<double>(inMiddle) / static_cast<double>(middle) : 0;
   state.counters["allocs/start"] = static_cast<double>(atStart) / warps;
   state.counters["allocs/finish"] = static_cast<double>(atFinish) / warps;
   state.counters["pooled"] = SpaceFX::Instance() ? SpaceFX::Instance()->PooledCount() : 0;

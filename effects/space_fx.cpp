@@ -62,7 +62,8 @@ void SpaceFX::LateUpdate() {
   Transform* t = camera->transform();
   if (shakeStrength > 0.001f) {
     const glm::vec2 p = Random::insideUnitCircle();
-    t->SetPosition({cameraHome.x + p.x * shakeStrength, cameraHome.y + p.y * shakeStrength, cameraHome.z});
+    t->SetPosition(
+        {cameraHome.x + p.x * shakeStrength, cameraHome.y + p.y * shakeStrength, cameraHome.z});
     shakeStrength = std::max(0.0f, shakeStrength - 1.6f * Time::unscaledDeltaTime());
     return;
   }

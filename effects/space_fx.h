@@ -65,9 +65,9 @@ class SpaceFX : public Component {
   AssetPtr<Sprite> ring;     // "FX/Ring": burst halo
   AssetPtr<Sprite> streak;   // "FX/Streak": warp streaks
   Ref<Camera> cam;           // the main camera at creation
-  glm::vec3 cameraHome{0, 0, 0};  // the camera's rest position: shake home, warp centre
-  float shakeStrength = 0;        // world units, >= 0
-  Ref<AudioSource> audioSource;   // plays the synthesised clips
+  glm::vec3 cameraHome{0, 0, 0};          // the camera's rest position: shake home, warp centre
+  float shakeStrength = 0;                // world units, >= 0
+  Ref<AudioSource> audioSource;           // plays the synthesised clips
   std::shared_ptr<AudioClip> whoosh;      // 1.8 s, played by the warp without "sfx_warp"
   std::shared_ptr<AudioClip> burstSound;  // 0.5 s, played by bursts without "sfx_explosion"
   std::vector<Ref<SpriteRenderer>> pool;  // idle renderers, used as a stack
@@ -90,7 +90,9 @@ class SpaceFX : public Component {
   // Number of pooled renderers ever made (idle plus in use): the pool's high-water mark.
   int PooledCount() const { return created_; }
 
-  static Color SetAlpha(Color color, float alpha) { return Color(color.r, color.g, color.b, alpha); }
+  static Color SetAlpha(Color color, float alpha) {
+    return Color(color.r, color.g, color.b, alpha);
+  }
   // 0 at 0, 1 at 1, overshooting above 1 in between.
   static float EaseOutBack(float x);
 
@@ -122,7 +124,8 @@ class SpaceFX : public Component {
   void PlaySound(const std::shared_ptr<AudioClip>& clip, float volume);
 
   static UiImage* CreateOverlay(Canvas* canvas);
-  static Text* BannerText(Transform* parent, std::string_view text, float size, glm::vec2 position, Color color);
+  static Text* BannerText(Transform* parent, std::string_view text, float size, glm::vec2 position,
+                          Color color);
 
   int created_ = 0;
 };

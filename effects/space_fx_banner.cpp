@@ -27,7 +27,8 @@ void ApplyBannerLook(RectTransform* root, CanvasGroup* group, float t) {
 
 }  // namespace
 
-Text* SpaceFX::BannerText(Transform* parent, std::string_view text, float size, glm::vec2 position, Color color) {
+Text* SpaceFX::BannerText(Transform* parent, std::string_view text, float size, glm::vec2 position,
+                          Color color) {
   GameObject* go = GameObject::Create("Text", parent);
   RectTransform* rt = EnsureRectTransform(go);
   rt->SetSizeDelta({600, 80});
@@ -53,12 +54,14 @@ Routine SpaceFX::Banner(Ref<Canvas> canvas, std::shared_ptr<const AreaData> area
   group->blocksRaycasts = false;
 
   BannerText(root, "¡NUEVA ÁREA!", 26, {0, 45}, area->accentColor);
-  Text* name = BannerText(root, ToUpperInvariant(area->displayName), 64, {0, -10}, Color(1, 1, 1, 1));
+  Text* name =
+      BannerText(root, ToUpperInvariant(area->displayName), 64, {0, -10}, Color(1, 1, 1, 1));
   name->bold = true;
   name->outlineWidth = 0.25f;
   name->outlineColor = Color(0, 0, 0, 200.0f / 255.0f);
   if (area->scoreMultiplier > 1)
-    BannerText(root, "PUNTOS x" + std::to_string(area->scoreMultiplier), 26, {0, -65}, Color(0.49f, 0.95f, 1, 1));
+    BannerText(root, "PUNTOS x" + std::to_string(area->scoreMultiplier), 26, {0, -65},
+               Color(0.49f, 0.95f, 1, 1));
   Sfx::Play(Sfx::NewArea, 0.9f);
 
   float t = 0;

@@ -18,7 +18,9 @@ constexpr float Pi = std::numbers::pi_v<float>;
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-int SampleCount(float seconds) { return static_cast<int>(seconds * static_cast<float>(SpaceFX::SampleRate)); }
+int SampleCount(float seconds) {
+  return static_cast<int>(seconds * static_cast<float>(SpaceFX::SampleRate));
+}
 
 std::shared_ptr<AudioClip> MakeClip(const char* name, const std::vector<float>& samples) {
   auto clip = AudioClip::Create(name, static_cast<int>(samples.size()), 1, SpaceFX::SampleRate);
@@ -70,7 +72,8 @@ std::shared_ptr<AudioClip> SpaceFX::SynthSparkle(float seconds) {
     for (int j = 0; j < 3; ++j) {
       const float start = 0.05f * static_cast<float>(j);
       // The phase counts from the start of the clip, not from the note's entry.
-      if (time >= start) sum += std::sin(2 * Pi * Notes[j] * time) * std::exp(-9.0f * (time - start));
+      if (time >= start)
+        sum += std::sin(2 * Pi * Notes[j] * time) * std::exp(-9.0f * (time - start));
     }
     samples[static_cast<std::size_t>(i)] = 0.25f * sum;
   }

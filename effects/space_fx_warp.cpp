@@ -77,8 +77,10 @@ Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::functi
   const Color accent = area.accentColor;
   const glm::vec3 center{cameraHome.x, cameraHome.y, 0};
 
-  if (Sfx::Clip(Sfx::Warp)) Sfx::Play(Sfx::Warp, 1, 1);
-  else PlaySound(whoosh, 0.9f);
+  if (Sfx::Clip(Sfx::Warp))
+    Sfx::Play(Sfx::Warp, 1, 1);
+  else
+    PlaySound(whoosh, 0.9f);
   Shake(0.35f);
   Burst(center, accent, 60, 1.6f);
 
@@ -139,8 +141,9 @@ Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::functi
     core->color = SetAlpha(accent, 0.75f * k);
 
     if (Camera* camera = cam.Get()) {
-      camera->orthographicSize = u < 0.55f ? baseSize * (1 - 0.18f * Smooth(u / 0.55f))
-                                           : baseSize * (0.82f + 0.18f * Smooth((u - 0.55f) / 0.45f));
+      camera->orthographicSize = u < 0.55f
+                                     ? baseSize * (1 - 0.18f * Smooth(u / 0.55f))
+                                     : baseSize * (0.82f + 0.18f * Smooth((u - 0.55f) / 0.45f));
     }
 
     if (SpriteRenderer* bg = oldBg.Get()) {
@@ -159,7 +162,8 @@ Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::functi
     planet->transform()->Rotate(40 * dt);
     planet->color = Color(1, 1, 1, Clamp01(5 * (b < 0.8f ? b : 1 - b)));
 
-    if (UiImage* f = flash.Get()) f->color = Color(1, 1, 1, 0.9f * Clamp01(1 - std::abs(u - 0.5f) / 0.12f));
+    if (UiImage* f = flash.Get())
+      f->color = Color(1, 1, 1, 0.9f * Clamp01(1 - std::abs(u - 0.5f) / 0.12f));
 
     if (u >= 0.5f && !swapped) {
       swapped = true;

@@ -17,7 +17,9 @@ class AreaThemeTest : public FxScene {
   }
   Canvas* canvas() { return GameObject::Find("Canvas")->GetComponent<Canvas>(); }
   CanvasScaler* scaler() { return GameObject::Find("Canvas")->GetComponent<CanvasScaler>(); }
-  SpriteRenderer* Renderer(const char* path) { return GameObject::Find(path)->GetComponent<SpriteRenderer>(); }
+  SpriteRenderer* Renderer(const char* path) {
+    return GameObject::Find(path)->GetComponent<SpriteRenderer>();
+  }
   // The background covers the camera's view with a 2 % margin on its tighter side.
   void ExpectBackgroundCovers() {
     const glm::vec2 view = camera()->viewSize();
@@ -26,7 +28,8 @@ class AreaThemeTest : public FxScene {
     EXPECT_NEAR(bg()->transform()->localScale().x, s, 1e-5f);
     EXPECT_EQ(bg()->transform()->localScale().y, bg()->transform()->localScale().x);
     const glm::vec3 p = bg()->transform()->position();
-    EXPECT_EQ(p, glm::vec3(camera()->transform()->position().x, camera()->transform()->position().y, 10));
+    EXPECT_EQ(
+        p, glm::vec3(camera()->transform()->position().x, camera()->transform()->position().y, 10));
   }
 };
 
@@ -39,7 +42,8 @@ TEST_F(AreaThemeTest, GameScenesGetAThemeHostWithItsComponentsInOrder) {
   EXPECT_EQ(AreaTheme::GameCanvas(), canvas());
   std::vector<std::string> order;
   for (const auto& c : theme->gameObject()->components()) order.push_back(c->Type().name);
-  const std::vector<std::string> expected = {"Transform", "AreaTheme", "SpaceFX", "AudioSource", "Journey", "AreaSelectorUI"};
+  const std::vector<std::string> expected = {"Transform",   "AreaTheme", "SpaceFX",
+                                             "AudioSource", "Journey",   "AreaSelectorUI"};
   EXPECT_EQ(order, expected);
   EXPECT_EQ(fx()->gameObject(), theme->gameObject());
   EXPECT_EQ(fx()->cam.Get(), camera());
@@ -132,13 +136,20 @@ TEST_F(AreaThemeTest, TitleLabelsGiveWayToTheLogoOnlyTheOutermostGettingOne) {
   EXPECT_EQ(rt->anchoredPosition(), glm::vec2(0));
   const float width = 420 * 0.95f;
   EXPECT_FLOAT_EQ(rt->size().x, width);
-  EXPECT_FLOAT_EQ(rt->size().y, width * static_cast<float>(sprite->height()) / static_cast<float>(sprite->width()));
+  EXPECT_FLOAT_EQ(rt->size().y, width * static_cast<float>(sprite->height()) /
+                                    static_cast<float>(sprite->width()));
 }
 
 TEST_F(AreaThemeTest, ApplyColoursCameraBackgroundAndCirclesAndTheirDirectChildren) {
-  WriteArea({{"id", "a1"}, {"order", 1}, {"requiredScore", 100}, {"cameraColor", "#102030"},
-             {"background", "sprite:Backgrounds/wide"}, {"backgroundTint", "#80FF80"},
-             {"circleColor", "#FF0000"}, {"strokeColor", "#00FF00"}, {"middleCircleColor", "#0000FF"}});
+  WriteArea({{"id", "a1"},
+             {"order", 1},
+             {"requiredScore", 100},
+             {"cameraColor", "#102030"},
+             {"background", "sprite:Backgrounds/wide"},
+             {"backgroundTint", "#80FF80"},
+             {"circleColor", "#FF0000"},
+             {"strokeColor", "#00FF00"},
+             {"middleCircleColor", "#0000FF"}});
   Boot();
   const AreaData& area = *Areas::All()[1];
   AreaTheme::Instance()->Apply(area);
@@ -152,12 +163,16 @@ TEST_F(AreaThemeTest, ApplyColoursCameraBackgroundAndCirclesAndTheirDirectChildr
     const char* path;
     Color color;
   };
-  const Case cases[] = {{"Board/Circle1", area.circleColor},       {"Board/Circle1/Stroke", area.strokeColor},
+  const Case cases[] = {{"Board/Circle1", area.circleColor},
+                        {"Board/Circle1/Stroke", area.strokeColor},
                         {"Board/Circle1/MiddleCircle", area.middleCircleColor},
-                        {"Board/Circle1/Halo", untouched},         {"Board/Circle2/StrokeOuter", area.strokeColor},
+                        {"Board/Circle1/Halo", untouched},
+                        {"Board/Circle2/StrokeOuter", area.strokeColor},
                         {"Board/Circle2/MiddleCircleDisc", area.middleCircleColor},
-                        {"Board/Circle2/Inner", untouched},        {"Board/Circle2/Inner/Stroke", untouched},
-                        {"Board/Centre", area.circleColor},        {"Board/Centre/Stroke", area.strokeColor}};
+                        {"Board/Circle2/Inner", untouched},
+                        {"Board/Circle2/Inner/Stroke", untouched},
+                        {"Board/Centre", area.circleColor},
+                        {"Board/Centre/Stroke", area.strokeColor}};
   for (const Case& c : cases) EXPECT_EQ(Renderer(c.path)->color, c.color) << c.path;
 }
 
@@ -174,7 +189,8 @@ TEST_F(AreaThemeTest, ApplyingAnAreaWithoutAPictureKeepsItButTakesTheTint) {
 TEST_F(AreaThemeTest, ApplySwitchesTheMusicToTheAreasClipOrBackToTheTheme) {
   WriteSfx("OrvantaTheme", "Audio/Music");
   WriteSfx("Far", "Audio/Music");
-  WriteArea({{"id", "a1"}, {"order", 1}, {"requiredScore", 100}, {"music", "clip:Audio/Music/Far"}});
+  WriteArea(
+      {{"id", "a1"}, {"order", 1}, {"requiredScore", 100}, {"music", "clip:Audio/Music/Far"}});
   Boot();
   AudioSource* music = audioManager()->backgroundMusicSource();
   ASSERT_NE(music, nullptr);
@@ -187,7 +203,10 @@ TEST_F(AreaThemeTest, ApplySwitchesTheMusicToTheAreasClipOrBackToTheTheme) {
 }
 
 TEST_F(AreaThemeTest, CreationAppliesTheSelectedArea) {
-  WriteArea({{"id", "a1"}, {"order", 1}, {"requiredScore", 100}, {"cameraColor", "#102030"},
+  WriteArea({{"id", "a1"},
+             {"order", 1},
+             {"requiredScore", 100},
+             {"cameraColor", "#102030"},
              {"background", "sprite:Backgrounds/wide"}});
   SaveSystem::UnlockArea("a1");
   SaveSystem::SetSelectedArea("a1");

@@ -32,7 +32,8 @@ TEST_F(BoardTest, TheGameSceneGetsItsThemeHostAndTheTitleBecomesTheLogo) {
   EXPECT_GE(logos, 1);
   EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, 6.35f);  // the default screen is 9:16
   ASSERT_NE(Journey::Instance()->hud.Get(), nullptr);
-  EXPECT_EQ(Journey::Instance()->hud->transform()->parent(), gameManager()->scoreText->transform()->parent());
+  EXPECT_EQ(Journey::Instance()->hud->transform()->parent(),
+            gameManager()->scoreText->transform()->parent());
 }
 
 TEST_F(BoardTest, ScoringCarriesTheRunToTheNextPlanet) {
@@ -55,11 +56,13 @@ TEST_F(BoardTest, ScoringCarriesTheRunToTheNextPlanet) {
 
   EXPECT_EQ(Areas::Current().id, next.id);
   EXPECT_EQ(Journey::Instance()->currentIndex, 1);
-  EXPECT_EQ(GameObject::Find("Bg")->GetComponent<SpriteRenderer>()->sprite.Get(), next.background.Get());
+  EXPECT_EQ(GameObject::Find("Bg")->GetComponent<SpriteRenderer>()->sprite.Get(),
+            next.background.Get());
   EXPECT_EQ(Camera::main()->backgroundColor, next.cameraColor);
   if (!next.useSkins && next.sliceSprite) {
     ASSERT_NE(currentPiece(), nullptr);
-    EXPECT_EQ(currentPiece()->GetChild(0)->GetComponent<SpriteRenderer>()->sprite.Get(), next.sliceSprite.Get());
+    EXPECT_EQ(currentPiece()->GetChild(0)->GetComponent<SpriteRenderer>()->sprite.Get(),
+              next.sliceSprite.Get());
   }
   bool banner = false;
   engine.ForEachObject([&](GameObject* go) { banner |= go->name() == "AreaBanner"; });

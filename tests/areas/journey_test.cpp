@@ -147,7 +147,8 @@ TEST_F(JourneyTest, TheNextAreaLineSitsUnderTheScoreAndShowsWhatIsLeft) {
 
   Score(120);
   Frames(1);
-  EXPECT_EQ(line->text, "PRÓXIMO: <color=#FF8000>ÁREA 1</color>  \u00B7  faltan 0");  // while waiting
+  EXPECT_EQ(line->text,
+            "PRÓXIMO: <color=#FF8000>ÁREA 1</color>  \u00B7  faltan 0");  // while waiting
   FramesUntil([] { return SpaceFX::Warping; });
   Frames(1);
   EXPECT_FALSE(line->enabled());  // hidden during the warp

@@ -19,14 +19,18 @@ class BannerTest : public FxScene {
   }
   static std::vector<Text*> Lines(GameObject* banner) {
     std::vector<Text*> out;
-    for (int i = 0; i < banner->childCount(); ++i) out.push_back(banner->child(i)->GetComponent<Text>());
+    for (int i = 0; i < banner->childCount(); ++i)
+      out.push_back(banner->child(i)->GetComponent<Text>());
     return out;
   }
 };
 
 TEST_F(BannerTest, ShowsTheHeadlineTheNameInCapitalsAndTheMultiplier) {
   WriteArea({{"id", "a0"}, {"order", 0}});
-  WriteArea({{"id", "a1"}, {"order", 1}, {"displayName", "Clásico"}, {"scoreMultiplier", 3},
+  WriteArea({{"id", "a1"},
+             {"order", 1},
+             {"displayName", "Clásico"},
+             {"scoreMultiplier", 3},
              {"accentColor", "#FFD54A"}});
   WriteSfx("sfx_new_area");
   GameObject* banner = WarpToBanner();
@@ -46,7 +50,8 @@ TEST_F(BannerTest, ShowsTheHeadlineTheNameInCapitalsAndTheMultiplier) {
     int size;
     glm::vec2 position;
   };
-  const Expected expected[] = {{"¡NUEVA ÁREA!", 26, {0, 45}}, {"CLÁSICO", 64, {0, -10}}, {"PUNTOS x3", 26, {0, -65}}};
+  const Expected expected[] = {
+      {"¡NUEVA ÁREA!", 26, {0, 45}}, {"CLÁSICO", 64, {0, -10}}, {"PUNTOS x3", 26, {0, -65}}};
   for (std::size_t i = 0; i < 3; ++i) {
     ASSERT_NE(lines[i], nullptr);
     EXPECT_EQ(lines[i]->gameObject()->name(), "Text");

@@ -91,7 +91,9 @@ class FxScene : public ::testing::Test {
     char pattern[] = "/tmp/orv-fx-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root = pattern;
-    for (const char* sprite : {"FX/Sparkle", "FX/Glow", "FX/Ring", "FX/Streak", "Branding/LogoTitle"}) Copy(sprite);
+    for (const char* sprite :
+         {"FX/Sparkle", "FX/Glow", "FX/Ring", "FX/Streak", "Branding/LogoTitle"})
+      Copy(sprite);
     WritePicture("Backgrounds/start", 720, 1280);
     WritePicture("Backgrounds/wide", 400, 300);
     WritePicture("Planets/round", 256, 256);
@@ -123,7 +125,8 @@ class FxScene : public ::testing::Test {
     fs::create_directories((root / sprite).parent_path());
     fs::copy_file(from, root / (sprite + ".png"), fs::copy_options::overwrite_existing);
     const fs::path meta = fs::path(ORVANTA_CONTENT_DIR) / (sprite + ".meta.json");
-    if (fs::exists(meta)) fs::copy_file(meta, root / (sprite + ".meta.json"), fs::copy_options::overwrite_existing);
+    if (fs::exists(meta))
+      fs::copy_file(meta, root / (sprite + ".meta.json"), fs::copy_options::overwrite_existing);
   }
   void Write(const std::string& file, const std::string& text) {
     fs::create_directories((root / file).parent_path());
@@ -209,7 +212,8 @@ class FxScene : public ::testing::Test {
   Journey* journey() { return Journey::Instance(); }
   static std::vector<std::string> Sounds() {
     std::vector<std::string> names;
-    for (const SoundLogEntry& e : TakeSoundLog()) names.push_back(e.name + "@" + std::to_string(e.volume).substr(0, 4));
+    for (const SoundLogEntry& e : TakeSoundLog())
+      names.push_back(e.name + "@" + std::to_string(e.volume).substr(0, 4));
     return names;
   }
   // The effect host's pooled renderers that are in use right now.

@@ -139,7 +139,8 @@ TEST_F(FxScene, SparkTakesItsRandomValuesInOrderAndFollowsItsCurves) {
   EXPECT_NEAR(glm::length(spark->transform()->position() - p), 0, 1e-5f);
   EXPECT_NEAR(spark->transform()->localScale().x, size, 1e-6f);
   EXPECT_NEAR(spark->transform()->rotation(), std::fmod(spin * dt + 360.0f, 360.0f), 1e-3f);
-  for (int c = 0; c < 3; ++c) EXPECT_NEAR(spark->color[c], color[c] + (1 - color[c]) * fraction, 1e-6f);
+  for (int c = 0; c < 3; ++c)
+    EXPECT_NEAR(spark->color[c], color[c] + (1 - color[c]) * fraction, 1e-6f);
   EXPECT_FLOAT_EQ(spark->color.a, 1);
 
   // At t = 0.375 (u = 0.5): slowed to half speed, shrunk and faded by 1 − u².
@@ -162,7 +163,9 @@ TEST_F(FxScene, BurstFreezesWhilePausedAndResumesWhereItStopped) {
   const std::vector<SpriteRenderer*> live = ActiveFx();
   ASSERT_EQ(live.size(), 4u);
   std::vector<glm::vec3> scales, positions;
-  for (SpriteRenderer* sr : live) scales.push_back(sr->transform()->localScale()), positions.push_back(sr->transform()->position());
+  for (SpriteRenderer* sr : live)
+    scales.push_back(sr->transform()->localScale()),
+        positions.push_back(sr->transform()->position());
 
   Time::SetTimeScale(0);
   Frames(100);

@@ -20,7 +20,8 @@ TEST(SynthSounds, ClipsHaveTheirExactLengthsAndFormat) {
     const char* name;
     int samples;
   };
-  const Case cases[] = {{SpaceFX::SynthWhoosh(1.8f), "Whoosh", 79380}, {SpaceFX::SynthSparkle(0.5f), "Sparkle", 22050}};
+  const Case cases[] = {{SpaceFX::SynthWhoosh(1.8f), "Whoosh", 79380},
+                        {SpaceFX::SynthSparkle(0.5f), "Sparkle", 22050}};
   for (const Case& c : cases) {
     ASSERT_NE(c.clip, nullptr);
     EXPECT_EQ(c.clip->Name(), c.name);
@@ -68,7 +69,9 @@ TEST(SynthSounds, SparkleHoldsOnlyItsFirstNoteBefore50MsAndStaysBelow075) {
   constexpr float Pi = std::numbers::pi_v<float>;
   for (int i = 1; i < 2205; i += 37) {
     const float t = static_cast<float>(i) / 44100.0f;
-    EXPECT_NEAR(s[static_cast<std::size_t>(i)], 0.25f * std::sin(2 * Pi * 1318.5f * t) * std::exp(-9 * t), 1e-6f) << i;
+    EXPECT_NEAR(s[static_cast<std::size_t>(i)],
+                0.25f * std::sin(2 * Pi * 1318.5f * t) * std::exp(-9 * t), 1e-6f)
+        << i;
   }
   // The second and third notes enter at 0.05 and 0.1 s.
   const float t = 3000.0f / 44100.0f;

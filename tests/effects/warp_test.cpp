@@ -18,7 +18,9 @@ class WarpTest : public FxScene {
     FxScene::SetUp();
     WriteChain({0, 100});
   }
-  std::shared_ptr<AreaData> Area(int index) { return Areas::All()[static_cast<std::size_t>(index)]; }
+  std::shared_ptr<AreaData> Area(int index) {
+    return Areas::All()[static_cast<std::size_t>(index)];
+  }
   void StartWarp(std::shared_ptr<AreaData> target) {
     fx()->Warp(
         target,
@@ -85,8 +87,12 @@ TEST_F(WarpTest, SwapsOnceAtHalfTimeAndFinishesRestoringTheCameraAndTheBackgroun
 }
 
 TEST_F(WarpTest, StreaksCorePlanetAndBackgroundsFollowTheTimeline) {
-  WriteArea({{"id", "a1"}, {"order", 1}, {"requiredScore", 100}, {"icon", "sprite:Planets/round"},
-             {"background", "sprite:Backgrounds/wide"}, {"accentColor", "#3366FF"}});
+  WriteArea({{"id", "a1"},
+             {"order", 1},
+             {"requiredScore", 100},
+             {"icon", "sprite:Planets/round"},
+             {"background", "sprite:Backgrounds/wide"},
+             {"accentColor", "#3366FF"}});
   Boot();
   Frames(1);
   const float baseSize = camera()->orthographicSize;
@@ -105,14 +111,16 @@ TEST_F(WarpTest, StreaksCorePlanetAndBackgroundsFollowTheTimeline) {
 
   Frames(54);  // t = 0.84375, u ≈ 0.4018: core near its largest, planet fully shown
   EXPECT_GT(ActiveWithOrder(-10).size(), 30u);
-  EXPECT_NEAR(core->transform()->localScale().x, 1 + (2.2f * baseSize - 1) * std::sin(0.4018f / 0.8f * 3.14159265f), 0.01f);
+  EXPECT_NEAR(core->transform()->localScale().x,
+              1 + (2.2f * baseSize - 1) * std::sin(0.4018f / 0.8f * 3.14159265f), 0.01f);
   EXPECT_EQ(planet->color.a, 1);
   const float l = (0.84375f / 2.1f - 0.1f) * 2;
   EXPECT_NEAR(bg()->transform()->localScale().x, oldScale.x * (1 + 1.6f * l * l), 1e-3f);
   EXPECT_NEAR(bg()->color.a, 1 - l, 1e-4f);
   EXPECT_NEAR(incoming->color.a, (0.84375f / 2.1f - 0.3f) * 2, 1e-4f);
   ASSERT_NE(Flash(), nullptr);
-  EXPECT_NEAR(Flash()->GetComponent<UiImage>()->color.a, 0.9f * (1 - std::abs(0.84375f / 2.1f - 0.5f) / 0.12f), 1e-4f);
+  EXPECT_NEAR(Flash()->GetComponent<UiImage>()->color.a,
+              0.9f * (1 - std::abs(0.84375f / 2.1f - 0.5f) / 0.12f), 1e-4f);
 
   Frames(50);  // t = 1.625, u ≈ 0.774: no more streaks are made, planet and flash gone
   const std::size_t streaks = ActiveWithOrder(-10).size();
@@ -171,7 +179,8 @@ TEST_F(WarpTest, TheFlashTakesTapsDuringTheWarpAndTheBannerNever) {
   EXPECT_TRUE(ClickObject(play));
   StartWarp(Area(1));
   ASSERT_NE(Flash(), nullptr);
-  EXPECT_EQ(Flash()->transform()->GetSiblingIndex(), Flash()->transform()->parent()->childCount() - 1);
+  EXPECT_EQ(Flash()->transform()->GetSiblingIndex(),
+            Flash()->transform()->parent()->childCount() - 1);
   Frames(10);
   EXPECT_FALSE(ClickObject(play));
   FramesUntil([&] { return finishes > 0; });
