@@ -19,6 +19,7 @@ bool ReadDataAsset(const std::filesystem::path& file, std::string_view kind, Dat
     record.Reflect(fields);
     FieldReadContext ctx;
     ctx.allowObjectRefs = false;
+    ctx.deferAssets = true;  // a catalogue of records names many pictures; load each when shown
     for (auto& [key, value] : doc.items()) {
       if (key == "type") continue;
       if (key == "meta") {

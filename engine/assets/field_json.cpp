@@ -102,15 +102,24 @@ Object* ResolveRef(const json& v, RefTarget target, const TypeInfo* type, const 
   return nullptr;
 }
 
-std::shared_ptr<Asset> ResolveAsset(const json& v, const char* kind) {
-  if (v.is_null()) return nullptr;
+void ReadAsset(const json& v, const char* kind, AssetSlot& slot, const FieldReadContext& ctx) {
+  if (v.is_null()) {
+    slot.Set(nullptr);
+    return;
+  }
   if (!v.is_string()) Fail("expected an asset string, got " + v.dump());
   const std::string text = v.get<std::string>();
   const std::string prefix = std::string(kind) + ":";
   if (text.rfind(prefix, 0) != 0) Fail("expected \"" + prefix + "Path\", got " + v.dump());
-  auto asset = Resources::LoadKind(kind, std::string_view(text).substr(prefix.size()));
+  const std::string path = text.substr(prefix.size());
+  if (ctx.deferAssets) {
+    if (!Resources::Exists(kind, path)) Fail("missing " + text);
+    slot.Defer(kind, path);
+    return;
+  }
+  auto asset = Resources::LoadKind(kind, path);
   if (!asset) Fail("missing " + text);
-  return asset;
+  slot.Set(std::move(asset));
 }
 
 struct Reader {
@@ -153,11 +162,11 @@ struct Reader {
     f.resize(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) f.at(i).Reset(ResolveRef(v[i], f.target, f.type, ctx));
   }
-  void operator()(const AssetField& f) const { f.slot->asset = ResolveAsset(v, f.kind); }
+  void operator()(const AssetField& f) const { ReadAsset(v, f.kind, *f.slot, ctx); }
   void operator()(const AssetListField& f) const {
     if (!v.is_array()) Fail("expected an array of assets, got " + v.dump());
     f.resize(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) f.at(i).asset = ResolveAsset(v[i], f.kind);
+    for (std::size_t i = 0; i < v.size(); ++i) ReadAsset(v[i], f.kind, f.at(i), ctx);
   }
   void operator()(const EnumField& f) const {
     if (v.is_number_integer()) {
@@ -211,7 +220,9 @@ json RefToJson(Object* o) {
   return go->Path();
 }
 
-json AssetToJson(const std::shared_ptr<Asset>& a, const char* kind) {
+json AssetToJson(const AssetSlot& slot, const char* kind) {
+  if (!slot.asset && slot.deferredKind) return std::string(kind) + ":" + slot.deferredPath;
+  const std::shared_ptr<Asset>& a = slot.asset;
   if (!a) return nullptr;
   if (!a->Path().empty()) return std::string(kind) + ":" + a->Path();
   return std::string(kind) + ":<" + (a->Name().empty() ? "generated" : a->Name()) + ">";
@@ -240,10 +251,10 @@ struct Writer {
     for (std::size_t i = 0; i < f.size(); ++i) out.push_back(RefToJson(f.at(i).GetObject()));
     return out;
   }
-  json operator()(const AssetField& f) const { return AssetToJson(f.slot->asset, f.kind); }
+  json operator()(const AssetField& f) const { return AssetToJson(*f.slot, f.kind); }
   json operator()(const AssetListField& f) const {
     json out = json::array();
-    for (std::size_t i = 0; i < f.size(); ++i) out.push_back(AssetToJson(f.at(i).asset, f.kind));
+    for (std::size_t i = 0; i < f.size(); ++i) out.push_back(AssetToJson(f.at(i), f.kind));
     return out;
   }
   json operator()(const EnumField& f) const {

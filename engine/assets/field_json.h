@@ -29,6 +29,7 @@ struct FieldReadContext {
   // Resolves "#/Path" within the file being read; null when absent.
   std::function<GameObject*(std::string_view path)> resolveLocal;
   bool allowObjectRefs = true;  // data assets hold no object references
+  bool deferAssets = false;     // assets are checked to exist now and load on first use
 };
 
 // Sets the field from JSON; throws ContentError on a mismatch or an unknown reference.

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/reflect.h"
 
 namespace orv {
 namespace {
@@ -34,6 +35,14 @@ void Resources::SetContentRoot(const std::filesystem::path& root) {
 }
 
 const std::filesystem::path& Resources::ContentRoot() { return S().root; }
+
+namespace {
+// Deferred asset fields load through the resource loader.
+[[maybe_unused]] const bool loaderInstalled = [] {
+  AssetSlot::loader = [](std::string_view kind, std::string_view path) { return Resources::LoadKind(kind, path); };
+  return true;
+}();
+}  // namespace
 
 bool Resources::RegisterKind(std::string kind, std::vector<std::string> extensions, Loader loader) {
   S().kinds[std::move(kind)] = Kind{std::move(extensions), std::move(loader)};
@@ -87,6 +96,11 @@ std::shared_ptr<Asset> Resources::LoadKind(std::string_view kind, std::string_vi
   }
   s.cache.emplace(std::move(key), asset);
   return asset;
+}
+
+bool Resources::Exists(std::string_view kind, std::string_view path) {
+  auto k = S().kinds.find(kind);
+  return k != S().kinds.end() && ResolveFile(path, k->second.extensions).has_value();
 }
 
 std::vector<std::shared_ptr<Asset>> Resources::LoadAllKind(std::string_view kind, std::string_view folder) {

@@ -31,6 +31,8 @@ class Resources {
   static bool HasKind(std::string_view kind);
 
   static std::shared_ptr<Asset> LoadKind(std::string_view kind, std::string_view path);
+  // True when a file for the asset exists (nothing is read).
+  static bool Exists(std::string_view kind, std::string_view path);
   static std::vector<std::shared_ptr<Asset>> LoadAllKind(std::string_view kind, std::string_view folder);
 
   template <class T>

@@ -4,6 +4,15 @@
 
 namespace orv {
 
+Asset* AssetSlot::Resolve() const {
+  if (!asset && deferredKind && loader) {
+    auto* self = const_cast<AssetSlot*>(this);
+    self->asset = loader(deferredKind, deferredPath);
+    self->deferredKind = nullptr;  // a miss is not looked up again
+  }
+  return asset.get();
+}
+
 Field* FieldList::Find(std::string_view name) {
   for (auto& f : fields)
     if (f.name == name) return &f;
@@ -39,10 +48,10 @@ struct FieldCopier {
     to.resize(from.size());
     for (std::size_t i = 0; i < from.size(); ++i) CopyRef(from.at(i), to.at(i), remap);
   }
-  void operator()(const AssetField& from, const AssetField& to) const { to.slot->asset = from.slot->asset; }
+  void operator()(const AssetField& from, const AssetField& to) const { *to.slot = *from.slot; }
   void operator()(const AssetListField& from, const AssetListField& to) const {
     to.resize(from.size());
-    for (std::size_t i = 0; i < from.size(); ++i) to.at(i).asset = from.at(i).asset;
+    for (std::size_t i = 0; i < from.size(); ++i) to.at(i) = from.at(i);
   }
   void operator()(const EnumField& from, const EnumField& to) const { *to.value = *from.value; }
 };

@@ -41,10 +41,30 @@ struct ObjectRefListField {
 };
 
 // AssetPtr<T>: a field holding a shared asset (sprite, clip, data record). T names its kind in
-// `static constexpr const char* AssetKind` ("sprite", "clip", "anim", ...).
+// `static constexpr const char* AssetKind` ("sprite", "clip", "anim", ...). A slot may also hold
+// a deferred reference (kind and path) that loads on first use, so records that name many
+// pictures cost nothing until one is shown.
 class AssetSlot {
  public:
-  std::shared_ptr<Asset> asset;
+  std::shared_ptr<Asset> asset;  // the loaded asset (null until a deferred one is first used)
+  const char* deferredKind = nullptr;
+  std::string deferredPath;
+
+  // Loads a deferred reference now; null when there is none or it cannot load.
+  Asset* Resolve() const;
+  void Defer(const char* kind, std::string path) {
+    asset.reset();
+    deferredKind = kind;
+    deferredPath = std::move(path);
+  }
+  void Set(std::shared_ptr<Asset> a) {
+    asset = std::move(a);
+    deferredKind = nullptr;
+    deferredPath.clear();
+  }
+  // The resource loader, installed by the assets module: (kind, path) → asset or null.
+  using Loader = std::shared_ptr<Asset> (*)(std::string_view kind, std::string_view path);
+  static inline Loader loader = nullptr;
 };
 
 template <class T>
@@ -52,10 +72,13 @@ class AssetPtr : public AssetSlot {
  public:
   AssetPtr() = default;
   AssetPtr(std::shared_ptr<T> a) { asset = std::move(a); }  // NOLINT
-  T* Get() const { return static_cast<T*>(asset.get()); }
+  T* Get() const { return static_cast<T*>(Resolve()); }
   T* operator->() const { return Get(); }
-  explicit operator bool() const { return asset != nullptr; }
-  std::shared_ptr<T> Shared() const { return std::static_pointer_cast<T>(asset); }
+  explicit operator bool() const { return Get() != nullptr; }
+  std::shared_ptr<T> Shared() const {
+    Resolve();
+    return std::static_pointer_cast<T>(asset);
+  }
 };
 
 struct AssetField {

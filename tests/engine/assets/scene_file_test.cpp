@@ -167,3 +167,43 @@ TEST(HexColor, ParsesAndPrints) {
 
 }  // namespace
 }  // namespace orv
+
+#include "engine/assets/data_asset.h"
+
+namespace orv {
+namespace {
+
+class Record : public DataAsset {
+ public:
+  static constexpr const char* AssetKind = "TestRecord";
+  std::string id;
+  AssetPtr<Sprite> picture;
+  void Reflect(FieldList& f) override {
+    f.Add("id", id);
+    f.Add("picture", picture);
+  }
+};
+[[maybe_unused]] const bool recordRegistered = RegisterDataAsset<Record>();
+
+TEST_F(ContentDir, RecordsLoadTheirPicturesOnFirstUseAndReportMissingOnesAtOnce) {
+  std::filesystem::create_directories(root / "Records");
+  Write("Records/a.json", R"({"type": "TestRecord", "id": "a", "picture": "sprite:Dot", "meta": {"id": "Identity"}})");
+  Write("Records/b.json", R"({"type": "TestRecord", "id": "b", "picture": "sprite:Nope"})");
+  Log::TakeLines();
+  auto records = Resources::LoadAll<Record>("Records");
+  ASSERT_EQ(records.size(), 1u);  // b names a missing picture: skipped with a warning
+  auto lines = Log::TakeLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("b.json: field 'picture': missing sprite:Nope"), std::string::npos) << lines[0];
+  Record& a = *records[0];
+  EXPECT_EQ(a.meta["id"], "Identity");
+  EXPECT_EQ(a.picture.asset, nullptr);  // not read yet
+  FieldList fields;
+  a.Reflect(fields);
+  EXPECT_EQ(FieldToJson(*fields.Find("picture")), "sprite:Dot");
+  ASSERT_NE(a.picture.Get(), nullptr);  // first use reads it
+  EXPECT_EQ(a.picture.Get(), Resources::Load<Sprite>("Dot").get());
+}
+
+}  // namespace
+}  // namespace orv
