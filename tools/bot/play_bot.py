@@ -90,6 +90,10 @@ def main():
         if a.screenshot_every and a.shots and moves % a.screenshot_every == 0:
             os.makedirs(a.shots, exist_ok=True)
             game.send("screenshot %s/move%03d.png" % (a.shots, moves))
+    if a.shots:
+        os.makedirs(a.shots, exist_ok=True)
+        game.send("frames 90")
+        game.send("screenshot %s/final.png" % a.shots)
     score = game.value("/Managers/ScoreManager", "ScoreManager.score")
     prefs = game.send("prefs")["prefs"]
     if a.sounds:
