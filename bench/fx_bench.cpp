@@ -1,6 +1,7 @@
 // Frame cost of the space effects on the real game scene (content/, 1080 × 1920): steady play
-// against the frames of a warp (streaks, core, planet, flash, bursts), the render system's CPU
-// work included through the null backend. Also the heap allocations per frame, counted by
+// against the frames of a warp (streaks, core, planet, flash, bursts), rendered through the null
+// backend (the render system's CPU work only) and, in the "Gl" variants, through the headless GL
+// renderer, waiting for each frame to finish. Also the heap allocations per frame, counted by
 // replacing the global operator new: a warp that runs after the pool has grown should make none
 // in its frames (its first frame, which starts routines and the overlay, is counted apart).
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sdl_render_backend.h"
 #include "engine/render/screen.h"
 
 namespace {
@@ -43,22 +45,30 @@ constexpr double FrameTime = 1.0 / 60.0;
 
 struct Game {
   PrefStore store;  // in memory
-  NullRenderBackend backend{1080, 1920};
+  NullRenderBackend nullBackend{1080, 1920};
+  std::unique_ptr<SdlRenderBackend> gl;
   std::unique_ptr<Engine> engine;
 
-  Game() {
+  explicit Game(bool useGl = false) {
     Log::SetQuiet(true);
     PlayerPrefs::SetStore(&store);
     Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
     Areas::ResetForTests();
     Screen::SetSize(1080, 1920);
+    if (useGl) gl = SdlRenderBackend::Create({.headless = true, .width = 1080, .height = 1920});
     engine = std::make_unique<Engine>();
-    InstallRenderSystem(*engine, backend);
+    InstallRenderSystem(*engine, gl ? static_cast<RenderBackend&>(*gl) : nullBackend);
     engine->AddScene("Game", SceneFromFile("Scenes/Game"));
     engine->random().Seed(5);
     engine->LoadSceneNow(0);
+    Frames(2);  // the start panel, as the player first sees it
     if (GameManager* gm = FindObjectOfType<GameManager>()) gm->StartButton();
     Frames(30);
+  }
+  // One frame; with GL, until the renderer has finished it.
+  void Step() {
+    engine->Frame(FrameTime);
+    if (gl) gl->Sync();
   }
   ~Game() {
     engine.reset();
@@ -82,12 +92,16 @@ struct Game {
 };
 
 void BM_SteadyPlay(benchmark::State& state) {
-  Game game;
+  Game game(state.range(0) != 0);
+  if (state.range(0) && !game.gl) {
+    state.SkipWithError("no GL renderer");
+    return;
+  }
   allocations = 0;
   long frames = 0;
   for (auto _ : state) {
     counting = true;
-    game.engine->Frame(FrameTime);
+    game.Step();
     counting = false;
     ++frames;
   }
@@ -98,7 +112,11 @@ void BM_SteadyPlay(benchmark::State& state) {
 // routine, burst and flash overlay) and the frame that finishes it (which builds the banner) are
 // counted apart from the frames in between; the banner plays out untimed before the next warp.
 void BM_WarpFrames(benchmark::State& state) {
-  Game game;
+  Game game(state.range(0) != 0);
+  if (state.range(0) && !game.gl) {
+    state.SkipWithError("no GL renderer");
+    return;
+  }
   if (!game.Warp()) {
     state.SkipWithError("no effect host or no second area");
     return;
@@ -120,7 +138,7 @@ void BM_WarpFrames(benchmark::State& state) {
     }
     allocations = 0;
     counting = true;
-    game.engine->Frame(FrameTime);
+    game.Step();
     counting = false;
     ++frames;
     if (SpaceFX::Warping) {
@@ -169,8 +187,8 @@ void BM_BurstFrames(benchmark::State& state) {
   state.counters["allocs/frame"] = static_cast<double>(inBurst) / static_cast<double>(frames);
 }
 
-BENCHMARK(BM_SteadyPlay)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WarpFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyPlay)->ArgName("gl")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WarpFrames)->ArgName("gl")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BurstFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
