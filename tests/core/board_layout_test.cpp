@@ -19,7 +19,7 @@ TEST_F(BoardTest, EveryCircleIsFullyVisibleOnPortraitScreens) {
     circles.push_back(GameObject::FindWithTag("MainCircle"));
     ASSERT_EQ(circles.size(), 7u);
     for (GameObject* c : circles) {
-      const auto* base = c->transform()->GetChild(0)->GetComponent<SpriteRenderer>();
+      const auto* base = c->GetComponent<SpriteRenderer>();
       ASSERT_NE(base, nullptr) << c->name();
       const glm::vec3 p = c->transform()->position();
       const float r = base->sprite->boundsSize().x * 0.5f;

@@ -64,7 +64,7 @@ TEST(Console, GetShowsReflectedFieldsWithPathsForReferences) {
   EXPECT_EQ(circle["circlePulseAnim"], "/Board/Circle1/MiddleCircle/Pulse");
   const json object = json::parse(r.lines[2])["object"];
   EXPECT_EQ(object["tag"], "Circle");
-  EXPECT_EQ(object["children"][2], "MiddleCircle");
+  EXPECT_EQ(object["children"][1], "MiddleCircle");
   EXPECT_EQ(json::parse(r.lines[3])["paths"], json::array({"/Board/MainCircle"}));
 }
 

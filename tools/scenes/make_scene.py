@@ -66,9 +66,11 @@ def board_circle(index, angle_deg):
             {"type": "Circle", "neighbours": ["#/Board/Circle%d" % prev_i, "#/Board/Circle%d" % next_i]},
             {"type": "Animation", "clip": "anim:Anim/CirclePop", "playAutomatically": False},
             {"type": "TapArea", "radius": CIRCLE_RADIUS},
+            # The disc itself: the area look tints it with its circle colour.
+            sprite("Board/CircleBase", ORDER["base"]),
         ],
+        # Four fixed children ahead of the landed pieces.
         children=[
-            obj("Base", components=[sprite("Board/CircleBase", ORDER["base"])]),
             obj("Stroke", components=[sprite("Board/CircleStroke", ORDER["stroke"], "#FFFFFF8C")]),
             obj("MiddleCircle", components=[sprite("Board/MiddleDisc", ORDER["middle"])], children=[
                 obj("Pulse", scale=[1, 1, 1], components=[
@@ -77,6 +79,7 @@ def board_circle(index, angle_deg):
                 ]),
             ]),
             obj("Halo", scale=[1.6, 1.6, 1], components=[sprite("FX/Glow", ORDER["halo"], "#6F8CFF1F")]),
+            obj("Rim", scale=[0.62, 0.62, 1], components=[sprite("FX/Ring", ORDER["stroke"], "#FFFFFF1A")]),
         ])
 
 
@@ -346,8 +349,10 @@ def scene():
              "slices": ["prefab:Pieces/Piece1", "prefab:Pieces/Piece2", "prefab:Pieces/Piece3"],
              "nextSpawnPos": "#/Board/NextPiece", "nextSliceColor": "#FFFFFFB3",
              "skin": "sprite:Board/Slice"},
+            sprite("Board/CenterBase", ORDER["base"]),
         ], children=[
-            obj("Base", components=[sprite("Board/CenterBase", ORDER["base"])]),
+            # The one fixed child: the current piece is always child 1.
+            obj("Stroke", components=[sprite("Board/CircleStroke", ORDER["stroke"], "#FFFFFF66")]),
         ]),
         obj("NextPiece", position=[0, PREVIEW_Y, 0]),
     ] + circles)
