@@ -298,16 +298,23 @@ void Engine::TickRoutines() {
 }
 
 void Engine::CompactRoutines() {
-  if (ticking_) return;
-  // Destroying a frame may run destructors that stop other routines: collect first.
-  std::vector<Routine::Handle> dead;
-  auto keep = routines_.begin();
-  for (auto& r : routines_) {
-    if (r->cancelled) dead.push_back(r->root);
-    else *keep++ = std::move(r);
+  if (ticking_ || compacting_) return;
+  // Destroying a routine's frame runs destructors that may stop (or start) other routines; the
+  // nested calls return at once and this loop picks up what they cancelled. The scratch buffer
+  // is kept, so ending routines allocates nothing once it has grown.
+  compacting_ = true;
+  for (;;) {
+    deadScratch_.clear();
+    auto keep = routines_.begin();
+    for (auto& r : routines_) {
+      if (r->cancelled) deadScratch_.push_back(r->root);
+      else *keep++ = std::move(r);
+    }
+    routines_.erase(keep, routines_.end());
+    if (deadScratch_.empty()) break;
+    for (auto h : deadScratch_) h.destroy();
   }
-  routines_.erase(keep, routines_.end());
-  for (auto h : dead) h.destroy();
+  compacting_ = false;
 }
 
 // ======================================================================== facades

@@ -123,6 +123,8 @@ class Engine {
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   RoutineId nextRoutineId_ = 1;
   bool ticking_ = false;
+  bool compacting_ = false;
+  std::vector<Routine::Handle> deadScratch_;
   bool inFrame_ = false;
   Engine* previous_ = nullptr;
 };
