@@ -23,20 +23,12 @@
 #include "engine/render/sdl_render_backend.h"
 #include "engine/render/screen.h"
 
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
+#include "tests/support/allocation_counter.h"
 
-// The replacement pair is malloc/free on purpose; GCC's check cannot see that at -O2.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+namespace {
+bool& counting = orv::test::countingAllocations;
+long& allocations = orv::test::allocationCount;
+}  // namespace
 
 namespace orv {
 namespace {

@@ -3,33 +3,15 @@
 // test is skipped.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 
 #include "render_test_support.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ORV_COUNT_ALLOCATIONS 0
-#else
-#define ORV_COUNT_ALLOCATIONS 1
-#endif
+#include "tests/support/allocation_counter.h"
 
 namespace {
-bool counting = false;
-long allocations = 0;
+bool& counting = orv::test::countingAllocations;
+long& allocations = orv::test::allocationCount;
 }  // namespace
-
-#if ORV_COUNT_ALLOCATIONS
-// The replacement pair is malloc/free on purpose; GCC's check cannot see that at -O2.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace orv::test {
 namespace {
