@@ -15,8 +15,8 @@ bool ParseNumber(const std::string& text, T& out) {
 bool ParseSize(const std::string& text, int& w, int& h) {
   const std::size_t x = text.find('x');
   if (x == std::string::npos) return false;
-  return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
-         w <= 16384 && h <= 16384;
+  return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 &&
+         h > 0 && w <= 16384 && h <= 16384;
 }
 
 }  // namespace
@@ -26,7 +26,8 @@ bool ParseRect(const std::string& text, ScreenRect& out) {
   std::size_t start = 0;
   for (int i = 0; i < 4; ++i) {
     const std::size_t comma = i < 3 ? text.find(',', start) : text.size();
-    if (comma == std::string::npos || !ParseNumber(text.substr(start, comma - start), v[i])) return false;
+    if (comma == std::string::npos || !ParseNumber(text.substr(start, comma - start), v[i]))
+      return false;
     start = comma + 1;
   }
   if (v[2] <= 0 || v[3] <= 0) return false;
@@ -61,9 +62,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       return true;
     };
     std::string v;
-    if (a == "--headless") out.headless = true;
-    else if (a == "--console") out.console = true;
-    else if (a == "--help" || a == "-h") out.help = true;
+    if (a == "--headless")
+      out.headless = true;
+    else if (a == "--console")
+      out.console = true;
+    else if (a == "--help" || a == "-h")
+      out.help = true;
     else if (a == "--content") {
       if (!value(out.contentDir)) return false;
     } else if (a == "--prefs") {
@@ -74,16 +78,19 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       if (!value(out.audioOut)) return false;
     } else if (a == "--seed") {
       std::uint64_t seed = 0;
-      if (!value(v) || !ParseNumber(v, seed)) return error = "--seed needs a non-negative integer", false;
+      if (!value(v) || !ParseNumber(v, seed))
+        return error = "--seed needs a non-negative integer", false;
       out.seed = seed;
     } else if (a == "--frames") {
       if (!value(v) || !ParseNumber(v, out.frames) || out.frames < 0)
         return error = "--frames needs a non-negative integer", false;
     } else if (a == "--screen") {
-      if (!value(v) || !ParseSize(v, out.width, out.height)) return error = "--screen needs WxH, e.g. 540x960", false;
+      if (!value(v) || !ParseSize(v, out.width, out.height))
+        return error = "--screen needs WxH, e.g. 540x960", false;
     } else if (a == "--safe-area") {
       ScreenRect r;
-      if (!value(v) || !ParseRect(v, r)) return error = "--safe-area needs X,Y,W,H in pixels", false;
+      if (!value(v) || !ParseRect(v, r))
+        return error = "--safe-area needs X,Y,W,H in pixels", false;
       out.safeArea = r;
     } else {
       error = "unknown option " + a;

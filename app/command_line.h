@@ -14,15 +14,15 @@ struct AppOptions {
   bool headless = false;
   bool console = false;
   bool help = false;
-  std::string contentDir;          // empty: "content" next to the executable
-  std::string prefsFile;           // empty: the per-user pref path
+  std::string contentDir;  // empty: "content" next to the executable
+  std::string prefsFile;   // empty: the per-user pref path
   std::optional<std::uint64_t> seed;
   int width = 540;
   int height = 960;
   std::optional<ScreenRect> safeArea;  // pixels, origin bottom-left
-  int frames = -1;                 // headless: frames to run before exiting (-1: until quit)
-  std::string screenshot;          // headless: a PNG of the last frame
-  std::string audioOut;            // headless: the mixed audio as WAV
+  int frames = -1;                     // headless: frames to run before exiting (-1: until quit)
+  std::string screenshot;              // headless: a PNG of the last frame
+  std::string audioOut;                // headless: the mixed audio as WAV
 };
 
 // Parses argv; false with a message in `error` for unknown options or bad values.

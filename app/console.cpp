@@ -36,14 +36,17 @@ std::vector<std::string> Split(std::string_view line) {
   return out;
 }
 
-void NeedArgs(const std::vector<std::string>& args, std::size_t min, std::size_t max, const char* usage) {
-  if (args.size() - 1 < min || args.size() - 1 > max) throw CommandError(std::string("usage: ") + usage);
+void NeedArgs(const std::vector<std::string>& args, std::size_t min, std::size_t max,
+              const char* usage) {
+  if (args.size() - 1 < min || args.size() - 1 > max)
+    throw CommandError(std::string("usage: ") + usage);
 }
 
 int ToInt(const std::string& s, const char* what) {
   int v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size()) throw CommandError(std::string(what) + " must be an integer");
+  if (ec != std::errc() || p != s.data() + s.size())
+    throw CommandError(std::string(what) + " must be an integer");
   return v;
 }
 
@@ -121,7 +124,8 @@ json Console::Tap(const Args& args) {
   GameObject* go = Resolve(app_.engine(), args[1]);
   TapRouter* router = TapRouter::Of(app_.engine());
   std::string error;
-  if (!router || !router->TapObject(go, &error)) throw CommandError(error.empty() ? "cannot tap " + args[1] : error);
+  if (!router || !router->TapObject(go, &error))
+    throw CommandError(error.empty() ? "cannot tap " + args[1] : error);
   return json::object();
 }
 
@@ -129,7 +133,8 @@ json Console::TapAt(const Args& args) {
   NeedArgs(args, 2, 2, "tap-at X Y");
   TapRouter* router = TapRouter::Of(app_.engine());
   if (!router) throw CommandError("no input");
-  router->TapAt({static_cast<float>(ToNumber(args[1], "X")), static_cast<float>(ToNumber(args[2], "Y"))});
+  router->TapAt(
+      {static_cast<float>(ToNumber(args[1], "X")), static_cast<float>(ToNumber(args[2], "Y"))});
   return json::object();
 }
 
@@ -137,7 +142,8 @@ json Console::Click(const Args& args) {
   NeedArgs(args, 1, 1, "click PATH");
   GameObject* go = Resolve(app_.engine(), args[1]);
   std::string error;
-  if (!ClickObject(go, &error)) throw CommandError(error.empty() ? args[1] + " is not clickable" : error);
+  if (!ClickObject(go, &error))
+    throw CommandError(error.empty() ? args[1] + " is not clickable" : error);
   return json::object();
 }
 
@@ -160,10 +166,12 @@ json Console::Get(const Args& args) {
 json Console::Find(const Args& args, bool byType) {
   NeedArgs(args, 1, 1, byType ? "find-type TYPE" : "find TAG");
   json paths = json::array();
-  if (byType && !TypeRegistry::Find(args[1])) throw CommandError("unknown component type " + args[1]);
+  if (byType && !TypeRegistry::Find(args[1]))
+    throw CommandError("unknown component type " + args[1]);
   app_.engine().ForEachObject([&](GameObject* go) {
     if (!go->activeInHierarchy()) return;
-    if (byType ? FindComponentByName(*go, args[1]) != nullptr : go->tag() == args[1]) paths.push_back(go->Path());
+    if (byType ? FindComponentByName(*go, args[1]) != nullptr : go->tag() == args[1])
+      paths.push_back(go->Path());
   });
   return json{{"paths", paths}};
 }
@@ -171,8 +179,10 @@ json Console::Find(const Args& args, bool byType) {
 json Console::Prefs() {
   json all = json::object();
   for (const auto& e : PlayerPrefs::Store().All()) {
-    if (e.isString) all[e.key] = e.stringValue;
-    else all[e.key] = e.intValue;
+    if (e.isString)
+      all[e.key] = e.stringValue;
+    else
+      all[e.key] = e.intValue;
   }
   return json{{"prefs", all}};
 }
@@ -205,7 +215,11 @@ json Console::DelPref(const Args& args) {
 json Console::Sounds() {
   json out = json::array();
   for (const SoundLogEntry& s : TakeSoundLog())
-    out.push_back({{"name", s.name}, {"volume", s.volume}, {"pitch", s.pitch}, {"voice", s.voice}, {"time", s.time}});
+    out.push_back({{"name", s.name},
+                   {"volume", s.volume},
+                   {"pitch", s.pitch},
+                   {"voice", s.voice},
+                   {"time", s.time}});
   return json{{"sounds", out}};
 }
 
@@ -225,9 +239,11 @@ json Console::ScreenSize(const Args& args) {
   NeedArgs(args, 2, 3, "screen W H [X,Y,W,H]");
   const int w = ToInt(args[1], "W");
   const int h = ToInt(args[2], "H");
-  if (w < 1 || h < 1 || w > 8192 || h > 8192) throw CommandError("W and H must be between 1 and 8192");
+  if (w < 1 || h < 1 || w > 8192 || h > 8192)
+    throw CommandError("W and H must be between 1 and 8192");
   ScreenRect safe{0, 0, static_cast<float>(w), static_cast<float>(h)};
-  if (args.size() == 4 && !ParseRect(args[3], safe)) throw CommandError("the safe area is X,Y,W,H in pixels");
+  if (args.size() == 4 && !ParseRect(args[3], safe))
+    throw CommandError("the safe area is X,Y,W,H in pixels");
   app_.backend().Resize(w, h);
   Screen::SetSafeArea(safe);
   return json{{"width", Screen::width()}, {"height", Screen::height()}};

@@ -55,9 +55,10 @@ bool DisplayAvailable() {
 }
 
 void NoDisplayMessage() {
-  std::fprintf(stderr,
-               "orvanta: no display available (DISPLAY is not set); to play without a window run "
-               "`orvanta --headless --console` (or `--headless --frames 120 --screenshot shot.png`).\n");
+  std::fprintf(
+      stderr,
+      "orvanta: no display available (DISPLAY is not set); to play without a window run "
+      "`orvanta --headless --console` (or `--headless --frames 120 --screenshot shot.png`).\n");
 }
 
 }  // namespace
@@ -82,7 +83,8 @@ bool GameApp::Setup() {
     NoDisplayMessage();
     return false;
   }
-  Resources::SetContentRoot(options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir);
+  Resources::SetContentRoot(options_.contentDir.empty() ? DefaultContentDir()
+                                                        : options_.contentDir);
   prefs_.Open(options_.prefsFile.empty() ? DefaultPrefsFile() : options_.prefsFile);
   PlayerPrefs::SetStore(&prefs_);
 
@@ -92,14 +94,18 @@ bool GameApp::Setup() {
   config.height = options_.height;
   backend_ = SdlRenderBackend::Create(config);
   if (!backend_) {
-    if (!options_.headless) NoDisplayMessage();
-    else std::fprintf(stderr, "orvanta: cannot start the offscreen renderer (see the warning above)\n");
+    if (!options_.headless)
+      NoDisplayMessage();
+    else
+      std::fprintf(stderr,
+                   "orvanta: cannot start the offscreen renderer (see the warning above)\n");
     return false;
   }
   if (options_.safeArea) Screen::SetSafeArea(*options_.safeArea);
 
   engine_ = std::make_unique<Engine>();
-  engine_->random().Seed(options_.seed.value_or(options_.headless ? 1 : SDL_GetPerformanceCounter()));
+  engine_->random().Seed(
+      options_.seed.value_or(options_.headless ? 1 : SDL_GetPerformanceCounter()));
   InstallRenderSystem(*engine_, *backend_);
   InstallTapRouter(*engine_, input_);
   if (!options_.headless) pump_ = std::make_unique<SdlEventPump>(input_, *backend_);

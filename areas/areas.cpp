@@ -17,7 +17,8 @@ const std::vector<std::shared_ptr<AreaData>>& Areas::All() {
   if (!all.empty()) return all;
   // An empty folder is looked at again on every access.
   all = Resources::LoadAll<AreaData>("Areas");
-  std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a->order < b->order; });
+  std::stable_sort(all.begin(), all.end(),
+                   [](const auto& a, const auto& b) { return a->order < b->order; });
   return all;
 }
 

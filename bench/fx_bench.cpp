@@ -20,8 +20,8 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_system.h"
-#include "engine/render/sdl_render_backend.h"
 #include "engine/render/screen.h"
+#include "engine/render/sdl_render_backend.h"
 
 #include "tests/support/allocation_counter.h"
 

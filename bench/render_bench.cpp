@@ -63,7 +63,8 @@ struct Scene {
   }
 };
 
-void RunFrames(benchmark::State& state, RenderBackend& backend, SdlRenderBackend* sync, bool grouped) {
+void RunFrames(benchmark::State& state, RenderBackend& backend, SdlRenderBackend* sync,
+               bool grouped) {
   Scene scene(grouped);
   RenderSystem system(scene.engine, backend);
   for (int i = 0; i < 5; ++i) system.Render();  // textures uploaded, buffers grown
@@ -79,7 +80,8 @@ void RunFrames(benchmark::State& state, RenderBackend& backend, SdlRenderBackend
 
 void SdlFrames(benchmark::State& state, bool software, bool sync, bool grouped = false) {
   Log::SetQuiet(true);
-  auto backend = SdlRenderBackend::Create({.headless = true, .width = 540, .height = 960, .forceSoftware = software});
+  auto backend = SdlRenderBackend::Create(
+      {.headless = true, .width = 540, .height = 960, .forceSoftware = software});
   if (!backend) {
     state.SkipWithError("no SDL renderer");
     return;

@@ -30,8 +30,8 @@
 namespace orv {
 namespace {
 
-RectTransform* Rect(const char* name, Transform* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pos,
-                    glm::vec2 size) {
+RectTransform* Rect(const char* name, Transform* parent, glm::vec2 aMin, glm::vec2 aMax,
+                    glm::vec2 pos, glm::vec2 size) {
   RectTransform* rt = CreateUiObject(name, parent);
   rt->SetAnchorMin(aMin);
   rt->SetAnchorMax(aMax);
@@ -41,7 +41,8 @@ RectTransform* Rect(const char* name, Transform* parent, glm::vec2 aMin, glm::ve
 }
 
 Text* Label(Transform* parent, const std::string& text, int size) {
-  auto* label = Rect("Label", parent, {0, 0}, {1, 1}, {0, 0}, {0, 0})->gameObject()->AddComponent<Text>();
+  auto* label =
+      Rect("Label", parent, {0, 0}, {1, 1}, {0, 0}, {0, 0})->gameObject()->AddComponent<Text>();
   label->text = text;
   label->fontSize = size;
   label->alignment = TextAnchor::MiddleCenter;
@@ -69,7 +70,8 @@ struct UiScene {
     auto* panel = Rect("Panel", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0})->gameObject();
     panel->AddComponent<CanvasGroup>();
     panel->AddComponent<UiImage>()->color = Color(0, 0, 0, 0.6f);
-    Label(Rect("Title", panel->transform(), {.5f, 1}, {.5f, 1}, {0, -100}, {480, 120}), "ORVANTA", 72)
+    Label(Rect("Title", panel->transform(), {.5f, 1}, {.5f, 1}, {0, -100}, {480, 120}), "ORVANTA",
+          72)
         ->gameObject()
         ->AddComponent<Outline>();
     score = Label(Rect("Score", canvas, {.5f, 1}, {.5f, 1}, {0, -220}, {300, 80}), "0", 56);
@@ -83,7 +85,8 @@ struct UiScene {
       b->gameObject()->AddComponent<Button>();
       Label(b, "¡Botón " + std::to_string(i) + "!", 26)->gameObject()->AddComponent<Outline>();
     }
-    RectTransform* view = Rect("Scroll", panel->transform(), {.1f, .55f}, {.9f, .75f}, {0, 0}, {0, 0});
+    RectTransform* view =
+        Rect("Scroll", panel->transform(), {.1f, .55f}, {.9f, .75f}, {0, 0}, {0, 0});
     view->gameObject()->AddComponent<UiImage>()->color = Color(1, 1, 1, 0.1f);
     view->gameObject()->AddComponent<RectMask>();
     RectTransform* content = Rect("Content", view, {0, 1}, {1, 1}, {0, 0}, {0, 0});
@@ -100,7 +103,8 @@ struct UiScene {
   }
 };
 
-void Run(benchmark::State& state, RenderBackend& backend, bool changeScore, SdlRenderBackend* sync) {
+void Run(benchmark::State& state, RenderBackend& backend, bool changeScore,
+         SdlRenderBackend* sync) {
   auto scene = std::make_unique<UiScene>();
   InstallRenderSystem(scene->engine, backend);
   for (int i = 0; i < 3; ++i) scene->engine.Frame(1.0 / 60);
@@ -110,8 +114,10 @@ void Run(benchmark::State& state, RenderBackend& backend, bool changeScore, SdlR
     scene->engine.Frame(1.0 / 60);
     if (sync) sync->Sync();
   }
-  state.counters["drawCalls"] = static_cast<double>(InstallUi(scene->engine).renderer().stats().drawCalls);
-  state.counters["graphics"] = static_cast<double>(InstallUi(scene->engine).renderer().stats().graphics);
+  state.counters["drawCalls"] =
+      static_cast<double>(InstallUi(scene->engine).renderer().stats().drawCalls);
+  state.counters["graphics"] =
+      static_cast<double>(InstallUi(scene->engine).renderer().stats().graphics);
   scene.reset();
 }
 

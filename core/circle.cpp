@@ -59,7 +59,8 @@ void Circle::OnTap() {
   // Under the camera the piece follows the camera shake while it flies.
   GameObject* camera = GameObject::FindWithTag("MainCamera");
   piece->SetParent(camera ? camera->transform() : nullptr, true);
-  if (auto* slice = piece->GetComponent<Slice>()) slice->Move(startPosition, anim.Get(), circlePulseAnim.Get(), transform());
+  if (auto* slice = piece->GetComponent<Slice>())
+    slice->Move(startPosition, anim.Get(), circlePulseAnim.Get(), transform());
   isActive = false;
 }
 

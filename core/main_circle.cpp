@@ -40,9 +40,12 @@ void MainCircle::Start() {
   ApplyAreaLook();
   slicesBySize.clear();
   for (const Ref<GameObject>& s : slices)
-    if (s && std::find(slicesBySize.begin(), slicesBySize.end(), s) == slicesBySize.end()) slicesBySize.push_back(s);
+    if (s && std::find(slicesBySize.begin(), slicesBySize.end(), s) == slicesBySize.end())
+      slicesBySize.push_back(s);
   std::stable_sort(slicesBySize.begin(), slicesBySize.end(),
-                   [](const Ref<GameObject>& a, const Ref<GameObject>& b) { return a->childCount() < b->childCount(); });
+                   [](const Ref<GameObject>& a, const Ref<GameObject>& b) {
+                     return a->childCount() < b->childCount();
+                   });
   GameObject* first = RandomSlice();
   if (!first || !nextSpawnPos) return;
   nextSlice = Instantiate(first, nextSpawnPos->position(), 0.0f);
@@ -105,7 +108,8 @@ GameObject* MainCircle::RandomSlice() {
   const std::vector<int>& w = Areas::Current().sizeWeights;
   if (w.empty()) {
     if (slices.empty()) return nullptr;
-    return slices[static_cast<std::size_t>(Random::Range(0, static_cast<int>(slices.size())))].Get();
+    return slices[static_cast<std::size_t>(Random::Range(0, static_cast<int>(slices.size())))]
+        .Get();
   }
   if (slicesBySize.empty()) return nullptr;
   const std::size_t n = std::min(w.size(), slicesBySize.size());

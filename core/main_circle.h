@@ -18,13 +18,13 @@ class MainCircle : public Component {
   static constexpr float PreviewScale = 0.7f;
   static constexpr int Turns = 6;  // the preview is turned by 60·k degrees, k in 0..5
 
-  std::vector<Ref<GameObject>> slices;       // piece templates (may repeat)
-  Ref<Transform> nextSpawnPos;               // where the preview is shown
-  Color nextSliceColor{1, 1, 1, 1};          // colour of the preview's slices
-  AssetPtr<Sprite> skin;                     // sprite of new pieces' slices
-  Ref<GameObject> tempSlice;                 // the current piece
-  Ref<GameObject> nextSlice;                 // the preview (a root object)
-  std::vector<Ref<GameObject>> slicesBySize; // `slices` de-duplicated, by size ascending (stable)
+  std::vector<Ref<GameObject>> slices;        // piece templates (may repeat)
+  Ref<Transform> nextSpawnPos;                // where the preview is shown
+  Color nextSliceColor{1, 1, 1, 1};           // colour of the preview's slices
+  AssetPtr<Sprite> skin;                      // sprite of new pieces' slices
+  Ref<GameObject> tempSlice;                  // the current piece
+  Ref<GameObject> nextSlice;                  // the preview (a root object)
+  std::vector<Ref<GameObject>> slicesBySize;  // `slices` de-duplicated, by size ascending (stable)
 
   void Reflect(FieldList& f) override;
   void Start() override;

@@ -50,7 +50,8 @@ void Slice::StopMovement() {
   if (anim1) anim1->Play();
   if (anim2) anim2->Play();
   Sfx::Play("sfx_slice_place", 1.0f, 1.0f);
-  if (ScoreManager* sm = FindObjectOfType<ScoreManager>()) sm->IncrementScore(t->childCount(), false);
+  if (ScoreManager* sm = FindObjectOfType<ScoreManager>())
+    sm->IncrementScore(t->childCount(), false);
   Circle* circle = parentTransform ? parentTransform->GetComponent<Circle>() : nullptr;
   if (circle) {
     circle->isActive = true;
@@ -65,7 +66,8 @@ void Slice::SpawnParticle(bool canScore) {
   for (int i = 0; i < t->childCount(); ++i) {
     if (explosionParticle) {
       GameObject* effect = Instantiate(explosionParticle.Get(), t->GetChild(i)->position(), 0.0f);
-      if (auto* emitter = effect->GetComponent<ParticleEmitter>()) emitter->SetStartColor(explosionColor);
+      if (auto* emitter = effect->GetComponent<ParticleEmitter>())
+        emitter->SetStartColor(explosionColor);
       Destroy(effect, 1.0f);
     }
     if (canScore)

@@ -20,13 +20,13 @@ class Slice : public Component {
   static constexpr float FlightFraction = 0.18f;
   static constexpr float LandingDistance = 0.05f;  // world units
 
-  Ref<GameObject> explosionParticle;     // effect template created at each exploding slice
+  Ref<GameObject> explosionParticle;  // effect template created at each exploding slice
   static inline Color explosionColor{1, 1, 1, 1};  // one colour for every explosion and burst
-  bool canMove = false;                  // true while the piece flies
-  glm::vec3 targetPos{0, 0, 0};          // landing point: the target circle's position
-  Ref<Animation> anim1;                  // the target circle's own animation
-  Ref<Animation> anim2;                  // the target circle's pulse
-  Ref<Transform> parentTransform;        // the target circle
+  bool canMove = false;                            // true while the piece flies
+  glm::vec3 targetPos{0, 0, 0};                    // landing point: the target circle's position
+  Ref<Animation> anim1;                            // the target circle's own animation
+  Ref<Animation> anim2;                            // the target circle's pulse
+  Ref<Transform> parentTransform;                  // the target circle
 
   void Reflect(FieldList& f) override;
   void Update() override;

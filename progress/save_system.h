@@ -13,11 +13,11 @@ namespace orv {
 
 class SaveSystem {
  public:
-  static constexpr std::string_view TokenKey = "Token";               // integer, default 0
-  static constexpr std::string_view SkinKey = "Skin";                 // integer skin index, 0-based
-  static constexpr std::string_view AudioKey = "Audio";               // integer, 0 on, other off
-  static constexpr std::string_view AreaKey = "Area";                 // string area id, default ""
-  static constexpr std::string_view LegacyHighScoreKey = "HighScore"; // best of "classic"
+  static constexpr std::string_view TokenKey = "Token";  // integer, default 0
+  static constexpr std::string_view SkinKey = "Skin";    // integer skin index, 0-based
+  static constexpr std::string_view AudioKey = "Audio";  // integer, 0 on, other off
+  static constexpr std::string_view AreaKey = "Area";    // string area id, default ""
+  static constexpr std::string_view LegacyHighScoreKey = "HighScore";  // best of "classic"
 
   SaveSystem() = delete;
 

@@ -14,7 +14,8 @@ bool ReadDataAsset(const std::filesystem::path& file, std::string_view kind, Dat
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, true, true);
     if (!doc.is_object()) throw ContentError("expected a JSON object");
     if (doc.contains("type") && doc["type"] != kind)
-      throw ContentError("type is " + doc["type"].dump() + ", expected \"" + std::string(kind) + "\"");
+      throw ContentError("type is " + doc["type"].dump() + ", expected \"" + std::string(kind) +
+                         "\"");
     FieldList fields;
     record.Reflect(fields);
     FieldReadContext ctx;

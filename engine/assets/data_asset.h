@@ -28,12 +28,13 @@ bool ReadDataAsset(const std::filesystem::path& file, std::string_view kind, Dat
 
 template <class T>
 bool RegisterDataAsset() {
-  return Resources::RegisterKind(T::AssetKind, {".json"},
-                                 [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Asset> {
-                                   auto record = std::make_shared<T>();
-                                   if (!ReadDataAsset(file, T::AssetKind, *record)) return nullptr;
-                                   return record;
-                                 });
+  return Resources::RegisterKind(
+      T::AssetKind, {".json"},
+      [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Asset> {
+        auto record = std::make_shared<T>();
+        if (!ReadDataAsset(file, T::AssetKind, *record)) return nullptr;
+        return record;
+      });
 }
 
 }  // namespace orv

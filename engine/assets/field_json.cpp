@@ -23,7 +23,7 @@ bool ParseHexColor(std::string_view text, Color& out) {
     int value = 0;
     for (std::size_t k = 0; k < 2; ++k) {
       const char ch = text[i * 2 + k];
-      int digit = (ch >= '0' && ch <= '9') ? ch - '0'
+      int digit = (ch >= '0' && ch <= '9')   ? ch - '0'
                   : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
                   : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10
                                              : -1;
@@ -41,8 +41,10 @@ std::string ColorToHex(const Color& c) {
     return static_cast<int>(std::nearbyint(std::fmin(1.0f, std::fmax(0.0f, v)) * 255.0f));
   };
   char buf[12];
-  if (byte(c.a) == 255) std::snprintf(buf, sizeof buf, "%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
-  else std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+  if (byte(c.a) == 255)
+    std::snprintf(buf, sizeof buf, "%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
+  else
+    std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
   return buf;
 }
 
@@ -77,7 +79,8 @@ Color ReadColor(const json& v) {
   return c;
 }
 
-Object* ResolveRef(const json& v, RefTarget target, const TypeInfo* type, const FieldReadContext& ctx) {
+Object* ResolveRef(const json& v, RefTarget target, const TypeInfo* type,
+                   const FieldReadContext& ctx) {
   if (v.is_null()) return nullptr;
   if (!v.is_string()) Fail("expected a reference string, got " + v.dump());
   if (!ctx.allowObjectRefs) Fail("data records cannot reference objects");
@@ -93,8 +96,10 @@ Object* ResolveRef(const json& v, RefTarget target, const TypeInfo* type, const 
     Fail("bad reference " + v.dump() + " (use \"#/Path\" or \"prefab:Path\")");
   }
   switch (target) {
-    case RefTarget::GameObject: return go;
-    case RefTarget::Transform: return go->transform();
+    case RefTarget::GameObject:
+      return go;
+    case RefTarget::Transform:
+      return go->transform();
     case RefTarget::Component:
       if (Component* c = go->GetComponent(*type)) return c;
       Fail(text + " has no " + type->name);
@@ -156,11 +161,14 @@ struct Reader {
       p->push_back(value);
     }
   }
-  void operator()(const ObjectRefField& f) const { f.ref->Reset(ResolveRef(v, f.target, f.type, ctx)); }
+  void operator()(const ObjectRefField& f) const {
+    f.ref->Reset(ResolveRef(v, f.target, f.type, ctx));
+  }
   void operator()(const ObjectRefListField& f) const {
     if (!v.is_array()) Fail("expected an array of references, got " + v.dump());
     f.resize(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) f.at(i).Reset(ResolveRef(v[i], f.target, f.type, ctx));
+    for (std::size_t i = 0; i < v.size(); ++i)
+      f.at(i).Reset(ResolveRef(v[i], f.target, f.type, ctx));
   }
   void operator()(const AssetField& f) const { ReadAsset(v, f.kind, *f.slot, ctx); }
   void operator()(const AssetListField& f) const {
@@ -171,7 +179,8 @@ struct Reader {
   void operator()(const EnumField& f) const {
     if (v.is_number_integer()) {
       const int n = v.get<int>();
-      if (n < 0 || n >= static_cast<int>(f.names.size())) Fail("enum value out of range: " + v.dump());
+      if (n < 0 || n >= static_cast<int>(f.names.size()))
+        Fail("enum value out of range: " + v.dump());
       *f.value = n;
       return;
     }
@@ -189,13 +198,15 @@ struct Reader {
     if (!v.is_array()) Fail("expected an array of calls, got " + v.dump());
     e->persistentCalls.clear();
     for (const json& call : v) {
-      if (!call.is_object() || !call.contains("target") || !call.contains("call") || !call["call"].is_string())
+      if (!call.is_object() || !call.contains("target") || !call.contains("call") ||
+          !call["call"].is_string())
         Fail("expected {\"target\": \"#/Path\", \"call\": \"Type.Method\"}, got " + call.dump());
       PersistentCall pc;
       pc.target.Reset(ResolveRef(call["target"], RefTarget::GameObject, nullptr, ctx));
       pc.call = call["call"].get<std::string>();
       const std::size_t dot = pc.call.find('.');
-      TypeInfo* type = dot == std::string::npos ? nullptr : TypeRegistry::Find(pc.call.substr(0, dot));
+      TypeInfo* type =
+          dot == std::string::npos ? nullptr : TypeRegistry::Find(pc.call.substr(0, dot));
       if (!type || type->methods.find(pc.call.substr(dot + 1)) == type->methods.end())
         Fail("unknown call " + call["call"].dump());
       e->persistentCalls.push_back(std::move(pc));
@@ -259,11 +270,14 @@ struct Writer {
   }
   json operator()(const EnumField& f) const {
     const int v = *f.value;
-    return v >= 0 && v < static_cast<int>(f.names.size()) ? json(f.names[static_cast<std::size_t>(v)]) : json(v);
+    return v >= 0 && v < static_cast<int>(f.names.size())
+               ? json(f.names[static_cast<std::size_t>(v)])
+               : json(v);
   }
   json operator()(Event* e) const {
     json out = json::array();
-    for (auto& c : e->persistentCalls) out.push_back({{"target", RefToJson(c.target.GetObject())}, {"call", c.call}});
+    for (auto& c : e->persistentCalls)
+      out.push_back({{"target", RefToJson(c.target.GetObject())}, {"call", c.call}});
     return out;
   }
 };

@@ -33,7 +33,8 @@ struct FieldReadContext {
 };
 
 // Sets the field from JSON; throws ContentError on a mismatch or an unknown reference.
-void FieldFromJson(const Field& field, const nlohmann::json& value, const FieldReadContext& context);
+void FieldFromJson(const Field& field, const nlohmann::json& value,
+                   const FieldReadContext& context);
 // The field as JSON: references as paths ("/Board/Circle1", "prefab:Pieces/Piece1"), assets
 // as their resource paths with kind ("sprite:FX/Glow").
 nlohmann::json FieldToJson(const Field& field);

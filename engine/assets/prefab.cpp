@@ -31,7 +31,8 @@ std::shared_ptr<Asset> LoadPrefabFile(const std::filesystem::path& file, std::st
   return prefab;
 }
 
-[[maybe_unused]] const bool registered = Resources::RegisterKind(Prefab::AssetKind, {".json"}, LoadPrefabFile);
+[[maybe_unused]] const bool registered =
+    Resources::RegisterKind(Prefab::AssetKind, {".json"}, LoadPrefabFile);
 
 }  // namespace
 

@@ -39,7 +39,9 @@ const std::filesystem::path& Resources::ContentRoot() { return S().root; }
 namespace {
 // Deferred asset fields load through the resource loader.
 [[maybe_unused]] const bool loaderInstalled = [] {
-  AssetSlot::loader = [](std::string_view kind, std::string_view path) { return Resources::LoadKind(kind, path); };
+  AssetSlot::loader = [](std::string_view kind, std::string_view path) {
+    return Resources::LoadKind(kind, path);
+  };
   return true;
 }();
 }  // namespace
@@ -65,8 +67,8 @@ bool Resources::IsSafePath(std::string_view path) {
   return true;
 }
 
-std::optional<std::filesystem::path> Resources::ResolveFile(std::string_view path,
-                                                            const std::vector<std::string>& extensions) {
+std::optional<std::filesystem::path> Resources::ResolveFile(
+    std::string_view path, const std::vector<std::string>& extensions) {
   if (!IsSafePath(path)) return std::nullopt;
   std::error_code ec;
   const std::filesystem::path root = std::filesystem::weakly_canonical(S().root, ec);
@@ -103,7 +105,8 @@ bool Resources::Exists(std::string_view kind, std::string_view path) {
   return k != S().kinds.end() && ResolveFile(path, k->second.extensions).has_value();
 }
 
-std::vector<std::shared_ptr<Asset>> Resources::LoadAllKind(std::string_view kind, std::string_view folder) {
+std::vector<std::shared_ptr<Asset>> Resources::LoadAllKind(std::string_view kind,
+                                                           std::string_view folder) {
   std::vector<std::shared_ptr<Asset>> out;
   auto k = S().kinds.find(kind);
   if (k == S().kinds.end() || !IsSafePath(folder)) return out;
@@ -114,7 +117,8 @@ std::vector<std::shared_ptr<Asset>> Resources::LoadAllKind(std::string_view kind
     if (!entry.is_regular_file(ec)) continue;
     const std::string file = entry.path().filename().string();
     for (const std::string& ext : k->second.extensions) {
-      if (file.size() > ext.size() && file.compare(file.size() - ext.size(), ext.size(), ext) == 0) {
+      if (file.size() > ext.size() &&
+          file.compare(file.size() - ext.size(), ext.size(), ext) == 0) {
         const std::string stem = file.substr(0, file.size() - ext.size());
         // Sidecars such as "X.meta.json" are not assets of their own.
         if (stem.find('.') == std::string::npos) names.push_back(stem);

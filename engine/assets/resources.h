@@ -22,7 +22,8 @@ namespace orv {
 class Resources {
  public:
   // Loads `file` (an existing file with one of the kind's extensions) as the asset at `path`.
-  using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string_view path)>;
+  using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file,
+                                                      std::string_view path)>;
 
   static void SetContentRoot(const std::filesystem::path& root);
   static const std::filesystem::path& ContentRoot();
@@ -33,7 +34,8 @@ class Resources {
   static std::shared_ptr<Asset> LoadKind(std::string_view kind, std::string_view path);
   // True when a file for the asset exists (nothing is read).
   static bool Exists(std::string_view kind, std::string_view path);
-  static std::vector<std::shared_ptr<Asset>> LoadAllKind(std::string_view kind, std::string_view folder);
+  static std::vector<std::shared_ptr<Asset>> LoadAllKind(std::string_view kind,
+                                                         std::string_view folder);
 
   template <class T>
   static std::shared_ptr<T> Load(std::string_view path) {
@@ -50,8 +52,8 @@ class Resources {
 
   // The file for a resource path with one of the extensions, if it exists inside the content
   // folder; paths that are absolute or climb out ("..") resolve to nothing.
-  static std::optional<std::filesystem::path> ResolveFile(std::string_view path,
-                                                          const std::vector<std::string>& extensions);
+  static std::optional<std::filesystem::path> ResolveFile(
+      std::string_view path, const std::vector<std::string>& extensions);
   // A resource path is safe when it is relative, uses "/", and never names "." or "..".
   static bool IsSafePath(std::string_view path);
   static void ClearCache();

@@ -47,7 +47,8 @@ void ApplyTransform(Transform* t, const json& spec, const std::string& where) {
   }
 }
 
-void BuildObject(const json& spec, RootList& list, GameObject* parent, std::vector<PendingFields>& pending) {
+void BuildObject(const json& spec, RootList& list, GameObject* parent,
+                 std::vector<PendingFields>& pending) {
   if (!spec.is_object()) throw ContentError("an object must be a JSON object, got " + spec.dump());
   const std::string name = spec.value("name", "GameObject");
   GameObject* go = GameObject::CreateIn(list, name);
@@ -68,7 +69,8 @@ void BuildObject(const json& spec, RootList& list, GameObject* parent, std::vect
     for (const json& c : spec["components"]) {
       const std::string type = c.value("type", "");
       TypeInfo* info = TypeRegistry::Find(type);
-      if (!info || !info->create) throw ContentError(where + ": unknown component type '" + type + "'");
+      if (!info || !info->create)
+        throw ContentError(where + ": unknown component type '" + type + "'");
       Component* comp = go->AddComponent(*info);
       if (c.contains("enabled")) comp->SetEnabled(c["enabled"].get<bool>());
       pending.push_back(PendingFields{comp, &c, where + ": component " + type});
@@ -97,7 +99,8 @@ void ApplyFields(const PendingFields& p, const FieldReadContext& ctx) {
 
 }  // namespace
 
-bool LoadObjectFile(const std::filesystem::path& file, std::string_view displayName, RootList& into) {
+bool LoadObjectFile(const std::filesystem::path& file, std::string_view displayName,
+                    RootList& into) {
   RootList staging{{}, false, into.templatePath};
   try {
     std::ifstream in(file);
@@ -128,7 +131,8 @@ Engine::SceneBuilder SceneFromFile(std::string resourcePath) {
   return [resourcePath](RootList& into) {
     auto file = Resources::ResolveFile(resourcePath, {".json"});
     if (!file) {
-      Log::Error("content: scene " + resourcePath + " not found under " + Resources::ContentRoot().string());
+      Log::Error("content: scene " + resourcePath + " not found under " +
+                 Resources::ContentRoot().string());
       contentFailed = true;
       return;
     }

@@ -17,7 +17,8 @@
 namespace orv {
 
 // Builds the file's objects (dormant) into `into`. False on error, logged as "content: ...".
-bool LoadObjectFile(const std::filesystem::path& file, std::string_view displayName, RootList& into);
+bool LoadObjectFile(const std::filesystem::path& file, std::string_view displayName,
+                    RootList& into);
 
 // A scene builder for Engine::AddScene reading content/<resourcePath>.json.
 Engine::SceneBuilder SceneFromFile(std::string resourcePath);

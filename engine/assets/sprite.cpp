@@ -44,8 +44,9 @@ bool LoadPng(const std::filesystem::path& file, Image& out) {
 
 bool SavePng(const std::filesystem::path& file, const Image& image) {
   if (image.Empty()) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                                      image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
   const bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
   SDL_FreeSurface(s);
@@ -66,12 +67,14 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& png) {
     const auto j = nlohmann::json::parse(in, nullptr, true, true);
     sprite->pixelsPerUnit = j.value("pixelsPerUnit", 100.0f);
     if (sprite->pixelsPerUnit <= 0) sprite->pixelsPerUnit = 100;
-    if (j.contains("pivot")) sprite->pivot = {j["pivot"].at(0).get<float>(), j["pivot"].at(1).get<float>()};
+    if (j.contains("pivot"))
+      sprite->pivot = {j["pivot"].at(0).get<float>(), j["pivot"].at(1).get<float>()};
     if (j.contains("border"))
       sprite->border = {j["border"].at(0).get<float>(), j["border"].at(1).get<float>(),
                         j["border"].at(2).get<float>(), j["border"].at(3).get<float>()};
   } catch (const std::exception& e) {
-    Log::Warning("content: " + meta.string() + ": bad sprite metadata (" + e.what() + "), using defaults");
+    Log::Warning("content: " + meta.string() + ": bad sprite metadata (" + e.what() +
+                 "), using defaults");
   }
   return sprite;
 }
@@ -79,7 +82,9 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& png) {
 namespace {
 [[maybe_unused]] const bool registered = Resources::RegisterKind(
     Sprite::AssetKind, {".png"},
-    [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Asset> { return Sprite::LoadFile(file); });
+    [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Asset> {
+      return Sprite::LoadFile(file);
+    });
 }  // namespace
 
 }  // namespace orv

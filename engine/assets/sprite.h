@@ -21,9 +21,9 @@ class Sprite : public Asset {
   static constexpr const char* AssetKind = "sprite";
 
   Image image;
-  float pixelsPerUnit = 100;    // pixels per world unit
-  glm::vec2 pivot{0.5f, 0.5f};  // normalised, origin bottom-left
-  glm::vec4 border{0, 0, 0, 0}; // left, bottom, right, top in pixels
+  float pixelsPerUnit = 100;     // pixels per world unit
+  glm::vec2 pivot{0.5f, 0.5f};   // normalised, origin bottom-left
+  glm::vec4 border{0, 0, 0, 0};  // left, bottom, right, top in pixels
 
   int width() const { return image.width; }
   int height() const { return image.height; }

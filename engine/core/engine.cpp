@@ -180,8 +180,10 @@ void Engine::ProcessDestroys() {
     for (std::size_t i = 0; i < due.size(); ++i) {
       // An earlier destroy in this batch may have taken this object with its parent.
       if (!Object::Resolve(due[i]->Slot(), due[i]->Generation())) continue;
-      if (auto* go = dynamic_cast<GameObject*>(due[i])) DestroyNow(go);
-      else if (auto* c = dynamic_cast<Component*>(due[i])) DestroyComponentNow(c);
+      if (auto* go = dynamic_cast<GameObject*>(due[i]))
+        DestroyNow(go);
+      else if (auto* c = dynamic_cast<Component*>(due[i]))
+        DestroyComponentNow(c);
       again = true;
     }
   }
@@ -231,7 +233,8 @@ void Engine::DestroyAll() {
 RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return 0;
-  auto entry = std::make_unique<RoutineEntry>(RoutineEntry{nextRoutineId_++, RefBase(owner), owner, h, h});
+  auto entry =
+      std::make_unique<RoutineEntry>(RoutineEntry{nextRoutineId_++, RefBase(owner), owner, h, h});
   RoutineEntry* e = entry.get();
   routines_.push_back(std::move(entry));
   Routine::Handle* saved = RoutineCursor::leaf;
@@ -272,12 +275,17 @@ void Engine::TickRoutines() {
       continue;
     }
     RoutineWait& w = e->leaf.promise().wait;
-    if (w.frame >= time_.frameCount) continue;  // issued in this frame  // issued this frame: never completes now
+    if (w.frame >= time_.frameCount)
+      continue;  // issued in this frame  // issued this frame: never completes now
     bool ready = false;
     switch (w.kind) {
       case RoutineWait::Kind::None:
-      case RoutineWait::Kind::Frame: ready = true; break;
-      case RoutineWait::Kind::Scaled: ready = time_.time >= w.until; break;
+      case RoutineWait::Kind::Frame:
+        ready = true;
+        break;
+      case RoutineWait::Kind::Scaled:
+        ready = time_.time >= w.until;
+        break;
       case RoutineWait::Kind::Real:
         if (!w.armed) {
           w.armed = true;
@@ -307,8 +315,10 @@ void Engine::CompactRoutines() {
     deadScratch_.clear();
     auto keep = routines_.begin();
     for (auto& r : routines_) {
-      if (r->cancelled) deadScratch_.push_back(r->root);
-      else *keep++ = std::move(r);
+      if (r->cancelled)
+        deadScratch_.push_back(r->root);
+      else
+        *keep++ = std::move(r);
     }
     routines_.erase(keep, routines_.end());
     if (deadScratch_.empty()) break;

@@ -49,7 +49,9 @@ class Engine {
   // ---- scenes ----
   int AddScene(std::string name, SceneBuilder builder);  // returns the build index
   int SceneCount() const { return static_cast<int>(scenes_.size()); }
-  const std::string& SceneName(int index) const { return scenes_[static_cast<std::size_t>(index)].name; }
+  const std::string& SceneName(int index) const {
+    return scenes_[static_cast<std::size_t>(index)].name;
+  }
   void LoadScene(int index);     // takes effect at the end of the frame
   void LoadSceneNow(int index);  // at start-up, before the first frame
   int activeSceneIndex() const { return activeScene_; }
@@ -70,7 +72,8 @@ class Engine {
   template <class F>
   void ForEachObject(F&& visit, bool includeInactive = false) {
     for (RootList* list : {&sceneRoots_, &persistentRoots_})
-      for (std::size_t i = 0; i < list->roots.size(); ++i) VisitTree(list->roots[i].get(), visit, includeInactive);
+      for (std::size_t i = 0; i < list->roots.size(); ++i)
+        VisitTree(list->roots[i].get(), visit, includeInactive);
   }
   GameObject* FindPath(std::string_view path, bool includeInactive) const;
 

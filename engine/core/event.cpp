@@ -9,9 +9,11 @@ void Event::Invoke() const {
   for (const PersistentCall& call : persistentCalls) {
     GameObject* target = call.target.Get();
     const std::size_t dot = call.call.find('.');
-    TypeInfo* type = dot == std::string::npos ? nullptr : TypeRegistry::Find(call.call.substr(0, dot));
+    TypeInfo* type =
+        dot == std::string::npos ? nullptr : TypeRegistry::Find(call.call.substr(0, dot));
     Component* component = (target && type) ? target->GetComponent(*type) : nullptr;
-    auto method = type ? type->methods.find(call.call.substr(dot + 1)) : decltype(type->methods.end()){};
+    auto method =
+        type ? type->methods.find(call.call.substr(dot + 1)) : decltype(type->methods.end()){};
     if (!component || method == type->methods.end()) {
       Log::Warning("ui: click call '" + call.call + "' has no target");
       continue;

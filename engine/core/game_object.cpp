@@ -68,7 +68,9 @@ void GameObject::SetActive(bool active) {
   RunActivation(was);
 }
 
-Transform* GameObject::transform() const { return static_cast<Transform*>(components_.front().get()); }
+Transform* GameObject::transform() const {
+  return static_cast<Transform*>(components_.front().get());
+}
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
@@ -113,8 +115,8 @@ std::string GameObject::Path() const {
   for (const GameObject* o = this; o; o = o->parent_) {
     // The index among earlier siblings of the same name, so paths stay unique.
     int sameNameBefore = 0;
-    const auto& siblings = o->parent_ ? o->parent_->children_
-                                      : (o->rootList_ ? o->rootList_->roots : o->children_);
+    const auto& siblings =
+        o->parent_ ? o->parent_->children_ : (o->rootList_ ? o->rootList_->roots : o->children_);
     for (auto& s : siblings) {
       if (s.get() == o) break;
       if (s->name_ == o->name_) ++sameNameBefore;
@@ -126,10 +128,12 @@ std::string GameObject::Path() const {
   return path;
 }
 
-GameObject* GameObject::Find(std::string_view path) { return Engine::Current()->FindPath(path, false); }
+GameObject* GameObject::Find(std::string_view path) {
+  return Engine::Current()->FindPath(path, false);
+}
 
-GameObject* GameObject::FindInRoots(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path,
-                                    bool includeInactive) {
+GameObject* GameObject::FindInRoots(const std::vector<std::unique_ptr<GameObject>>& roots,
+                                    std::string_view path, bool includeInactive) {
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);
   const std::vector<std::unique_ptr<GameObject>>* level = &roots;
   GameObject* at = nullptr;
@@ -189,7 +193,7 @@ void GameObject::AttachTo(GameObject* parent, RootList* list, int index) {
   std::unique_ptr<GameObject> self(this);
   auto& target = parent ? parent->children_ : list->roots;
   const auto at = (index < 0 || index > static_cast<int>(target.size())) ? target.end()
-                                                                          : target.begin() + index;
+                                                                         : target.begin() + index;
   target.insert(at, std::move(self));
   parent_ = parent;
   rootList_ = parent ? nullptr : list;
@@ -209,8 +213,8 @@ void GameObject::NotifyActivation(bool nowActive) {
         c->awoken_ = true;
         c->Awake();
       }
-      if (i < components_.size() && components_[i].get() == c && c->enabled_ && !c->enableNotified_ &&
-          activeInHierarchy()) {
+      if (i < components_.size() && components_[i].get() == c && c->enabled_ &&
+          !c->enableNotified_ && activeInHierarchy()) {
         c->enableNotified_ = true;
         c->OnEnable();
       }

@@ -22,7 +22,7 @@ struct TypeInfo;
 
 struct RootList {
   std::vector<std::unique_ptr<GameObject>> roots;
-  bool live = false;  // objects here are in the world
+  bool live = false;         // objects here are in the world
   std::string templatePath;  // for prefab templates: "prefab:Pieces/Piece1"
 };
 
@@ -81,8 +81,8 @@ class GameObject final : public Object {
   // Scene lookups (active objects only, scene order).
   static GameObject* Find(std::string_view path);
   // Resolves "/A/B[1]/C" (names from a root; "[k]" picks the k-th of that name, 0-based).
-  static GameObject* FindInRoots(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path,
-                                 bool includeInactive);
+  static GameObject* FindInRoots(const std::vector<std::unique_ptr<GameObject>>& roots,
+                                 std::string_view path, bool includeInactive);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
@@ -101,7 +101,7 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   bool active_ = true;
   GameObject* parent_ = nullptr;
-  RootList* rootList_ = nullptr;  // set when this is a root
+  RootList* rootList_ = nullptr;                        // set when this is a root
   std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
   std::vector<std::unique_ptr<GameObject>> children_;
 };

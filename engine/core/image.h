@@ -13,11 +13,15 @@ struct Image {
   std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
 
   bool Empty() const { return width <= 0 || height <= 0; }
-  std::uint8_t* Pixel(int x, int y) { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+  std::uint8_t* Pixel(int x, int y) {
+    return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+  }
   const std::uint8_t* Pixel(int x, int y) const {
     return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
   }
-  static Image Blank(int w, int h) { return Image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 0)}; }
+  static Image Blank(int w, int h) {
+    return Image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 0)};
+  }
 };
 
 }  // namespace orv

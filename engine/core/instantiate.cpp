@@ -94,7 +94,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool keep
     const Transform* t = original->transform();
     const glm::vec3 parentScale = parent->lossyScale();
     const glm::vec3 s = t->lossyScale();
-    copy->transform()->SetLocalScale(glm::vec3(s.x / parentScale.x, s.y / parentScale.y, s.z / parentScale.z));
+    copy->transform()->SetLocalScale(
+        glm::vec3(s.x / parentScale.x, s.y / parentScale.y, s.z / parentScale.z));
     copy->transform()->SetRotation(t->rotation());
     copy->transform()->SetPosition(t->position());
   }

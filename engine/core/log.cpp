@@ -17,7 +17,8 @@ LogState& State() {
 
 void Emit(const char* level, std::string_view message, bool keep) {
   LogState& s = State();
-  if (!s.quiet) std::fprintf(stderr, "%s%.*s\n", level, static_cast<int>(message.size()), message.data());
+  if (!s.quiet)
+    std::fprintf(stderr, "%s%.*s\n", level, static_cast<int>(message.size()), message.data());
   if (keep) s.pending.emplace_back(message);
 }
 

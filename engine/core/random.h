@@ -14,9 +14,9 @@ class RandomGenerator {
   explicit RandomGenerator(std::uint64_t seed = 0x0C0FFEE) { Seed(seed); }
   void Seed(std::uint64_t seed);
   std::uint32_t NextU32();
-  float Value();                    // [0, 1] inclusive
+  float Value();                      // [0, 1] inclusive
   float Range(float min, float max);  // [min, max] inclusive
-  int Range(int min, int max);      // [min, max)
+  int Range(int min, int max);        // [min, max)
   glm::vec2 InsideUnitCircle();
 
  private:

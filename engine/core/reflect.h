@@ -99,10 +99,9 @@ struct EnumField {
 };
 
 using FieldValue = std::variant<bool*, int*, float*, std::string*, glm::vec2*, glm::vec3*, Color*,
-                                std::vector<int>*, std::vector<float>*, std::vector<std::string>*, std::vector<bool>*,
-                                std::vector<Color>*,
-                                ObjectRefField, ObjectRefListField, AssetField, AssetListField,
-                                EnumField, Event*>;
+                                std::vector<int>*, std::vector<float>*, std::vector<std::string>*,
+                                std::vector<bool>*, std::vector<Color>*, ObjectRefField,
+                                ObjectRefListField, AssetField, AssetListField, EnumField, Event*>;
 
 struct Field {
   std::string name;
@@ -112,15 +111,20 @@ struct Field {
 // Helpers to tell Ref<T> targets apart at compile time.
 template <class T>
 constexpr RefTarget RefTargetOf() {
-  if constexpr (std::is_same_v<T, GameObject>) return RefTarget::GameObject;
-  else if constexpr (std::is_same_v<T, Transform>) return RefTarget::Transform;
-  else return RefTarget::Component;
+  if constexpr (std::is_same_v<T, GameObject>)
+    return RefTarget::GameObject;
+  else if constexpr (std::is_same_v<T, Transform>)
+    return RefTarget::Transform;
+  else
+    return RefTarget::Component;
 }
 
 template <class T>
 const TypeInfo* RefTypeOf() {
-  if constexpr (RefTargetOf<T>() == RefTarget::Component) return &T::StaticType();
-  else return nullptr;
+  if constexpr (RefTargetOf<T>() == RefTarget::Component)
+    return &T::StaticType();
+  else
+    return nullptr;
 }
 
 class FieldList {
@@ -128,29 +132,30 @@ class FieldList {
   std::vector<Field> fields;
 
   template <class T>
-    requires(std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
-             std::is_same_v<T, std::string> || std::is_same_v<T, glm::vec2> ||
-             std::is_same_v<T, glm::vec3> || std::is_same_v<T, Color> ||
-             std::is_same_v<T, std::vector<int>> || std::is_same_v<T, std::vector<float>> ||
-             std::is_same_v<T, std::vector<std::string>> || std::is_same_v<T, std::vector<bool>> ||
-             std::is_same_v<T, std::vector<Color>> ||
-             std::is_same_v<T, Event>)
-  void Add(std::string name, T& value) {
+  requires(std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
+           std::is_same_v<T, std::string> || std::is_same_v<T, glm::vec2> ||
+           std::is_same_v<T, glm::vec3> || std::is_same_v<T, Color> ||
+           std::is_same_v<T, std::vector<int>> || std::is_same_v<T, std::vector<float>> ||
+           std::is_same_v<T, std::vector<std::string>> || std::is_same_v<T, std::vector<bool>> ||
+           std::is_same_v<T, std::vector<Color>> ||
+           std::is_same_v<T, Event>) void Add(std::string name, T& value) {
     fields.push_back(Field{std::move(name), FieldValue{&value}});
   }
 
   template <class T>
   void Add(std::string name, Ref<T>& ref) {
-    fields.push_back(Field{std::move(name), ObjectRefField{&ref, RefTargetOf<T>(), RefTypeOf<T>()}});
+    fields.push_back(
+        Field{std::move(name), ObjectRefField{&ref, RefTargetOf<T>(), RefTypeOf<T>()}});
   }
 
   template <class T>
   void Add(std::string name, std::vector<Ref<T>>& list) {
     auto* v = &list;
-    fields.push_back(Field{std::move(name),
-                           ObjectRefListField{[v] { return v->size(); }, [v](std::size_t n) { v->resize(n); },
-                                              [v](std::size_t i) -> RefBase& { return (*v)[i]; },
-                                              RefTargetOf<T>(), RefTypeOf<T>()}});
+    fields.push_back(
+        Field{std::move(name),
+              ObjectRefListField{[v] { return v->size(); }, [v](std::size_t n) { v->resize(n); },
+                                 [v](std::size_t i) -> RefBase& { return (*v)[i]; },
+                                 RefTargetOf<T>(), RefTypeOf<T>()}});
   }
 
   template <class T>
@@ -161,16 +166,18 @@ class FieldList {
   template <class T>
   void Add(std::string name, std::vector<AssetPtr<T>>& list) {
     auto* v = &list;
-    fields.push_back(Field{std::move(name),
-                           AssetListField{[v] { return v->size(); }, [v](std::size_t n) { v->resize(n); },
-                                          [v](std::size_t i) -> AssetSlot& { return (*v)[i]; }, T::AssetKind}});
+    fields.push_back(
+        Field{std::move(name),
+              AssetListField{[v] { return v->size(); }, [v](std::size_t n) { v->resize(n); },
+                             [v](std::size_t i) -> AssetSlot& { return (*v)[i]; }, T::AssetKind}});
   }
 
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void AddEnum(std::string name, E& value, std::vector<std::string> names) {
     static_assert(sizeof(E) == sizeof(int));
-    fields.push_back(Field{std::move(name), EnumField{reinterpret_cast<int*>(&value), std::move(names)}});
+    fields.push_back(
+        Field{std::move(name), EnumField{reinterpret_cast<int*>(&value), std::move(names)}});
   }
 
   Field* Find(std::string_view name);

@@ -24,10 +24,10 @@ struct RealSeconds {
 
 struct RoutineWait {
   enum class Kind { None, Frame, Scaled, Real } kind = Kind::None;
-  double until = 0;     // deadline on the relevant clock
-  float duration = 0;   // for real-time waits, before the deadline is fixed
-  bool armed = false;   // real-time deadline fixed
-  long frame = 0;       // frame in which the wait was issued
+  double until = 0;    // deadline on the relevant clock
+  float duration = 0;  // for real-time waits, before the deadline is fixed
+  bool armed = false;  // real-time deadline fixed
+  long frame = 0;      // frame in which the wait was issued
 };
 
 class Routine {
@@ -97,7 +97,8 @@ class Routine {
   Handle handle_;
 };
 
-inline Routine::promise_type::NestedAwaiter Routine::promise_type::await_transform(Routine&& child) {
+inline Routine::promise_type::NestedAwaiter Routine::promise_type::await_transform(
+    Routine&& child) {
   return NestedAwaiter(child.Release());
 }
 

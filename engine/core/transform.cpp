@@ -35,7 +35,9 @@ glm::mat4 Compose(glm::vec3 p, float degrees, glm::vec3 s) {
 
 }  // namespace
 
-glm::mat4 Transform::LocalMatrix() const { return Compose(EffectiveLocalPosition(), localRotation_, localScale_); }
+glm::mat4 Transform::LocalMatrix() const {
+  return Compose(EffectiveLocalPosition(), localRotation_, localScale_);
+}
 
 glm::mat4 Transform::LocalToWorld() const {
   glm::mat4 m = LocalMatrix();

@@ -20,7 +20,8 @@ TypeInfo* TypeRegistry::Find(std::string_view name) {
   return it == Table().end() ? nullptr : it->second;
 }
 
-bool TypeRegistry::AddMethod(TypeInfo& info, std::string method, std::function<void(Component*)> call) {
+bool TypeRegistry::AddMethod(TypeInfo& info, std::string method,
+                             std::function<void(Component*)> call) {
   info.methods[std::move(method)] = std::move(call);
   return true;
 }

@@ -45,22 +45,22 @@ class TypeRegistry {
 
 }  // namespace orv
 
-#define ORV_COMPONENT(Class)                                          \
- public:                                                              \
-  static ::orv::TypeInfo& StaticType();                               \
+#define ORV_COMPONENT(Class)                                            \
+ public:                                                                \
+  static ::orv::TypeInfo& StaticType();                                 \
   const ::orv::TypeInfo& Type() const override { return StaticType(); } \
-                                                                      \
+                                                                        \
  private:
 
-#define ORV_REGISTER_COMPONENT(Class)                                            \
-  ::orv::TypeInfo& Class::StaticType() {                                         \
-    static ::orv::TypeInfo info = ::orv::TypeInfo::Make<Class>(#Class);          \
-    return info;                                                                 \
-  }                                                                              \
-  [[maybe_unused]] static const bool orvRegistered##Class =                      \
+#define ORV_REGISTER_COMPONENT(Class)                                   \
+  ::orv::TypeInfo& Class::StaticType() {                                \
+    static ::orv::TypeInfo info = ::orv::TypeInfo::Make<Class>(#Class); \
+    return info;                                                        \
+  }                                                                     \
+  [[maybe_unused]] static const bool orvRegistered##Class =             \
       ::orv::TypeRegistry::Add(Class::StaticType());
 
-#define ORV_METHOD(Class, Method)                                                  \
-  [[maybe_unused]] static const bool orvMethod##Class##Method =                    \
-      ::orv::TypeRegistry::AddMethod(Class::StaticType(), #Method,                 \
-                                     [](::orv::Component* c) { static_cast<Class*>(c)->Method(); });
+#define ORV_METHOD(Class, Method)                                                               \
+  [[maybe_unused]] static const bool orvMethod##Class##Method = ::orv::TypeRegistry::AddMethod( \
+      Class::StaticType(), #Method,                                                             \
+      [](::orv::Component* c) { static_cast<Class*>(c)->Method(); });

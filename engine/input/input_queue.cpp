@@ -8,7 +8,9 @@ void InputQueue::PushDown(glm::vec2 position, int pointerId) {
   Push({PointerPhase::Down, pointerId, position});
 }
 
-void InputQueue::PushUp(glm::vec2 position, int pointerId) { Push({PointerPhase::Up, pointerId, position}); }
+void InputQueue::PushUp(glm::vec2 position, int pointerId) {
+  Push({PointerPhase::Up, pointerId, position});
+}
 
 void InputQueue::PushMove(glm::vec2 position, int pointerId) {
   Push({PointerPhase::Move, pointerId, position});

@@ -6,7 +6,8 @@
 
 namespace orv {
 
-SdlEventPump::SdlEventPump(InputQueue& queue, SdlRenderBackend& backend) : queue_(queue), backend_(backend) {}
+SdlEventPump::SdlEventPump(InputQueue& queue, SdlRenderBackend& backend)
+    : queue_(queue), backend_(backend) {}
 
 void SdlEventPump::Pump() {
   SDL_Event event;
@@ -38,7 +39,8 @@ void SdlEventPump::Handle(const SDL_Event& event) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_RESIZED)
         backend_.OnWindowResized();
       else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
         quit_ = true;

@@ -14,8 +14,8 @@ class TapArea : public Component {
   ORV_COMPONENT(TapArea)
 
  public:
-  float radius = 0.5f;        // local units, ≥ 0
-  glm::vec2 offset{0, 0};     // centre in local units
+  float radius = 0.5f;     // local units, ≥ 0
+  glm::vec2 offset{0, 0};  // centre in local units
 
   void Reflect(FieldList& f) override;
 

@@ -140,7 +140,8 @@ bool TapRouter::TapObject(const GameObject* object, std::string* error) {
   const Camera* camera = Camera::MainOf(engine_);
   if (!camera) return fail("there is no main camera");
   const glm::vec3 p = camera->WorldToScreenPoint(area->WorldCenter());
-  if (p.x < 0 || p.y < 0 || p.x > static_cast<float>(Screen::width()) || p.y > static_cast<float>(Screen::height()))
+  if (p.x < 0 || p.y < 0 || p.x > static_cast<float>(Screen::width()) ||
+      p.y > static_cast<float>(Screen::height()))
     return fail("the object is off screen");
   TapAt(glm::vec2(p));
   return true;

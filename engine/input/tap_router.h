@@ -28,9 +28,9 @@ class GameObject;
 class SpriteRenderer;
 
 struct TapStats {
-  long uiPresses = 0;   // presses the UI took
-  long worldTaps = 0;   // presses delivered to a TapArea object
-  long misses = 0;      // presses nothing took
+  long uiPresses = 0;  // presses the UI took
+  long worldTaps = 0;  // presses delivered to a TapArea object
+  long misses = 0;     // presses nothing took
 };
 
 class TapRouter {

@@ -22,8 +22,8 @@ class PrefStore {
   struct Entry {
     std::string key;
     bool isString = false;
-    int intValue = 0;          // meaningful when !isString
-    std::string stringValue;   // meaningful when isString
+    int intValue = 0;         // meaningful when !isString
+    std::string stringValue;  // meaningful when isString
   };
 
   PrefStore() = default;
@@ -72,8 +72,8 @@ class PrefStore {
   std::string file_;
   Map values_;
   std::set<std::string, std::less<>> dirty_;  // keys set or deleted since the last save
-  bool clearPending_ = false;                  // DeleteAll since the last save
-  bool saveFailing_ = false;                   // warn once per run of failed saves
+  bool clearPending_ = false;                 // DeleteAll since the last save
+  bool saveFailing_ = false;                  // warn once per run of failed saves
 };
 
 }  // namespace orv

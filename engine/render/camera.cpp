@@ -58,7 +58,8 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
   const glm::vec2 view = viewSize();
   const float u = (world.x - eye.x) / view.x + 0.5f;
   const float v = (world.y - eye.y) / view.y + 0.5f;
-  return {u * static_cast<float>(Screen::width()), v * static_cast<float>(Screen::height()), world.z - eye.z};
+  return {u * static_cast<float>(Screen::width()), v * static_cast<float>(Screen::height()),
+          world.z - eye.z};
 }
 
 }  // namespace orv

@@ -20,7 +20,7 @@ class Camera : public Component {
   ORV_COMPONENT(Camera)
 
  public:
-  float orthographicSize = 5;                   // world units, half the view height, > 0
+  float orthographicSize = 5;                     // world units, half the view height, > 0
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};  // the frame's clear colour
 
   void Reflect(FieldList& f) override;

@@ -39,8 +39,10 @@ void NullRenderBackend::BeginFrame(Color clear) {
 }
 
 void NullRenderBackend::SetClip(const PixelRect* clip) {
-  if (clip) clip_ = *clip;
-  else clip_.reset();
+  if (clip)
+    clip_ = *clip;
+  else
+    clip_.reset();
 }
 
 void NullRenderBackend::DrawTriangles(TextureId texture, std::span<const RenderVertex> vertices,
@@ -65,8 +67,10 @@ std::size_t NullRenderBackend::TriangleCount() const {
 
 bool NullRenderBackend::ReadPixels(Image& out) {
   out = Image::Blank(size_.x, size_.y);
-  const std::uint8_t px[4] = {ColorByte(clear_.r), ColorByte(clear_.g), ColorByte(clear_.b), ColorByte(clear_.a)};
-  for (std::size_t i = 0; i < out.rgba.size(); i += 4) std::copy(px, px + 4, out.rgba.begin() + static_cast<long>(i));
+  const std::uint8_t px[4] = {ColorByte(clear_.r), ColorByte(clear_.g), ColorByte(clear_.b),
+                              ColorByte(clear_.a)};
+  for (std::size_t i = 0; i < out.rgba.size(); i += 4)
+    std::copy(px, px + 4, out.rgba.begin() + static_cast<long>(i));
   return true;
 }
 

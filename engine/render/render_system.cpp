@@ -37,7 +37,8 @@ glm::mat4 WorldToPixels(const Camera& camera, glm::vec2 output) {
 
 // ======================================================================== set-up
 
-RenderSystem::RenderSystem(Engine& engine, RenderBackend& backend) : engine_(engine), backend_(backend) {
+RenderSystem::RenderSystem(Engine& engine, RenderBackend& backend)
+    : engine_(engine), backend_(backend) {
   Installed().try_emplace(&engine_, this);
 }
 
@@ -64,7 +65,8 @@ RenderSystem& InstallRenderSystem(Engine& engine, RenderBackend& backend) {
 }
 
 void RenderSystem::AddOverlay(OverlayPass* pass) {
-  if (pass && std::find(overlays_.begin(), overlays_.end(), pass) == overlays_.end()) overlays_.push_back(pass);
+  if (pass && std::find(overlays_.begin(), overlays_.end(), pass) == overlays_.end())
+    overlays_.push_back(pass);
 }
 
 void RenderSystem::RemoveOverlay(OverlayPass* pass) {
@@ -116,7 +118,8 @@ void RenderSystem::DrawWorld(const Camera& camera) {
 
   keys_.clear();
   for (std::size_t i = 0; i < quads_.size(); ++i)
-    keys_.push_back({quads_[i].sortingOrder, quads_[i].z, quads_[i].order, static_cast<std::uint32_t>(i)});
+    keys_.push_back(
+        {quads_[i].sortingOrder, quads_[i].z, quads_[i].order, static_cast<std::uint32_t>(i)});
   std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     if (a.z != b.z) return a.z > b.z;  // farther first
@@ -144,13 +147,16 @@ void RenderSystem::DrawWorld(const Camera& camera) {
     }
     if (texture != batch && !vertices_.empty()) Flush(batch);
     batch = texture;
-    if (AppendQuad(quad, toPixels, output)) ++stats_.quads;
-    else ++stats_.culled;
+    if (AppendQuad(quad, toPixels, output))
+      ++stats_.quads;
+    else
+      ++stats_.culled;
   }
   if (!vertices_.empty()) Flush(batch);
 }
 
-bool RenderSystem::AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPixels, glm::vec2 output) {
+bool RenderSystem::AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPixels,
+                              glm::vec2 output) {
   glm::vec2 lo, hi;
   if (quad.sprite) {
     const glm::vec2 size = quad.sprite->boundsSize();
@@ -176,8 +182,8 @@ bool RenderSystem::AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPix
   const float u0 = quad.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
   const float vTop = quad.flipY ? 1.0f : 0.0f, vBottom = 1.0f - vTop;
   const glm::vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
-  const std::uint8_t r = ColorByte(quad.color.r), g = ColorByte(quad.color.g), b = ColorByte(quad.color.b),
-                     a = ColorByte(quad.color.a);
+  const std::uint8_t r = ColorByte(quad.color.r), g = ColorByte(quad.color.g),
+                     b = ColorByte(quad.color.b), a = ColorByte(quad.color.a);
   const int base = static_cast<int>(vertices_.size());
   for (int i = 0; i < 4; ++i) vertices_.push_back({px[i].x, px[i].y, r, g, b, a, uv[i].x, uv[i].y});
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);

@@ -25,7 +25,7 @@ class Camera;
 class Engine;
 
 struct OverlayFrame {
-  int width = 0;   // output pixels
+  int width = 0;  // output pixels
   int height = 0;
 };
 

@@ -35,8 +35,7 @@ int Screen::height() { return State().height; }
 
 ScreenRect Screen::safeArea() {
   const ScreenState& s = State();
-  if (!s.customSafeArea)
-    return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+  if (!s.customSafeArea) return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
   return ClipToScreen(s.safeArea, s.width, s.height);
 }
 

@@ -36,7 +36,8 @@ bool StartVideo(bool wantGl) {
     }
     videoUp = true;
   }
-  if (wantGl && !glHeld) glHeld = SDL_GL_LoadLibrary(nullptr) == 0;  // failure: the software path says why
+  if (wantGl && !glHeld)
+    glHeld = SDL_GL_LoadLibrary(nullptr) == 0;  // failure: the software path says why
   return true;
 }
 
@@ -70,13 +71,15 @@ bool SdlRenderBackend::Open(const SdlRenderConfig& config) {
   std::string glFailure;
   if (headless_) {
     if (!config.forceSoftware) {
-      window_ = SDL_CreateWindow(config.title.c_str(), 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+      window_ =
+          SDL_CreateWindow(config.title.c_str(), 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
       if (!window_) glFailure = SDL_GetError();
       for (const char* name : {"opengl", "opengles2"}) {
         if (!window_ || renderer_) break;
         const int index = FindRenderDriver(name);
         if (index < 0) continue;
-        renderer_ = SDL_CreateRenderer(window_, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        renderer_ = SDL_CreateRenderer(window_, index,
+                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!renderer_) glFailure = SDL_GetError();
       }
       if (renderer_ && !MakeTarget(w, h)) {
@@ -91,30 +94,37 @@ bool SdlRenderBackend::Open(const SdlRenderConfig& config) {
     }
     if (!renderer_) {
       window_ = SDL_CreateWindow(config.title.c_str(), 0, 0, w, h, SDL_WINDOW_HIDDEN);
-      if (window_) renderer_ = SDL_CreateRenderer(window_, FindRenderDriver("software"), SDL_RENDERER_SOFTWARE);
+      if (window_)
+        renderer_ =
+            SDL_CreateRenderer(window_, FindRenderDriver("software"), SDL_RENDERER_SOFTWARE);
       if (renderer_ && !MakeTarget(w, h)) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
       }
       if (renderer_ && !config.forceSoftware)
-        Log::Warning("render: no OpenGL renderer (" + glFailure + "), drawing with the software renderer");
+        Log::Warning("render: no OpenGL renderer (" + glFailure +
+                     "), drawing with the software renderer");
     }
   } else {
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ && !config.forceSoftware) {
-      if (config.vsync) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (config.vsync)
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
       if (!renderer_) {
         glFailure = SDL_GetError();
-        Log::Warning("render: no accelerated renderer (" + glFailure + "), drawing with the software renderer");
+        Log::Warning("render: no accelerated renderer (" + glFailure +
+                     "), drawing with the software renderer");
       }
     }
     if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_) {
       OnWindowResized();
       float ddpi = 0;
-      if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
+      if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0)
+        Screen::SetDpi(ddpi);
     }
   }
   if (!renderer_) {
@@ -130,8 +140,8 @@ bool SdlRenderBackend::Open(const SdlRenderConfig& config) {
 }
 
 bool SdlRenderBackend::MakeTarget(int width, int height) {
-  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                          width, height);
+  SDL_Texture* target =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!target) return false;
   if (target_) SDL_DestroyTexture(target_);
   target_ = target;
@@ -167,7 +177,8 @@ glm::vec2 SdlRenderBackend::PixelsPerPoint() const {
 
 void SdlRenderBackend::Resize(int width, int height) {
   if (width < 1 || height < 1) {
-    Log::Warning("render: ignoring screen size " + std::to_string(width) + "x" + std::to_string(height));
+    Log::Warning("render: ignoring screen size " + std::to_string(width) + "x" +
+                 std::to_string(height));
     return;
   }
   if (headless_) {
@@ -195,11 +206,11 @@ TextureId SdlRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
   }
   if (image.Empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
     return NoTexture;
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           image.width, image.height);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, image.width, image.height);
   if (!texture || SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4) != 0) {
-    Log::Warning("render: cannot upload a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                 " texture: " + SDL_GetError());
+    Log::Warning("render: cannot upload a " + std::to_string(image.width) + "x" +
+                 std::to_string(image.height) + " texture: " + SDL_GetError());
     if (texture) SDL_DestroyTexture(texture);
     byKey_.emplace(key, NoTexture);  // remembered, so the warning comes once
     return NoTexture;
@@ -241,14 +252,16 @@ void SdlRenderBackend::BeginFrame(Color clear) {
   ++frame_;
   if (!headless_) {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0 && glm::ivec2(w, h) != size_)
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0 &&
+        glm::ivec2(w, h) != size_)
       SetSize({w, h});
   } else {
     SDL_SetRenderTarget(renderer_, target_);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b), ColorByte(clear.a));
+  SDL_SetRenderDrawColor(renderer_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b),
+                         ColorByte(clear.a));
   SDL_RenderClear(renderer_);
 }
 
@@ -279,7 +292,8 @@ bool SdlRenderBackend::ReadPixels(Image& out) {
   out.width = size_.x;
   out.height = size_.y;
   out.rgba.resize(bytes);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), size_.x * 4) != 0) {
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                           size_.x * 4) != 0) {
     Log::Warning(std::string("render: cannot read back the frame: ") + SDL_GetError());
     return false;
   }

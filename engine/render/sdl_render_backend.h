@@ -25,7 +25,7 @@ namespace orv {
 
 struct SdlRenderConfig {
   bool headless = false;
-  int width = 540;   // pixels (window mode: window points; high-DPI screens give more pixels)
+  int width = 540;  // pixels (window mode: window points; high-DPI screens give more pixels)
   int height = 960;
   std::string title = "Orvanta";
   bool vsync = true;           // window mode only

@@ -27,11 +27,11 @@ struct WorldQuad {
   glm::mat4 world{1.0f};
   Color color{1, 1, 1, 1};
   int sortingOrder = 0;
-  float z = 0;                 // world z; larger is farther from the camera
-  std::uint64_t order = 0;     // tie-break: creation order of the drawable
+  float z = 0;              // world z; larger is farther from the camera
+  std::uint64_t order = 0;  // tie-break: creation order of the drawable
   bool flipX = false;
   bool flipY = false;
-  glm::vec2 size{1, 1};        // solid quads only: size in the quad's own units, centred on its origin
+  glm::vec2 size{1, 1};  // solid quads only: size in the quad's own units, centred on its origin
 };
 
 class WorldDrawable {

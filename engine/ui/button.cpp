@@ -27,12 +27,16 @@ Graphic* Button::target() const {
   return GetComponent<Graphic>();
 }
 
-bool Button::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Button::IsInteractable() const {
+  return interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 Color Button::StateColor() const {
   Color c = normalColor;
-  if (!IsInteractable()) c = disabledColor;
-  else if (pressed_ && inside_) c = pressedColor;
+  if (!IsInteractable())
+    c = disabledColor;
+  else if (pressed_ && inside_)
+    c = pressedColor;
   return glm::clamp(c * colorMultiplier, Color(0), Color(1));
 }
 
@@ -49,7 +53,8 @@ void Button::OnEnable() {
 
 void Button::OnDisable() {
   pressed_ = inside_ = false;
-  if (Graphic* g = target(); g && transition == ButtonTransition::ColorTint) g->SetTint(normalColor);
+  if (Graphic* g = target(); g && transition == ButtonTransition::ColorTint)
+    g->SetTint(normalColor);
   tintStarted_ = false;
 }
 

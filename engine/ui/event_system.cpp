@@ -73,7 +73,8 @@ void EventSystem::OnPointerMove(glm::vec2 position, int pointerId) {
   if (!s || !s->down) return;
   const UiPointer p{pointerId, position, s->pressPosition, position - s->lastPosition};
   s->lastPosition = position;
-  if (!s->dragging && As<UiDragHandler>(s->drag) && glm::distance(position, s->pressPosition) >= DragThreshold) {
+  if (!s->dragging && As<UiDragHandler>(s->drag) &&
+      glm::distance(position, s->pressPosition) >= DragThreshold) {
     s->dragging = true;
     // The drag takes over: the press ends without a click.
     if (auto* h = As<UiPointerHandler>(s->press)) h->OnPointerUp(p);

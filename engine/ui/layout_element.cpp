@@ -19,7 +19,8 @@ void LayoutElement::Reflect(FieldList& f) {
 
 bool LayoutElement::Ignores(const GameObject* object) {
   for (const auto& c : object->components())
-    if ((UiKindsOf(*c) & UiKindLayoutElement) && c->enabled() && static_cast<const LayoutElement*>(c.get())->ignoreLayout)
+    if ((UiKindsOf(*c) & UiKindLayoutElement) && c->enabled() &&
+        static_cast<const LayoutElement*>(c.get())->ignoreLayout)
       return true;
   return false;
 }

@@ -23,7 +23,9 @@ class LayoutElement : public Component, public LayoutSource {
 
   void Reflect(FieldList& f) override;
 
-  float MinSize(RectAxis axis) const override { return axis == RectAxis::Horizontal ? minWidth : minHeight; }
+  float MinSize(RectAxis axis) const override {
+    return axis == RectAxis::Horizontal ? minWidth : minHeight;
+  }
   float PreferredSize(RectAxis axis) const override {
     return axis == RectAxis::Horizontal ? preferredWidth : preferredHeight;
   }

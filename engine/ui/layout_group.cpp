@@ -137,8 +137,10 @@ void LayoutGroup::SetLayout(RectAxis axis) {
   float perFlex = 0;
   const float surplus = size - total.preferred;
   if (surplus > 0) {
-    if (total.flexible == 0) pos = StartOffset(axis, total.preferred - Padding(axis));
-    else perFlex = surplus / total.flexible;
+    if (total.flexible == 0)
+      pos = StartOffset(axis, total.preferred - Padding(axis));
+    else
+      perFlex = surplus / total.flexible;
   }
   const float t = total.min != total.preferred
                       ? std::clamp((size - total.min) / (total.preferred - total.min), 0.0f, 1.0f)

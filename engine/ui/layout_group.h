@@ -46,8 +46,12 @@ class LayoutGroup : public Component, public LayoutSource {
   void SetLayout(RectAxis axis);
 
   float MinSize(RectAxis axis) const override { return totals_[static_cast<int>(axis)].min; }
-  float PreferredSize(RectAxis axis) const override { return totals_[static_cast<int>(axis)].preferred; }
-  float FlexibleSize(RectAxis axis) const override { return totals_[static_cast<int>(axis)].flexible; }
+  float PreferredSize(RectAxis axis) const override {
+    return totals_[static_cast<int>(axis)].preferred;
+  }
+  float FlexibleSize(RectAxis axis) const override {
+    return totals_[static_cast<int>(axis)].flexible;
+  }
 
   // True for a column, false for a row.
   virtual bool IsVertical() const = 0;

@@ -56,8 +56,9 @@ RectTransform::Inputs RectTransform::CurrentInputs() const {
 }
 
 bool RectTransform::OwnFieldsMatch() const {
-  return inputs_.anchorMin == anchorMin_ && inputs_.anchorMax == anchorMax_ && inputs_.pivot == pivot_ &&
-         inputs_.anchoredPosition == anchoredPosition_ && inputs_.sizeDelta == sizeDelta_;
+  return inputs_.anchorMin == anchorMin_ && inputs_.anchorMax == anchorMax_ &&
+         inputs_.pivot == pivot_ && inputs_.anchoredPosition == anchoredPosition_ &&
+         inputs_.sizeDelta == sizeDelta_;
 }
 
 void RectTransform::EnsureLayout() const {
@@ -66,7 +67,9 @@ void RectTransform::EnsureLayout() const {
   const glm::vec2 local(localPosition());
   const Transform* p = gameObject() ? parent() : nullptr;
   // Nothing anywhere changed since the last check, and nothing here: the cache holds.
-  if (synced_ && checked_ == layoutEpoch && p == inputs_.parent && local == syncedLocal_ && OwnFieldsMatch()) return;
+  if (synced_ && checked_ == layoutEpoch && p == inputs_.parent && local == syncedLocal_ &&
+      OwnFieldsMatch())
+    return;
   if (synced_ && local != syncedLocal_) self->anchoredPosition_ += local - syncedLocal_;
   if (!synced_ || !(CurrentInputs() == inputs_)) self->Recompute();
   self->checked_ = layoutEpoch;
@@ -189,7 +192,8 @@ bool RectTransform::ContainsWorldPoint(glm::vec2 world) const {
   const float det = m[0][0] * m[1][1] - m[1][0] * m[0][1];
   if (std::abs(det) < 1e-12f) return false;
   const glm::vec2 d = world - glm::vec2(m[3]);
-  const glm::vec2 local((d.x * m[1][1] - d.y * m[1][0]) / det, (d.y * m[0][0] - d.x * m[0][1]) / det);
+  const glm::vec2 local((d.x * m[1][1] - d.y * m[1][0]) / det,
+                        (d.y * m[0][0] - d.x * m[0][1]) / det);
   return rect().Contains(local);
 }
 

@@ -12,10 +12,11 @@
 //
 // The derived values are cached and recomputed only when an input changed (own fields, the
 // parent's rect, or a re-parenting); a process-wide layout epoch, bumped whenever any rect
-// changes, lets an unchanged rect answer without looking at its parents. Transform's local position is kept equal to the derived one,
-// so code that reads it sees where the pivot sits; a write to it (SetLocalPosition, SetPosition,
-// SetParent keeping the world pose) moves anchoredPosition by the same amount. SetParent(p, false)
-// keeps every stored field, so the rect is re-derived against the new parent.
+// changes, lets an unchanged rect answer without looking at its parents. Transform's local position
+// is kept equal to the derived one, so code that reads it sees where the pivot sits; a write to it
+// (SetLocalPosition, SetPosition, SetParent keeping the world pose) moves anchoredPosition by the
+// same amount. SetParent(p, false) keeps every stored field, so the rect is re-derived against the
+// new parent.
 #pragma once
 
 #include <array>
@@ -85,10 +86,13 @@ class RectTransform : public Transform {
 
   // The transform as a RectTransform, or null (a cheap type test, no dynamic_cast).
   static RectTransform* Of(Transform* transform) {
-    return transform && &transform->Type() == &StaticType() ? static_cast<RectTransform*>(transform) : nullptr;
+    return transform && &transform->Type() == &StaticType() ? static_cast<RectTransform*>(transform)
+                                                            : nullptr;
   }
   static const RectTransform* Of(const Transform* transform) {
-    return transform && &transform->Type() == &StaticType() ? static_cast<const RectTransform*>(transform) : nullptr;
+    return transform && &transform->Type() == &StaticType()
+               ? static_cast<const RectTransform*>(transform)
+               : nullptr;
   }
   // Makes every rect check its inputs again at its next use (after fields were written
   // directly, through reflection: copies, the console). The UI does this once per frame.
@@ -122,9 +126,9 @@ class RectTransform : public Transform {
   glm::vec2 anchoredPosition_{0, 0};
   glm::vec2 sizeDelta_{100, 100};
 
-  bool synced_ = false;       // the cache below has been computed once
+  bool synced_ = false;        // the cache below has been computed once
   std::uint64_t checked_ = 0;  // the layout epoch at the last full check
-  Inputs inputs_{};           // what the cache was computed from
+  Inputs inputs_{};            // what the cache was computed from
   UiRect rect_{};
   glm::vec2 syncedLocal_{0, 0};  // the local x/y written into Transform at the last sync
   std::uint64_t version_ = 0;

@@ -83,13 +83,17 @@ glm::vec2 ScrollView::CalculateOffset(glm::vec2 delta) const {
   const glm::vec2 lo = contentBounds_.min + delta, hi = contentBounds_.max + delta;
   if (horizontal) {
     const float toMin = viewBounds_.min.x - lo.x, toMax = viewBounds_.max.x - hi.x;
-    if (toMin < -0.001f) offset.x = toMin;
-    else if (toMax > 0.001f) offset.x = toMax;
+    if (toMin < -0.001f)
+      offset.x = toMin;
+    else if (toMax > 0.001f)
+      offset.x = toMax;
   }
   if (vertical) {
     const float toMin = viewBounds_.min.y - lo.y, toMax = viewBounds_.max.y - hi.y;
-    if (toMax > 0.001f) offset.y = toMax;
-    else if (toMin < -0.001f) offset.y = toMin;
+    if (toMax > 0.001f)
+      offset.y = toMax;
+    else if (toMin < -0.001f)
+      offset.y = toMin;
   }
   return offset;
 }
@@ -177,7 +181,8 @@ void ScrollView::Step(float dt) {
         velocity_[a] = 0;
       }
     }
-    if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition());
+    if (movementType == MovementType::Clamped)
+      position += CalculateOffset(position - c->anchoredPosition());
     SetContentPosition(position);
   }
   if (dragging_ && inertia && dt > 0) {

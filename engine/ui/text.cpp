@@ -23,9 +23,13 @@ std::uint64_t NextTextureKey() {
   return (std::uint64_t{1} << 63) | ++next;
 }
 
-std::uint8_t Byte(float c) { return static_cast<std::uint8_t>(std::nearbyint(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Byte(float c) {
+  return static_cast<std::uint8_t>(std::nearbyint(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
 
-TextColor ToTextColor(const Color& c) { return TextColor{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+TextColor ToTextColor(const Color& c) {
+  return TextColor{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
 
 // Copies `src` onto `dst` at (x, y) with "over" blending; `tint` replaces the colour when set.
 void BlendOnto(Image& dst, const Image& src, int x, int y, const TextColor* tint) {
@@ -44,7 +48,8 @@ void BlendOnto(Image& dst, const Image& src, int x, int y, const TextColor* tint
       const int da = d[3];
       const int outA = sa * 255 + da * (255 - sa);
       for (int c = 0; c < 3; ++c)
-        d[c] = static_cast<std::uint8_t>((rgb[c] * sa * 255 + d[c] * da * (255 - sa) + outA / 2) / outA);
+        d[c] = static_cast<std::uint8_t>((rgb[c] * sa * 255 + d[c] * da * (255 - sa) + outA / 2) /
+                                         outA);
       d[3] = static_cast<std::uint8_t>((outA + 127) / 255);
     }
   }
@@ -92,7 +97,9 @@ float Text::ScaleFactor() const {
   return c ? c->scaleFactor() : 1;
 }
 
-std::vector<TextRun> Text::Runs() const { return richText ? ParseRichText(text) : PlainTextRuns(text); }
+std::vector<TextRun> Text::Runs() const {
+  return richText ? ParseRichText(text) : PlainTextRuns(text);
+}
 
 TextLayoutSettings Text::Settings(glm::vec2 pixels, float scale) const {
   TextLayoutSettings s;
@@ -119,12 +126,13 @@ bool Text::KeyMatches(const Key& k, glm::vec2 rectSize, float scale) const {
   const Outline* o = OutlineOf(gameObject());
   const bool effect = o != nullptr;
   return k.text == text && k.fontSize == fontSize && k.rgb == glm::vec3(color) &&
-         k.alignment == alignment && k.bold == bold && k.italic == italic && k.richText == richText &&
-         k.ellipsis == ellipsis && k.bestFit == bestFit && k.horizontalOverflow == horizontalOverflow &&
-         k.verticalOverflow == verticalOverflow && k.bestFitMinSize == bestFitMinSize &&
-         k.bestFitMaxSize == bestFitMaxSize && k.lineSpacing == lineSpacing &&
-         k.outlineWidth == outlineWidth && k.outlineColor == outlineColor && k.rectSize == rectSize &&
-         k.scale == scale && k.effect == effect &&
+         k.alignment == alignment && k.bold == bold && k.italic == italic &&
+         k.richText == richText && k.ellipsis == ellipsis && k.bestFit == bestFit &&
+         k.horizontalOverflow == horizontalOverflow && k.verticalOverflow == verticalOverflow &&
+         k.bestFitMinSize == bestFitMinSize && k.bestFitMaxSize == bestFitMaxSize &&
+         k.lineSpacing == lineSpacing && k.outlineWidth == outlineWidth &&
+         k.outlineColor == outlineColor && k.rectSize == rectSize && k.scale == scale &&
+         k.effect == effect &&
          (!effect || (k.effectDistance == o->effectDistance && k.effectColor == o->effectColor));
 }
 
@@ -173,7 +181,8 @@ void Text::Rebuild(float scale) {
   // Text that may overflow is laid out in a box grown around the rect by the alignment.
   const TextPivot pivot = PivotOf(alignment);
   glm::vec2 grow(0);
-  if (horizontalOverflow == HorizontalOverflow::Overflow && !ellipsis && layout_.preferredWidth > pixels.x)
+  if (horizontalOverflow == HorizontalOverflow::Overflow && !ellipsis &&
+      layout_.preferredWidth > pixels.x)
     grow.x = std::ceil(layout_.preferredWidth - pixels.x);
   if (verticalOverflow == VerticalOverflow::Overflow && layout_.preferredHeight > pixels.y)
     grow.y = std::ceil(layout_.preferredHeight - pixels.y);
@@ -221,13 +230,15 @@ void Text::Populate(UiMesh& mesh, const UiDrawInfo& info) {
   }
   if (picture_.Empty()) return;
   const UiRect r = rectTransform()->rect();
-  const glm::vec2 topLeft(r.min.x + pictureTopLeft_.x / scale, r.max().y - pictureTopLeft_.y / scale);
+  const glm::vec2 topLeft(r.min.x + pictureTopLeft_.x / scale,
+                          r.max().y - pictureTopLeft_.y / scale);
   const glm::vec2 size = glm::vec2(picture_.width, picture_.height) / scale;
   mesh.image = &picture_;
   mesh.textureKey = textureKey_;
   mesh.pixelSnap = true;
   // The picture holds the colour's RGB; its alpha applies here, so fades never re-rasterise.
-  mesh.Add({topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y}, {0, 1}, {1, 0}, Color(1, 1, 1, color.a));
+  mesh.Add({topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y}, {0, 1}, {1, 0},
+           Color(1, 1, 1, color.a));
 }
 
 // ---------------------------------------------------------------- layout
@@ -237,8 +248,9 @@ void Text::Measured() const {
   const float scale = ScaleFactor();
   const float width = rt ? rt->rect().size.x : 0;
   Measure& m = measure_;
-  if (m.width == width && m.scale == scale && m.text == text && m.fontSize == fontSize && m.bold == bold &&
-      m.italic == italic && m.richText == richText && m.lineSpacing == lineSpacing)
+  if (m.width == width && m.scale == scale && m.text == text && m.fontSize == fontSize &&
+      m.bold == bold && m.italic == italic && m.richText == richText &&
+      m.lineSpacing == lineSpacing)
     return;
   m.text = text;
   m.fontSize = fontSize;

@@ -9,7 +9,8 @@ namespace orv {
   static ::orv::TypeInfo info = ::orv::TypeInfo::Make<UiImage>("Image");
   return info;
 }
-[[maybe_unused]] static const bool orvRegisteredUiImage = ::orv::TypeRegistry::Add(UiImage::StaticType());
+[[maybe_unused]] static const bool orvRegisteredUiImage =
+    ::orv::TypeRegistry::Add(UiImage::StaticType());
 
 void UiImage::Reflect(FieldList& f) {
   Graphic::Reflect(f);
@@ -42,8 +43,9 @@ float UiImage::PreferredSize(RectAxis axis) const {
   if (!sprite) return 0;
   const int i = static_cast<int>(axis);
   const bool sliced = imageType == ImageType::Sliced && sprite->hasBorder();
-  const float pixels = sliced ? (i == 0 ? sprite->border.x + sprite->border.z : sprite->border.y + sprite->border.w)
-                              : static_cast<float>(i == 0 ? sprite->width() : sprite->height());
+  const float pixels =
+      sliced ? (i == 0 ? sprite->border.x + sprite->border.z : sprite->border.y + sprite->border.w)
+             : static_cast<float>(i == 0 ? sprite->width() : sprite->height());
   return pixels / pixelsPerUnit();
 }
 
@@ -63,7 +65,8 @@ void UiImage::Populate(UiMesh& mesh, const UiDrawInfo& info) {
     AppendSlicedQuads(mesh, r, sprite->border / ppu, pixels, sprite->border, color);
     return;
   }
-  if (preserveAspect && imageType == ImageType::Simple) r = PreserveAspectRect(r, rt->pivot(), pixels);
+  if (preserveAspect && imageType == ImageType::Simple)
+    r = PreserveAspectRect(r, rt->pivot(), pixels);
   mesh.Add(r.min, r.max(), {0, 1}, {1, 0}, color);
 }
 
@@ -105,7 +108,8 @@ void AppendSlicedQuads(UiMesh& mesh, const UiRect& rect, glm::vec4 border, glm::
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       if (xs[col + 1] - xs[col] <= 0 || ys[row + 1] - ys[row] <= 0) continue;
-      mesh.Add({xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]}, {us[col + 1], vs[row + 1]}, color);
+      mesh.Add({xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]},
+               {us[col + 1], vs[row + 1]}, color);
     }
   }
 }

@@ -45,7 +45,8 @@ class UiImage : public Graphic, public LayoutSource {
 
 // ---- geometry, shared with tests ----
 
-// The part of `rect` a sprite of `spriteSize` fills keeping its aspect, the leftover split by pivot.
+// The part of `rect` a sprite of `spriteSize` fills keeping its aspect, the leftover split by
+// pivot.
 UiRect PreserveAspectRect(const UiRect& rect, glm::vec2 pivot, glm::vec2 spriteSize);
 
 // The nine cells of a sliced sprite over `rect`. `border` is (L, B, R, T) in canvas units,

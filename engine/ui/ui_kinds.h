@@ -31,7 +31,8 @@ template <class T>
 T* FirstOfKind(const GameObject* object, UiKind kind) {
   const auto& comps = object->components();
   for (std::size_t i = 1; i < comps.size(); ++i)
-    if ((UiKindsOf(*comps[i]) & kind) && comps[i]->enabled()) return static_cast<T*>(comps[i].get());
+    if ((UiKindsOf(*comps[i]) & kind) && comps[i]->enabled())
+      return static_cast<T*>(comps[i].get());
   return nullptr;
 }
 

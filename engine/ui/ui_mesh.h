@@ -16,10 +16,10 @@ namespace orv {
 class RenderBackend;
 
 struct UiQuad {
-  glm::vec2 lo{0, 0};     // bottom-left corner, rect space
-  glm::vec2 hi{0, 0};     // top-right corner
-  glm::vec2 uvLo{0, 1};   // texture coordinates at lo (v runs down the image rows)
-  glm::vec2 uvHi{1, 0};   // at hi
+  glm::vec2 lo{0, 0};    // bottom-left corner, rect space
+  glm::vec2 hi{0, 0};    // top-right corner
+  glm::vec2 uvLo{0, 1};  // texture coordinates at lo (v runs down the image rows)
+  glm::vec2 uvHi{1, 0};  // at hi
   Color color{1, 1, 1, 1};
 };
 
@@ -42,9 +42,9 @@ struct UiMesh {
 
 // What a graphic needs to know about the canvas it is drawn on.
 struct UiDrawInfo {
-  float scaleFactor = 1;              // output pixels per canvas unit
-  float referencePixelsPerUnit = 100; // sprite pixels per canvas unit at sprite PPU 100
-  RenderBackend* backend = nullptr;   // for releasing textures a graphic replaced
+  float scaleFactor = 1;               // output pixels per canvas unit
+  float referencePixelsPerUnit = 100;  // sprite pixels per canvas unit at sprite PPU 100
+  RenderBackend* backend = nullptr;    // for releasing textures a graphic replaced
 };
 
 }  // namespace orv

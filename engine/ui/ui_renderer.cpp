@@ -57,15 +57,18 @@ void UiRenderer::DrawGraphic(Graphic* graphic, const UiNodeState& state) {
   {
     const UiRect r = rt->rect();
     glm::vec2 lo(1e30f), hi(-1e30f);
-    for (const glm::vec2 corner : {r.min, r.max(), glm::vec2(r.min.x, r.max().y), glm::vec2(r.max().x, r.min.y)}) {
+    for (const glm::vec2 corner :
+         {r.min, r.max(), glm::vec2(r.min.x, r.max().y), glm::vec2(r.max().x, r.min.y)}) {
       const glm::vec2 w(m * glm::vec4(corner, 0, 1));
       lo = glm::min(lo, w);
       hi = glm::max(hi, w);
     }
     bounds = UiRect{lo, hi - lo};
   }
-  const UiRect screen{{0, 0}, {static_cast<float>(frame_.width), static_cast<float>(frame_.height)}};
-  if (tint.a <= 0 || !RectsOverlap(bounds, state.clipped ? IntersectRects(state.clip, screen) : screen)) {
+  const UiRect screen{{0, 0},
+                      {static_cast<float>(frame_.width), static_cast<float>(frame_.height)}};
+  if (tint.a <= 0 ||
+      !RectsOverlap(bounds, state.clipped ? IntersectRects(state.clip, screen) : screen)) {
     // Outline copies reach a little past the rect; that is not worth a text rebuild to find out.
     if (tint.a > 0) ++stats_.culled;
     return;
@@ -87,7 +90,8 @@ void UiRenderer::DrawGraphic(Graphic* graphic, const UiNodeState& state) {
   }
 
   const PixelRect clip = state.clipped ? ToPixelRect(state.clip, frame_.height) : PixelRect{};
-  if (texture != batchTexture_ || state.clipped != batchClipped_ || (state.clipped && !SameRect(clip, batchClip_)))
+  if (texture != batchTexture_ || state.clipped != batchClipped_ ||
+      (state.clipped && !SameRect(clip, batchClip_)))
     Flush();
   batchTexture_ = texture;
   batchClipped_ = state.clipped;
@@ -95,7 +99,8 @@ void UiRenderer::DrawGraphic(Graphic* graphic, const UiNodeState& state) {
 
   const float h = static_cast<float>(frame_.height);
   auto toPixels = [&m, h](float x, float y) {
-    return glm::vec2(m[0][0] * x + m[1][0] * y + m[3][0], h - (m[0][1] * x + m[1][1] * y + m[3][1]));
+    return glm::vec2(m[0][0] * x + m[1][0] * y + m[3][0],
+                     h - (m[0][1] * x + m[1][1] * y + m[3][1]));
   };
   glm::vec2 snap(0);
   if (mesh_.pixelSnap) {
@@ -105,13 +110,16 @@ void UiRenderer::DrawGraphic(Graphic* graphic, const UiNodeState& state) {
   }
   for (const UiQuad& q : mesh_.quads) {
     const Color c = q.color * tint;
-    const std::uint8_t r = ColorByte(c.r), g = ColorByte(c.g), b = ColorByte(c.b), a = ColorByte(c.a);
+    const std::uint8_t r = ColorByte(c.r), g = ColorByte(c.g), b = ColorByte(c.b),
+                       a = ColorByte(c.a);
     if (a == 0) continue;
     const glm::vec2 p[4] = {toPixels(q.lo.x, q.lo.y) + snap, toPixels(q.hi.x, q.lo.y) + snap,
                             toPixels(q.hi.x, q.hi.y) + snap, toPixels(q.lo.x, q.hi.y) + snap};
-    const glm::vec2 uv[4] = {{q.uvLo.x, q.uvLo.y}, {q.uvHi.x, q.uvLo.y}, {q.uvHi.x, q.uvHi.y}, {q.uvLo.x, q.uvHi.y}};
+    const glm::vec2 uv[4] = {
+        {q.uvLo.x, q.uvLo.y}, {q.uvHi.x, q.uvLo.y}, {q.uvHi.x, q.uvHi.y}, {q.uvLo.x, q.uvHi.y}};
     const int base = static_cast<int>(vertices_.size());
-    for (int i = 0; i < 4; ++i) vertices_.push_back(RenderVertex{p[i].x, p[i].y, r, g, b, a, uv[i].x, uv[i].y});
+    for (int i = 0; i < 4; ++i)
+      vertices_.push_back(RenderVertex{p[i].x, p[i].y, r, g, b, a, uv[i].x, uv[i].y});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
   }
   ++stats_.graphics;

@@ -18,8 +18,8 @@ namespace orv {
 class UiSystem;
 
 struct UiRenderStats {
-  std::size_t graphics = 0;   // graphics drawn
-  std::size_t culled = 0;     // skipped: outside their mask or the screen
+  std::size_t graphics = 0;  // graphics drawn
+  std::size_t culled = 0;    // skipped: outside their mask or the screen
   std::size_t drawCalls = 0;
 };
 

@@ -46,11 +46,13 @@ UiSystem* UiSystem::Of(const Engine& engine) {
 
 void UiSystem::Attach() {
   if (RenderSystem* render = RenderSystem::Of(engine_)) render->AddOverlay(&renderer_);
-  if (TapRouter* router = TapRouter::Of(engine_); router && !router->uiHitTester()) router->SetUiHitTester(&events_);
+  if (TapRouter* router = TapRouter::Of(engine_); router && !router->uiHitTester())
+    router->SetUiHitTester(&events_);
 }
 
 void UiSystem::AddCanvas(Canvas* canvas) {
-  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
+    canvases_.push_back(canvas);
 }
 
 void UiSystem::RemoveCanvas(Canvas* canvas) {
@@ -66,7 +68,8 @@ const std::vector<Canvas*>& UiSystem::SortedCanvases() {
     GameObject* root = go;
     while (root->parent()) root = root->parent();
     const int list = root->rootList() == &engine_.persistentRoots() ? 1 : 0;
-    entries_.push_back(Entry{c, c->sortingOrder, list, root->transform()->GetSiblingIndex(), static_cast<int>(i)});
+    entries_.push_back(
+        Entry{c, c->sortingOrder, list, root->transform()->GetSiblingIndex(), static_cast<int>(i)});
   }
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;

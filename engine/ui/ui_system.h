@@ -55,9 +55,9 @@ class UiSystem {
   struct Entry {
     Canvas* canvas;
     int sortingOrder;
-    int list;     // 0: the scene, 1: objects that survive loads
-    int root;     // sibling index of the canvas's root object
-    int added;    // registration order
+    int list;   // 0: the scene, 1: objects that survive loads
+    int root;   // sibling index of the canvas's root object
+    int added;  // registration order
   };
 
   Engine& engine_;

@@ -47,7 +47,9 @@ class BoardTest : public ::testing::Test {
   GameManager* gameManager() { return FindObjectOfType<GameManager>(); }
   ScoreManager* scoreManager() { return FindObjectOfType<ScoreManager>(); }
   MainCircle* mainCircle() { return FindObjectOfType<MainCircle>(); }
-  Circle* circle(int k) { return GameObject::Find("/Board/Circle" + std::to_string(k))->GetComponent<Circle>(); }
+  Circle* circle(int k) {
+    return GameObject::Find("/Board/Circle" + std::to_string(k))->GetComponent<Circle>();
+  }
   Transform* centre() { return GameObject::FindWithTag("MainCircle")->transform(); }
   Transform* currentPiece() { return centre()->childCount() > 1 ? centre()->GetChild(1) : nullptr; }
 

@@ -1,6 +1,6 @@
 #include "board_fixture.h"
-#include "engine/render/camera.h"
 #include "engine/input/tap_area.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace orv::test {
@@ -46,7 +46,8 @@ TEST_F(BoardTest, EachBoardCircleHasTwoNeighboursAndTheFixedChildren) {
     ASSERT_NE(middle, nullptr);
     EXPECT_NE(middle->GetChild(0)->GetComponent<Animation>(), nullptr);
     bool stroke = false;
-    for (int i = 0; i < go->childCount(); ++i) stroke |= go->child(i)->name().rfind("Stroke", 0) == 0;
+    for (int i = 0; i < go->childCount(); ++i)
+      stroke |= go->child(i)->name().rfind("Stroke", 0) == 0;
     EXPECT_TRUE(stroke);
     EXPECT_NE(go->GetComponent<TapArea>(), nullptr);
   }

@@ -13,8 +13,9 @@ TEST(SlotIndex, RoundsHalvesToEvenAndWraps) {
     float degrees;
     int slot;
   };
-  const Case cases[] = {{0, 0},   {30, 0},  {90, 2},  {150, 2},   {210, 4},      {270, 4},
-                        {330, 0}, {60, 1},  {300, 5}, {359.99f, 0}, {59.9999f, 1}, {-60, 5}, {420, 1}};
+  const Case cases[] = {{0, 0},        {30, 0},  {90, 2}, {150, 2}, {210, 4},
+                        {270, 4},      {330, 0}, {60, 1}, {300, 5}, {359.99f, 0},
+                        {59.9999f, 1}, {-60, 5}, {420, 1}};
   for (const Case& c : cases) {
     GameObject* go = GameObject::Create("P");
     go->transform()->SetLocalRotation(c.degrees);
@@ -216,7 +217,8 @@ TEST_F(BoardTest, WeightedChoiceFollowsTheAreaWeights) {
 
 TEST_F(BoardTest, DuplicateTemplatesCountOnceForWeightsTwiceWithoutThem) {
   MainCircle* mc = mainCircle();
-  mc->slices = {Prefab::Load("Pieces/Piece1"), Prefab::Load("Pieces/Piece1"), Prefab::Load("Pieces/Piece2")};
+  mc->slices = {Prefab::Load("Pieces/Piece1"), Prefab::Load("Pieces/Piece1"),
+                Prefab::Load("Pieces/Piece2")};
   StartPlay();
   EXPECT_EQ(mc->slicesBySize.size(), 2u);
   Areas::Current().sizeWeights = {};

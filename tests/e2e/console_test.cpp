@@ -39,10 +39,11 @@ TEST(Console, SameSeedSameCommandsGiveTheSameRunFrameForFrame) {
 }
 
 TEST(Console, BadCommandsAnswerAnErrorAndTheGameGoesOn) {
-  const ProcessResult r = RunGame("--headless --console --prefs /dev/null/none",
-                                  "bogus\nframes\nframes -1\nframes 2 x\nget\nget /Nowhere\nget /Board Circle\n"
-                                  "get /Board/Circle1 Circle.nope\nset-pref K float 1\nfind-type Nope\n"
-                                  "tap /Board\nscreen 0 0\ntime-scale -1\n\nframes 1\nquit\n");
+  const ProcessResult r =
+      RunGame("--headless --console --prefs /dev/null/none",
+              "bogus\nframes\nframes -1\nframes 2 x\nget\nget /Nowhere\nget /Board Circle\n"
+              "get /Board/Circle1 Circle.nope\nset-pref K float 1\nfind-type Nope\n"
+              "tap /Board\nscreen 0 0\ntime-scale -1\n\nframes 1\nquit\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   ASSERT_EQ(r.lines.size(), 16u);
   for (std::size_t i = 0; i + 2 < r.lines.size(); ++i) {
@@ -54,8 +55,9 @@ TEST(Console, BadCommandsAnswerAnErrorAndTheGameGoesOn) {
 }
 
 TEST(Console, GetShowsReflectedFieldsWithPathsForReferences) {
-  const ProcessResult r = RunGame("--headless --console --prefs /dev/null/none",
-                                  "frames 1\nget /Board/Circle1 Circle\nget /Board/Circle1\nfind MainCircle\nquit\n");
+  const ProcessResult r =
+      RunGame("--headless --console --prefs /dev/null/none",
+              "frames 1\nget /Board/Circle1 Circle\nget /Board/Circle1\nfind MainCircle\nquit\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   const json circle = json::parse(r.lines[1])["component"];
   EXPECT_EQ(circle["isEmpty"], json::array({true, true, true, true, true, true}));
@@ -78,10 +80,13 @@ TEST(Startup, WithoutADisplayThePlayCommandSaysSoAndHowToRunHeadless) {
 TEST(Startup, BrokenContentExitsCleanlyNamingTheProblem) {
   auto dir = TempDir("broken");
   std::filesystem::create_directories(dir / "Scenes");
-  std::ofstream(dir / "Scenes/Game.json") << R"({"objects": [{"name": "A", "components": [{"type": "Circle", "x": 1}]}]})";
-  const ProcessResult r = RunGame("--headless --frames 1 --prefs /dev/null/none --content " + dir.string(), "");
+  std::ofstream(dir / "Scenes/Game.json")
+      << R"({"objects": [{"name": "A", "components": [{"type": "Circle", "x": 1}]}]})";
+  const ProcessResult r =
+      RunGame("--headless --frames 1 --prefs /dev/null/none --content " + dir.string(), "");
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.errors.find("Scenes/Game.json: object /A: component Circle: unknown field 'x'"), std::string::npos)
+  EXPECT_NE(r.errors.find("Scenes/Game.json: object /A: component Circle: unknown field 'x'"),
+            std::string::npos)
       << r.errors;
   std::filesystem::remove_all(dir);
 }

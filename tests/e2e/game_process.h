@@ -18,18 +18,21 @@ struct ProcessResult {
 };
 
 inline std::filesystem::path TempDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("orv-e2e-" + name + "-" + std::to_string(::getpid()));
+  auto dir = std::filesystem::temp_directory_path() /
+             ("orv-e2e-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   return dir;
 }
 
 // Runs `env ORVANTA_BINARY args < script` through the shell.
-inline ProcessResult RunGame(const std::string& args, const std::string& script, const std::string& env = "") {
+inline ProcessResult RunGame(const std::string& args, const std::string& script,
+                             const std::string& env = "") {
   const auto dir = TempDir("run");
   const auto in = dir / "script.txt";
   const auto err = dir / "stderr.txt";
   std::ofstream(in) << script;
-  const std::string cmd = env + " " + ORVANTA_BINARY + " " + args + " < " + in.string() + " 2> " + err.string();
+  const std::string cmd =
+      env + " " + ORVANTA_BINARY + " " + args + " < " + in.string() + " 2> " + err.string();
   ProcessResult r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;

@@ -106,8 +106,8 @@ TEST_F(SaveSystemTest, EveryWriteStoresItsKeyAndSavesAtOnce) {
       {"empty-id best", [] { SaveSystem::SubmitScore("", 11); }, "HighScore", 11},
       {"case matters", [] { SaveSystem::SubmitScore("Classic", 12); }, "HighScore_Classic", 12},
       {"other area best", [] { SaveSystem::SubmitScore("mars", 13); }, "HighScore_mars", 13},
-      {"id kept as is", [] { SaveSystem::UnlockArea("Área 'x'; --"); },
-       "AreaUnlocked_Área 'x'; --", 1},
+      {"id kept as is", [] { SaveSystem::UnlockArea("Área 'x'; --"); }, "AreaUnlocked_Área 'x'; --",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

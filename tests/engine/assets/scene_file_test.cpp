@@ -43,7 +43,8 @@ ORV_METHOD(Holder, Press)
 
 class ContentDir : public ::testing::Test {
  protected:
-  std::filesystem::path root = std::filesystem::temp_directory_path() / ("orv-content-" + std::to_string(::getpid()));
+  std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("orv-content-" + std::to_string(::getpid()));
   void SetUp() override {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Scenes");
@@ -118,11 +119,14 @@ TEST_F(ContentDir, ErrorsNameFileObjectAndFieldAndBuildNothing) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        "content: Scenes/Game.json: object /A: unknown component type 'Nope'"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "x"}]}]})",
-       "content: Scenes/Game.json: object /A: component Holder: field 'count': expected an integer, got \"x\""},
+       "content: Scenes/Game.json: object /A: component Holder: field 'count': expected an "
+       "integer, got \"x\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "centre": "#/Missing"}]}]})",
-       "content: Scenes/Game.json: object /A: component Holder: field 'centre': no object #/Missing in this file"},
+       "content: Scenes/Game.json: object /A: component Holder: field 'centre': no object "
+       "#/Missing in this file"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "sprite": "sprite:../etc/passwd"}]}]})",
-       "content: Scenes/Game.json: object /A: component Holder: field 'sprite': missing sprite:../etc/passwd"},
+       "content: Scenes/Game.json: object /A: component Holder: field 'sprite': missing "
+       "sprite:../etc/passwd"},
       {R"({"objects": [ {"name": "A",} ]})", "content: Scenes/Game.json: "},
   };
   for (const Case& c : cases) {
@@ -187,14 +191,17 @@ class Record : public DataAsset {
 
 TEST_F(ContentDir, RecordsLoadTheirPicturesOnFirstUseAndReportMissingOnesAtOnce) {
   std::filesystem::create_directories(root / "Records");
-  Write("Records/a.json", R"({"type": "TestRecord", "id": "a", "picture": "sprite:Dot", "meta": {"id": "Identity"}})");
+  Write(
+      "Records/a.json",
+      R"({"type": "TestRecord", "id": "a", "picture": "sprite:Dot", "meta": {"id": "Identity"}})");
   Write("Records/b.json", R"({"type": "TestRecord", "id": "b", "picture": "sprite:Nope"})");
   Log::TakeLines();
   auto records = Resources::LoadAll<Record>("Records");
   ASSERT_EQ(records.size(), 1u);  // b names a missing picture: skipped with a warning
   auto lines = Log::TakeLines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("b.json: field 'picture': missing sprite:Nope"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("b.json: field 'picture': missing sprite:Nope"), std::string::npos)
+      << lines[0];
   Record& a = *records[0];
   EXPECT_EQ(a.meta["id"], "Identity");
   EXPECT_EQ(a.picture.asset, nullptr);  // not read yet

@@ -43,7 +43,7 @@ TEST(Lifecycle, DestroyIsDeferredAndTakesChildren) {
   f.Frames(1);
   Calls().clear();
   Destroy(parent);
-  EXPECT_TRUE(childRef);                    // still there until the end of the frame
+  EXPECT_TRUE(childRef);  // still there until the end of the frame
   EXPECT_EQ(parent->childCount(), 1);
   f.Frames(1);
   EXPECT_FALSE(childRef);
@@ -54,7 +54,7 @@ TEST(Lifecycle, DelayedDestroyUsesScaledTime) {
   EngineFixture f;
   Ref<GameObject> go(GameObject::Create("A"));
   Destroy(go.Get(), 0.1f);
-  f.Frames(5, 0.02);   // t = 0.1 after the fifth frame (float sums may land just short)
+  f.Frames(5, 0.02);  // t = 0.1 after the fifth frame (float sums may land just short)
   f.Frames(1, 0.02);
   EXPECT_FALSE(go);
 
@@ -89,8 +89,10 @@ struct ParentCase {
 };
 
 TEST(Transforms, ReparentKeepingWorldOrLocalValues) {
-  const ParentCase cases[] = {
-      {{0, 0, 0}, 0, {1, 1, 1}}, {{2, -1, 0}, 90, {1, 1, 1}}, {{-3, 4, 1}, 30, {2, 2, 1}}, {{1, 1, 0}, 200, {0.5f, 0.5f, 1}}};
+  const ParentCase cases[] = {{{0, 0, 0}, 0, {1, 1, 1}},
+                              {{2, -1, 0}, 90, {1, 1, 1}},
+                              {{-3, 4, 1}, 30, {2, 2, 1}},
+                              {{1, 1, 0}, 200, {0.5f, 0.5f, 1}}};
   for (const auto& c : cases) {
     EngineFixture f;
     auto* parent = GameObject::Create("P");
@@ -137,9 +139,9 @@ TEST(Instantiate, CopiesFieldsAndRemapsReferencesInsideTheCopy) {
   auto* rootRec = tmpl->AddComponent<Recorder>();
   auto* childRec = child->AddComponent<Recorder>();
   rootRec->label = "root";
-  rootRec->other = child;         // inside: remapped
-  rootRec->peer = childRec;       // inside: remapped
-  childRec->other = outside;      // outside: kept
+  rootRec->other = child;     // inside: remapped
+  rootRec->peer = childRec;   // inside: remapped
+  childRec->other = outside;  // outside: kept
   childRec->counter = 7;
   tmpl->transform()->SetLocalScale({0.7f, 0.7f, 1});
 
@@ -198,8 +200,8 @@ TEST(Scenes, ReloadDestroysSceneObjectsKeepsSurvivorsAndNotifies) {
   EXPECT_TRUE(keeperRef);
   EXPECT_EQ(loads, 2);
   EXPECT_NE(GameObject::Find("/Board"), nullptr);
-  EXPECT_EQ(Calls(), (Strings{"board.Update", "board.LateUpdate", "board.OnDisable", "board.OnDestroy",
-                              "board.Awake", "board.OnEnable", "loaded"}));
+  EXPECT_EQ(Calls(), (Strings{"board.Update", "board.LateUpdate", "board.OnDisable",
+                              "board.OnDestroy", "board.Awake", "board.OnEnable", "loaded"}));
   EXPECT_FLOAT_EQ(Time::timeSinceLevelLoad(), 0.0f);
 }
 

@@ -47,13 +47,18 @@ TEST_F(Pump, MouseAndTouchBecomePointerEventsWithTheYAxisFlipped) {
   motion.motion.y = 40;
   pump->Handle(motion);
   pump->Handle(Mouse(SDL_MOUSEBUTTONUP, 12, 40));
-  pump->Handle(Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID));  // synthesised from a touch: dropped
+  pump->Handle(
+      Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID));  // synthesised from a touch: dropped
   pump->Handle(Finger(SDL_FINGERDOWN, 777, 0.5f, 0.25f));
   pump->Handle(Finger(SDL_FINGERDOWN, 999, 0.0f, 1.0f));
   pump->Handle(Finger(SDL_FINGERUP, 777, 0.5f, 0.25f));
   pump->Handle(Finger(SDL_FINGERDOWN, 555, 1.0f, 0.0f));  // reuses the freed first slot
 
-  struct Expected { PointerPhase phase; int id; float x, y; };
+  struct Expected {
+    PointerPhase phase;
+    int id;
+    float x, y;
+  };
   const Expected expected[] = {
       {PointerPhase::Down, PointerEvent::MousePointer, 10, 370},
       {PointerPhase::Move, PointerEvent::MousePointer, 12, 360},

@@ -50,11 +50,14 @@ class FakeUi : public UiHitTester {
   float takeAbove = 0;
   std::vector<std::string> seen;
   bool OnPointerDown(glm::vec2 p, int id) override {
-    seen.push_back("down " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + " #" + std::to_string(id));
+    seen.push_back("down " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + " #" +
+                   std::to_string(id));
     return p.y > takeAbove;
   }
   void OnPointerUp(glm::vec2 p, int) override { seen.push_back("up " + std::to_string(int(p.y))); }
-  void OnPointerMove(glm::vec2 p, int) override { seen.push_back("move " + std::to_string(int(p.y))); }
+  void OnPointerMove(glm::vec2 p, int) override {
+    seen.push_back("move " + std::to_string(int(p.y)));
+  }
 };
 
 // 540 × 960 with a camera of size 5 at the origin: 96 pixels a world unit, centre (270, 480).
@@ -112,12 +115,13 @@ TEST_P(TapTopmost, OnlyTheTopmostOverlappingAreaGetsTheTap) {
   EXPECT_EQ(f.Taps(), Strings{std::string(c.winner) + ".OnTap"}) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TapTopmost, ::testing::Values(
-    TopmostCase{"higher sorting order wins", 3, 0, 1, 0, "A"},
-    TopmostCase{"higher sorting order wins even when farther", 1, 0, 2, 5, "B"},
-    TopmostCase{"equal orders: nearer z wins", 0, -1, 0, 0, "A"},
-    TopmostCase{"equal orders: nearer z wins (later object)", 0, 2, 0, 1, "B"},
-    TopmostCase{"full tie: later in scene order wins", 0, 0, 0, 0, "B"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TapTopmost,
+    ::testing::Values(TopmostCase{"higher sorting order wins", 3, 0, 1, 0, "A"},
+                      TopmostCase{"higher sorting order wins even when farther", 1, 0, 2, 5, "B"},
+                      TopmostCase{"equal orders: nearer z wins", 0, -1, 0, 0, "A"},
+                      TopmostCase{"equal orders: nearer z wins (later object)", 0, 2, 0, 1, "B"},
+                      TopmostCase{"full tie: later in scene order wins", 0, 0, 0, 0, "B"}));
 
 TEST(TapRouter, SortingOrderCountsChildrenAndObjectsWithoutRenderersRankLowest) {
   TapFixture f;
@@ -197,8 +201,9 @@ TEST(TapRouter, UiThatTakesThePressBlocksTheWorldAndSeesReleasesAndMoves) {
   f.router.TapAt({270, 480});  // below the UI: it declines, the world gets it
   f.Frame();
   EXPECT_EQ(f.Taps(), Strings{"A.OnTap"});
-  EXPECT_EQ(ui.seen, (Strings{"down 270,864 #3", "move 850", "up 850",
-                              "down 270,480 #" + std::to_string(PointerEvent::InjectedPointer), "up 480"}));
+  EXPECT_EQ(ui.seen,
+            (Strings{"down 270,864 #3", "move 850", "up 850",
+                     "down 270,480 #" + std::to_string(PointerEvent::InjectedPointer), "up 480"}));
   EXPECT_EQ(f.router.stats().uiPresses, 1);
   EXPECT_EQ(f.router.stats().worldTaps, 1);
   f.router.SetUiHitTester(nullptr);

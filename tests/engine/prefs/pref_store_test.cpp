@@ -69,7 +69,7 @@ class PrefStoreTest : public ::testing::Test {
 
 // Keys and values that an SQL string built by hand would get wrong.
 const char* const AwkwardKeys[] = {
-    "",      "Token", "it's",           "say \"hi\"",    "'; DROP TABLE prefs; --",
+    "",      "Token", "it's",           "say \"hi\"",  "'; DROP TABLE prefs; --",
     "a%_b*", "?1",    "línea ñ ¡Área!", "back\\slash", "tab\tnew\nline",
 };
 
@@ -177,10 +177,10 @@ TEST_F(PrefStoreTest, KindMismatchAndMissingKeysReadAsDefault) {
     const char* stringDefault;
     const char* expectedString;
   } cases[] = {
-      {"int", 9, 42, "d", "d"},           // an integer read as a string gives the default
-      {"str", 9, 9, "d", "hello"},        // a string read as an integer gives the default
+      {"int", 9, 42, "d", "d"},     // an integer read as a string gives the default
+      {"str", 9, 9, "d", "hello"},  // a string read as an integer gives the default
       {"missing", -1, -1, "d", "d"},
-      {"INT", 9, 9, "d", "d"},            // keys are case-sensitive
+      {"INT", 9, 9, "d", "d"},  // keys are case-sensitive
   };
   for (const Case& c : cases) {
     EXPECT_EQ(store.GetInt(c.key, c.intDefault), c.expectedInt) << c.key;
@@ -261,33 +261,34 @@ TEST_P(DamagedFileTest, IsMovedAsideWithOneWarningAndStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedFileTest,
-    ::testing::Values(
-        Damage{"Garbage",
-               [](const fs::path& f) {
-                 WriteBytes(f, "this is not a database, just some text\n");
-               }},
-        Damage{"TruncatedToHalf",
-               [](const fs::path& f) {
-                 WriteLargeStore(f);
-                 fs::resize_file(f, fs::file_size(f) / 2);
-               }},
-        Damage{"TruncatedInsideHeader",
-               [](const fs::path& f) {
-                 WriteLargeStore(f);
-                 fs::resize_file(f, 60);
-               }},
-        Damage{"OverwrittenPage",
-               [](const fs::path& f) {
-                 WriteLargeStore(f);
-                 std::string bytes = ReadBytes(f);
-                 for (size_t i = 4096; i < 4096 + 512 && i < bytes.size(); ++i) bytes[i] = '\x5a';
-                 WriteBytes(f, bytes);
-               }},
-        Damage{"ForeignDatabase",
-               [](const fs::path& f) {
-                 RawSql(f, "CREATE TABLE scores (name TEXT, points INTEGER);"
-                           "INSERT INTO scores VALUES ('x', 1);");
-               }}),
+    ::testing::Values(Damage{"Garbage",
+                             [](const fs::path& f) {
+                               WriteBytes(f, "this is not a database, just some text\n");
+                             }},
+                      Damage{"TruncatedToHalf",
+                             [](const fs::path& f) {
+                               WriteLargeStore(f);
+                               fs::resize_file(f, fs::file_size(f) / 2);
+                             }},
+                      Damage{"TruncatedInsideHeader",
+                             [](const fs::path& f) {
+                               WriteLargeStore(f);
+                               fs::resize_file(f, 60);
+                             }},
+                      Damage{"OverwrittenPage",
+                             [](const fs::path& f) {
+                               WriteLargeStore(f);
+                               std::string bytes = ReadBytes(f);
+                               for (size_t i = 4096; i < 4096 + 512 && i < bytes.size(); ++i)
+                                 bytes[i] = '\x5a';
+                               WriteBytes(f, bytes);
+                             }},
+                      Damage{"ForeignDatabase",
+                             [](const fs::path& f) {
+                               RawSql(f,
+                                      "CREATE TABLE scores (name TEXT, points INTEGER);"
+                                      "INSERT INTO scores VALUES ('x', 1);");
+                             }}),
     DamageName);
 
 TEST_F(PrefStoreTest, MovingAsideNeverOverwritesAnEarlierCopy) {

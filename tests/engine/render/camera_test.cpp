@@ -35,7 +35,8 @@ TEST_P(CameraMapping, ScreenWorldRoundTripAndEdges) {
   EXPECT_NEAR(centre.y, c.height / 2.0f, 1e-3);
   EXPECT_NEAR(centre.z, 3 - c.cameraAt.z, 1e-4);
 
-  for (glm::vec3 px : {glm::vec3(17, 33, 0), glm::vec3(c.width - 1.5f, 2, 10), glm::vec3(c.width / 3.0f, c.height * 0.9f, 5)}) {
+  for (glm::vec3 px : {glm::vec3(17, 33, 0), glm::vec3(c.width - 1.5f, 2, 10),
+                       glm::vec3(c.width / 3.0f, c.height * 0.9f, 5)}) {
     const glm::vec3 back = cam->WorldToScreenPoint(cam->ScreenToWorldPoint(px));
     EXPECT_NEAR(back.x, px.x, 1e-2);
     EXPECT_NEAR(back.y, px.y, 1e-2);
@@ -44,10 +45,10 @@ TEST_P(CameraMapping, ScreenWorldRoundTripAndEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraMapping,
-                         ::testing::Values(ScreenCase{1080, 1920, 6.35f, {0, 0, -10}},   // 9:16
-                                           ScreenCase{540, 960, 5, {1.5f, -2, -10}},     // 9:16, moved
-                                           ScreenCase{1536, 2048, 6.35f, {0, 0, -10}},   // 3:4
-                                           ScreenCase{768, 1024, 2, {-3, 4, 0}}));       // 3:4, moved
+                         ::testing::Values(ScreenCase{1080, 1920, 6.35f, {0, 0, -10}},  // 9:16
+                                           ScreenCase{540, 960, 5, {1.5f, -2, -10}},  // 9:16, moved
+                                           ScreenCase{1536, 2048, 6.35f, {0, 0, -10}},  // 3:4
+                                           ScreenCase{768, 1024, 2, {-3, 4, 0}}));  // 3:4, moved
 
 TEST(Camera, AspectOverrideWidensTheView) {
   Engine engine;

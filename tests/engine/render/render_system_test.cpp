@@ -24,9 +24,9 @@ TEST(RenderSystem, SortsBySortingOrderThenFartherZThenCreation) {
   auto sprite = SolidSprite(10, 10, 255, 255, 255);
   MakeSpriteObject("A", sprite, {0, 0, 0}, 1, Tag(1));
   MakeSpriteObject("B", sprite, {0, 0, 0}, 0, Tag(2));
-  MakeSpriteObject("C", sprite, {0, 0, 5}, 0, Tag(3));   // farther: before B and D
-  MakeSpriteObject("D", sprite, {0, 0, 0}, 0, Tag(4));   // ties B, created later
-  MakeSpriteObject("E", sprite, {0, 0, -2}, -3, Tag(5)); // lowest order, though nearest
+  MakeSpriteObject("C", sprite, {0, 0, 5}, 0, Tag(3));    // farther: before B and D
+  MakeSpriteObject("D", sprite, {0, 0, 0}, 0, Tag(4));    // ties B, created later
+  MakeSpriteObject("E", sprite, {0, 0, -2}, -3, Tag(5));  // lowest order, though nearest
   f.Frame();
   EXPECT_EQ(QuadTags(f.backend), (std::vector<int>{5, 3, 2, 4, 1}));
   EXPECT_EQ(f.backend.drawCalls().size(), 1u);  // one texture: one batch
@@ -56,12 +56,16 @@ TEST(RenderSystem, PlacesTheSpriteRectByPivotThroughTheTransform) {
   RenderFixture f;  // 540 × 960, size 5: 96 pixels a world unit
   MakeMainCamera(5, {0, 0, -10});
   // 100 × 50 pixels at 100 per unit: 1 × 0.5 units, pivot at its bottom-left corner.
-  SpriteRenderer* r = MakeSpriteObject("A", SolidSprite(100, 50, 255, 0, 0, 100, {0, 0}), {1, 2, 0});
+  SpriteRenderer* r =
+      MakeSpriteObject("A", SolidSprite(100, 50, 255, 0, 0, 100, {0, 0}), {1, 2, 0});
   f.Frame();
   const auto& v = f.backend.vertices();
   ASSERT_EQ(v.size(), 4u);
-  struct Corner { float x, y, u, v; };
-  const Corner expected[4] = {{366, 288, 0, 1}, {462, 288, 1, 1}, {462, 240, 1, 0}, {366, 240, 0, 0}};
+  struct Corner {
+    float x, y, u, v;
+  };
+  const Corner expected[4] = {
+      {366, 288, 0, 1}, {462, 288, 1, 1}, {462, 240, 1, 0}, {366, 240, 0, 0}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_NEAR(v[i].x, expected[i].x, 1e-3) << i;
     EXPECT_NEAR(v[i].y, expected[i].y, 1e-3) << i;

@@ -15,8 +15,9 @@
 
 namespace orv::test {
 
-inline std::shared_ptr<Sprite> SolidSprite(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                                           float ppu = 100, glm::vec2 pivot = {0.5f, 0.5f}) {
+inline std::shared_ptr<Sprite> SolidSprite(int w, int h, std::uint8_t r, std::uint8_t g,
+                                           std::uint8_t b, float ppu = 100,
+                                           glm::vec2 pivot = {0.5f, 0.5f}) {
   Image img = Image::Blank(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -35,8 +36,9 @@ inline Camera* MakeMainCamera(float orthoSize = 5, glm::vec3 position = {0, 0, -
   return camera;
 }
 
-inline SpriteRenderer* MakeSpriteObject(const char* name, std::shared_ptr<Sprite> sprite, glm::vec3 position,
-                                        int sortingOrder = 0, Color color = White) {
+inline SpriteRenderer* MakeSpriteObject(const char* name, std::shared_ptr<Sprite> sprite,
+                                        glm::vec3 position, int sortingOrder = 0,
+                                        Color color = White) {
   GameObject* go = GameObject::Create(name);
   go->transform()->SetLocalPosition(position);
   auto* r = go->AddComponent<SpriteRenderer>();

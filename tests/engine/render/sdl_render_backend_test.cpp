@@ -17,7 +17,8 @@ class SdlHeadless : public ::testing::Test {
   void SetUp() override {
     backend = SdlRenderBackend::Create({.headless = true, .width = 90, .height = 160});
     ASSERT_NE(backend, nullptr);
-    std::cout << "[ renderer ] " << backend->Name() << (backend->software() ? " (software)" : "") << "\n";
+    std::cout << "[ renderer ] " << backend->Name() << (backend->software() ? " (software)" : "")
+              << "\n";
     system = &InstallRenderSystem(engine, *backend);
     camera = MakeMainCamera(5, {0, 0, -10});
     camera->backgroundColor = {0, 0, 0, 1};
@@ -63,12 +64,12 @@ TEST_F(SdlHeadless, DrawsSpritesWhereTheCameraPutsThemUprightTintedAndSorted) {
   // Yellow below everything: hidden where the others cover it.
   MakeSpriteObject("Under", SolidSprite(16, 16, 255, 255, 0, 16), {0, 0, 0}, -1);
   Redraw();
-  EXPECT_EQ(At(5, 5), glm::ivec4(0, 0, 0, 255));        // background
-  EXPECT_EQ(At(40, 84), glm::ivec4(255, 0, 0, 255));    // top half: red
-  EXPECT_EQ(At(40, 76), glm::ivec4(0, 0, 255, 255));    // bottom half: blue
-  EXPECT_EQ(At(50, 84), glm::ivec4(0, 255, 0, 255));    // under the green sprite
+  EXPECT_EQ(At(5, 5), glm::ivec4(0, 0, 0, 255));      // background
+  EXPECT_EQ(At(40, 84), glm::ivec4(255, 0, 0, 255));  // top half: red
+  EXPECT_EQ(At(40, 76), glm::ivec4(0, 0, 255, 255));  // bottom half: blue
+  EXPECT_EQ(At(50, 84), glm::ivec4(0, 255, 0, 255));  // under the green sprite
   EXPECT_EQ(At(58, 76), glm::ivec4(0, 255, 0, 255));
-  EXPECT_EQ(At(64, 80), glm::ivec4(0, 0, 0, 255));      // past the green sprite
+  EXPECT_EQ(At(64, 80), glm::ivec4(0, 0, 0, 255));  // past the green sprite
 
   // Raising the two-tone sprite's order puts it over the green one.
   two->sortingOrder = 2;

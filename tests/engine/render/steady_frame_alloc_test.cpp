@@ -3,7 +3,6 @@
 // test is skipped.
 #include <gtest/gtest.h>
 
-
 #include "render_test_support.h"
 
 #include "tests/support/allocation_counter.h"
@@ -24,7 +23,8 @@ TEST(RenderSystem, SteadyFramesDoNotAllocate) {
   auto b = SolidSprite(8, 8, 0, 255, 0);
   std::vector<SpriteRenderer*> pool;
   for (int i = 0; i < 200; ++i)
-    pool.push_back(MakeSpriteObject("S", i % 3 ? a : b, {i % 7 - 3.0f, i % 11 - 5.0f, float(i % 4)}, i % 5));
+    pool.push_back(
+        MakeSpriteObject("S", i % 3 ? a : b, {i % 7 - 3.0f, i % 11 - 5.0f, float(i % 4)}, i % 5));
   for (int i = 0; i < 3; ++i) f.system.Render();
 
   counting = true;

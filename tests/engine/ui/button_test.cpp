@@ -88,8 +88,8 @@ TEST(ButtonTint, FadesOverATenthOfASecondOfRealTime) {
   f.queue.PushDown({270, 480});
   f.Frame(0.025);  // the press lands; the fade starts from normal
   EXPECT_FLOAT_EQ(f.image->tint().r, 1);
-  const float expected[] = {1 - 0.25f * (1 - pressed), 1 - 0.5f * (1 - pressed), 1 - 0.75f * (1 - pressed), pressed,
-                            pressed};
+  const float expected[] = {1 - 0.25f * (1 - pressed), 1 - 0.5f * (1 - pressed),
+                            1 - 0.75f * (1 - pressed), pressed, pressed};
   for (float e : expected) {
     f.Frame(0.025);
     EXPECT_NEAR(f.image->tint().r, e, 1e-4f);

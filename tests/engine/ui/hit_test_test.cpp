@@ -159,7 +159,8 @@ struct ScrollFixture : RoutingFixture {
     UiImage* view = Box("Scroll", canvas->transform(), {270, 480}, {300, 300});
     view->gameObject()->AddComponent<RectMask>();
     scroll = view->gameObject()->AddComponent<ScrollView>();
-    RectTransform* content = MakeRect("Content", view->transform(), {0, 1}, {1, 1}, {0, 0}, {0, 900}, {.5f, 1});
+    RectTransform* content =
+        MakeRect("Content", view->transform(), {0, 1}, {1, 1}, {0, 0}, {0, 900}, {.5f, 1});
     scroll->content = content;
     scroll->horizontal = false;
     button = MakeButton("Button", content, {0, 0}, &clicks);

@@ -12,7 +12,8 @@ namespace {
 // A 200 × 400 column (pivot at its top-left) on a scale-1 canvas.
 struct ColumnFixture : UiFixture {
   Canvas* canvas = MakeCanvas();
-  RectTransform* column = MakeRect("Column", canvas->transform(), {0, 1}, {0, 1}, {0, 0}, {200, 400}, {0, 1});
+  RectTransform* column =
+      MakeRect("Column", canvas->transform(), {0, 1}, {0, 1}, {0, 0}, {200, 400}, {0, 1});
   VerticalLayoutGroup* group = column->gameObject()->AddComponent<VerticalLayoutGroup>();
 
   RectTransform* Child(const char* name, float preferredHeight = -1, float minHeight = -1) {
@@ -35,7 +36,9 @@ TEST(VerticalLayout, ForceExpandSpreadsFixedSizeChildrenApart) {
     float tops[3];
   };
   const Case cases[] = {
-      {true, TextAnchor::UpperLeft, {0, 400.0f / 3, 800.0f / 3}},  // 250 of surplus shared three ways
+      {true,
+       TextAnchor::UpperLeft,
+       {0, 400.0f / 3, 800.0f / 3}},  // 250 of surplus shared three ways
       {false, TextAnchor::UpperLeft, {0, 50, 100}},
       {false, TextAnchor::LowerLeft, {250, 300, 350}},  // no flex: the block moves by the alignment
   };
@@ -47,7 +50,8 @@ TEST(VerticalLayout, ForceExpandSpreadsFixedSizeChildrenApart) {
     RectTransform* kids[3] = {f.Child("A"), f.Child("B"), f.Child("C")};
     f.ui.Refresh();
     for (int i = 0; i < 3; ++i) {
-      EXPECT_NEAR(ColumnFixture::Top(kids[i]), c.tops[i], 1e-3f) << "case expand=" << c.expand << " child " << i;
+      EXPECT_NEAR(ColumnFixture::Top(kids[i]), c.tops[i], 1e-3f)
+          << "case expand=" << c.expand << " child " << i;
       EXPECT_FLOAT_EQ(kids[i]->rect().height(), 50);  // sizes not controlled: kept
     }
   }
@@ -109,7 +113,8 @@ TEST(ContentSizeFitter, PreferredHeightIsPaddingPlusChildrenPlusSpacing) {
   RectTransform* c = f.Child("C", 50);
   f.ui.Refresh();
   EXPECT_FLOAT_EQ(f.column->rect().height(), 30 + 30 + 40 + 50 + 2 * 5);
-  EXPECT_FLOAT_EQ(f.column->localPosition().y, f.canvas->size().y * 0.5f);  // pivot y = 1: the top stays
+  EXPECT_FLOAT_EQ(f.column->localPosition().y,
+                  f.canvas->size().y * 0.5f);  // pivot y = 1: the top stays
   EXPECT_FLOAT_EQ(ColumnFixture::Top(c), 10 + 30 + 5 + 40 + 5);
 
   // An inactive child, and one that ignores layout, take no room.

@@ -23,20 +23,57 @@ struct RectCase {
 };
 
 const RectCase Cases[] = {
-    {"stretched, negative size delta: inset 20", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -40},
-     {360, 260}, {0, 0}, {-180, -130}, {20, 20}, {-20, -20}},
-    {"top-left point anchors, pivot (0, 1)", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {100, 50},
-     {100, 50}, {-190, 130}, {0, -50}, {10, -70}, {110, -20}},
-    {"horizontal stretch, off-centre pivot", {0, .5f}, {1, .5f}, {.25f, .75f}, {5, 6}, {-100, 80},
-     {300, 80}, {-95, 6}, {-75, -60}, {30, -54}, {-70, 26}},
-    {"partial anchors, pivot (1, 0)", {.2f, .1f}, {.6f, .9f}, {1, 0}, {0, 0}, {10, -20},
-     {170, 220}, {40, -120}, {-170, 0}, {-10, 0}, {0, -20}},
+    {"stretched, negative size delta: inset 20",
+     {0, 0},
+     {1, 1},
+     {.5f, .5f},
+     {0, 0},
+     {-40, -40},
+     {360, 260},
+     {0, 0},
+     {-180, -130},
+     {20, 20},
+     {-20, -20}},
+    {"top-left point anchors, pivot (0, 1)",
+     {0, 1},
+     {0, 1},
+     {0, 1},
+     {10, -20},
+     {100, 50},
+     {100, 50},
+     {-190, 130},
+     {0, -50},
+     {10, -70},
+     {110, -20}},
+    {"horizontal stretch, off-centre pivot",
+     {0, .5f},
+     {1, .5f},
+     {.25f, .75f},
+     {5, 6},
+     {-100, 80},
+     {300, 80},
+     {-95, 6},
+     {-75, -60},
+     {30, -54},
+     {-70, 26}},
+    {"partial anchors, pivot (1, 0)",
+     {.2f, .1f},
+     {.6f, .9f},
+     {1, 0},
+     {0, 0},
+     {10, -20},
+     {170, 220},
+     {40, -120},
+     {-170, 0},
+     {-10, 0},
+     {0, -20}},
 };
 
 TEST(RectTransformMath, DerivedValuesMatchTheFormulas) {
   for (const RectCase& c : Cases) {
     RectFixture f;
-    RectTransform* rt = MakeRect("Child", f.parent, c.anchorMin, c.anchorMax, c.position, c.sizeDelta, c.pivot);
+    RectTransform* rt =
+        MakeRect("Child", f.parent, c.anchorMin, c.anchorMax, c.position, c.sizeDelta, c.pivot);
     SCOPED_TRACE(c.name);
     ExpectVec(rt->rect().size, c.size, "size");
     ExpectVec(glm::vec2(rt->localPosition()), c.local, "local position");
@@ -45,17 +82,18 @@ TEST(RectTransformMath, DerivedValuesMatchTheFormulas) {
     ExpectVec(rt->offsetMax(), c.offsetMax, "offsetMax");
     // The edges in parent space two ways: from the anchors and offsets, and from the rect.
     const UiRect p = f.parent->rect();
-    ExpectVec(p.min + c.anchorMin * p.size + rt->offsetMin(), glm::vec2(rt->localPosition()) + rt->rect().min,
-              "lower-left edge");
-    ExpectVec(p.min + c.anchorMax * p.size + rt->offsetMax(), glm::vec2(rt->localPosition()) + rt->rect().max(),
-              "upper-right edge");
+    ExpectVec(p.min + c.anchorMin * p.size + rt->offsetMin(),
+              glm::vec2(rt->localPosition()) + rt->rect().min, "lower-left edge");
+    ExpectVec(p.min + c.anchorMax * p.size + rt->offsetMax(),
+              glm::vec2(rt->localPosition()) + rt->rect().max(), "upper-right edge");
   }
 }
 
 TEST(RectTransformMath, OffsetSettersRoundTripAndLeaveTheOtherCorner) {
   for (const RectCase& c : Cases) {
     RectFixture f;
-    RectTransform* rt = MakeRect("Child", f.parent, c.anchorMin, c.anchorMax, c.position, c.sizeDelta, c.pivot);
+    RectTransform* rt =
+        MakeRect("Child", f.parent, c.anchorMin, c.anchorMax, c.position, c.sizeDelta, c.pivot);
     SCOPED_TRACE(c.name);
     const glm::vec2 max = rt->offsetMax();
     rt->SetOffsetMin({7, -3});

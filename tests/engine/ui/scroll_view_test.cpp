@@ -25,12 +25,13 @@ TEST(ScrollMath, SmoothDampNeverOvershoots) {
     float current, target, velocity, smoothTime, dt;
   };
   const Case cases[] = {
-      {0, 100, 0, 0.1f, 1.0f / 60},   {0, 100, 5000, 0.1f, 1.0f / 60},  // flung at the target
-      {0, 100, 0, 0.1f, 1.0f},        {100, 0, -9000, 0.1f, 0.2f},      // long frames
-      {0, -40, 0, 0.0f, 1.0f / 30},   {10, 10, 300, 0.1f, 1.0f / 60},   // zero smooth time; at rest
+      {0, 100, 0, 0.1f, 1.0f / 60}, {0, 100, 5000, 0.1f, 1.0f / 60},  // flung at the target
+      {0, 100, 0, 0.1f, 1.0f},      {100, 0, -9000, 0.1f, 0.2f},      // long frames
+      {0, -40, 0, 0.0f, 1.0f / 30}, {10, 10, 300, 0.1f, 1.0f / 60},   // zero smooth time; at rest
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.current << " -> " << c.target << " v " << c.velocity << " dt " << c.dt);
+    SCOPED_TRACE(testing::Message()
+                 << c.current << " -> " << c.target << " v " << c.velocity << " dt " << c.dt);
     float x = c.current, v = c.velocity;
     for (int i = 0; i < 200; ++i) {
       x = SmoothDamp(x, c.target, v, c.smoothTime, c.dt);
@@ -45,7 +46,8 @@ TEST(ScrollMath, SmoothDampNeverOvershoots) {
 // A 300 × 300 view at the screen centre, content 300 × 900 anchored to the view's top.
 struct ScrollFixture : UiFixture {
   Canvas* canvas = MakeCanvas();
-  RectTransform* view = MakeRect("View", canvas->transform(), {0, 0}, {0, 0}, {270, 480}, {300, 300});
+  RectTransform* view =
+      MakeRect("View", canvas->transform(), {0, 0}, {0, 0}, {270, 480}, {300, 300});
   RectTransform* content = MakeRect("Content", view, {0, 1}, {1, 1}, {0, 0}, {0, 900}, {.5f, 1});
   ScrollView* scroll = nullptr;
   ScrollFixture() {

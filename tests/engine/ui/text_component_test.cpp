@@ -40,7 +40,10 @@ TEST(TextComponent, RasterisesOnlyWhenSomethingShownChanges) {
       {"text", [](LabelFixture& x) { x.label->text = "BEST 13"; }},
       {"colour", [](LabelFixture& x) { x.label->color = Color(1, 0, 0, 0.5f); }},
       {"font size", [](LabelFixture& x) { x.label->fontSize = 22; }},
-      {"rect size", [](LabelFixture& x) { x.label->rectTransform()->SetSizeDelta({220, 60}); }},
+      {"rect size",
+       [](LabelFixture& x) {
+         x.label->rectTransform()->SetSizeDelta({220, 60});
+       }},
       {"outline effect", [](LabelFixture& x) { x.label->gameObject()->AddComponent<Outline>(); }},
       {"alignment", [](LabelFixture& x) { x.label->alignment = TextAnchor::MiddleCenter; }},
   };

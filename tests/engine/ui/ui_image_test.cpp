@@ -26,10 +26,17 @@ void ExpectCells(const UiMesh& mesh, std::initializer_list<Cell> cells) {
 
 TEST(SlicedGeometry, NineCellsWithUnscaledCorners) {
   UiMesh mesh;
-  AppendSlicedQuads(mesh, UiRect{{0, 0}, {100, 50}}, {10, 5, 20, 15}, {40, 40}, {10, 5, 20, 15}, White);
-  ExpectCells(mesh, {{0, 0, 10, 5}, {10, 0, 80, 5}, {80, 0, 100, 5},
-                     {0, 5, 10, 35}, {10, 5, 80, 35}, {80, 5, 100, 35},
-                     {0, 35, 10, 50}, {10, 35, 80, 50}, {80, 35, 100, 50}});
+  AppendSlicedQuads(mesh, UiRect{{0, 0}, {100, 50}}, {10, 5, 20, 15}, {40, 40}, {10, 5, 20, 15},
+                    White);
+  ExpectCells(mesh, {{0, 0, 10, 5},
+                     {10, 0, 80, 5},
+                     {80, 0, 100, 5},
+                     {0, 5, 10, 35},
+                     {10, 5, 80, 35},
+                     {80, 5, 100, 35},
+                     {0, 35, 10, 50},
+                     {10, 35, 80, 50},
+                     {80, 35, 100, 50}});
   // Texture coordinates: the bottom-left corner cell spans u 0..L/w and v 1..1−B/h (rows run down).
   EXPECT_FLOAT_EQ(mesh.quads[0].uvLo.x, 0);
   EXPECT_FLOAT_EQ(mesh.quads[0].uvLo.y, 1);
@@ -42,14 +49,21 @@ TEST(SlicedGeometry, NineCellsWithUnscaledCorners) {
 TEST(SlicedGeometry, RectSmallerThanTheBordersShrinksThemProportionally) {
   UiMesh mesh;
   // L + R = 16 in a rect 8 wide: both halve (6 and 2); the centre column vanishes.
-  AppendSlicedQuads(mesh, UiRect{{0, 0}, {8, 100}}, {12, 10, 4, 10}, {32, 32}, {12, 10, 4, 10}, White);
-  ExpectCells(mesh, {{0, 0, 6, 10}, {6, 0, 8, 10}, {0, 10, 6, 90}, {6, 10, 8, 90}, {0, 90, 6, 100}, {6, 90, 8, 100}});
+  AppendSlicedQuads(mesh, UiRect{{0, 0}, {8, 100}}, {12, 10, 4, 10}, {32, 32}, {12, 10, 4, 10},
+                    White);
+  ExpectCells(mesh, {{0, 0, 6, 10},
+                     {6, 0, 8, 10},
+                     {0, 10, 6, 90},
+                     {6, 10, 8, 90},
+                     {0, 90, 6, 100},
+                     {6, 90, 8, 100}});
 }
 
 struct ImageFixture : UiFixture {
   Canvas* canvas = MakeCanvas();
   UiImage* MakeImage(glm::vec2 size, glm::vec2 pivot = {.5f, .5f}) {
-    RectTransform* rt = MakeRect("Image", canvas->transform(), {.5f, .5f}, {.5f, .5f}, {0, 0}, size, pivot);
+    RectTransform* rt =
+        MakeRect("Image", canvas->transform(), {.5f, .5f}, {.5f, .5f}, {0, 0}, size, pivot);
     return rt->gameObject()->AddComponent<UiImage>();
   }
   UiMesh Mesh(UiImage* image) {
@@ -73,7 +87,8 @@ TEST(UiImageGeometry, SlicedUsesTheSpriteBorderInCanvasUnits) {
   ImageFixture f;
   UiImage* image = f.MakeImage({100, 100});
   image->imageType = ImageType::Sliced;
-  image->sprite = UiSprite(40, 40, 255, 255, 255, 200, {20, 20, 20, 20});  // 200 PPU: borders of 10 units
+  image->sprite =
+      UiSprite(40, 40, 255, 255, 255, 200, {20, 20, 20, 20});  // 200 PPU: borders of 10 units
   const UiMesh mesh = f.Mesh(image);
   ASSERT_EQ(mesh.quads.size(), 9u);
   EXPECT_FLOAT_EQ(mesh.quads[0].hi.x - mesh.quads[0].lo.x, 10);
@@ -96,19 +111,20 @@ TEST(UiImageGeometry, PreserveAspectSplitsTheLeftoverByThePivot) {
     Cell drawn;  // in rect space of a 100 × 100 rect
   };
   const Case cases[] = {
-      {{200, 100}, {.5f, 0}, {-50, 0, 50, 50}},     // wide sprite, bottom pivot: sits at the bottom
-      {{200, 100}, {.5f, 1}, {-50, -50, 50, 0}},    // top pivot: the rect's top half (rect min −100)
-      {{200, 100}, {.5f, .5f}, {-50, -25, 50, 25}}, // centred
-      {{50, 100}, {0, .5f}, {0, -50, 50, 50}},      // tall sprite, left pivot
-      {{50, 100}, {1, .5f}, {-50, -50, 0, 50}},     // right pivot
+      {{200, 100}, {.5f, 0}, {-50, 0, 50, 50}},   // wide sprite, bottom pivot: sits at the bottom
+      {{200, 100}, {.5f, 1}, {-50, -50, 50, 0}},  // top pivot: the rect's top half (rect min −100)
+      {{200, 100}, {.5f, .5f}, {-50, -25, 50, 25}},  // centred
+      {{50, 100}, {0, .5f}, {0, -50, 50, 50}},       // tall sprite, left pivot
+      {{50, 100}, {1, .5f}, {-50, -50, 0, 50}},      // right pivot
   };
   for (const Case& c : cases) {
     ImageFixture f;
     UiImage* image = f.MakeImage({100, 100}, c.pivot);
     image->preserveAspect = true;
-    image->sprite = UiSprite(static_cast<int>(c.sprite.x), static_cast<int>(c.sprite.y), 255, 255, 255);
-    SCOPED_TRACE(testing::Message() << "sprite " << c.sprite.x << "x" << c.sprite.y << " pivot " << c.pivot.x
-                                    << "," << c.pivot.y);
+    image->sprite =
+        UiSprite(static_cast<int>(c.sprite.x), static_cast<int>(c.sprite.y), 255, 255, 255);
+    SCOPED_TRACE(testing::Message() << "sprite " << c.sprite.x << "x" << c.sprite.y << " pivot "
+                                    << c.pivot.x << "," << c.pivot.y);
     ExpectCells(f.Mesh(image), {c.drawn});
   }
 }

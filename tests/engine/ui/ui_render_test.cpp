@@ -72,9 +72,13 @@ TEST_F(UiHeadless, DrawsImagesSlicedSpritesMasksAndLabels) {
   framed->imageType = ImageType::Sliced;
   UiImage* mask = Box("Mask", root, {60, 10}, {30, 40}, Color(0, 0, 0, 1));
   mask->gameObject()->AddComponent<RectMask>();
-  RectTransform* wide = MakeRect("Wide", mask->transform(), {0, 0}, {0, 0}, {-20, 0}, {70, 40}, {0, 0});
-  wide->gameObject()->AddComponent<UiImage>()->color = Color(1, 1, 0, 1);  // x 40..110, clipped to 60..90
-  auto* label = MakeRect("Label", root, {0, 0}, {0, 0}, {10, 60}, {180, 50}, {0, 0})->gameObject()->AddComponent<Text>();
+  RectTransform* wide =
+      MakeRect("Wide", mask->transform(), {0, 0}, {0, 0}, {-20, 0}, {70, 40}, {0, 0});
+  wide->gameObject()->AddComponent<UiImage>()->color =
+      Color(1, 1, 0, 1);  // x 40..110, clipped to 60..90
+  auto* label = MakeRect("Label", root, {0, 0}, {0, 0}, {10, 60}, {180, 50}, {0, 0})
+                    ->gameObject()
+                    ->AddComponent<Text>();
   label->text = "¡ÁÓ·!";
   label->fontSize = 40;
   label->color = White;

@@ -137,7 +137,8 @@ TEST_F(UiSceneFile, BadUiFieldsAreNamedErrors) {
   EXPECT_TRUE(ContentFailed());
   const auto lines = Log::TakeLines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("object /Canvas: rect: unknown field 'bogus'"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("object /Canvas: rect: unknown field 'bogus'"), std::string::npos)
+      << lines[0];
   Log::SetQuiet(false);
 }
 

@@ -22,7 +22,8 @@
 namespace orv::test {
 
 // A UI object under `parent` with the given anchors, anchored position and size delta.
-inline RectTransform* MakeRect(const char* name, Transform* parent, glm::vec2 anchorMin = {0.5f, 0.5f},
+inline RectTransform* MakeRect(const char* name, Transform* parent,
+                               glm::vec2 anchorMin = {0.5f, 0.5f},
                                glm::vec2 anchorMax = {0.5f, 0.5f}, glm::vec2 position = {0, 0},
                                glm::vec2 sizeDelta = {100, 100}, glm::vec2 pivot = {0.5f, 0.5f}) {
   RectTransform* rt = CreateUiObject(name, parent);
@@ -39,8 +40,9 @@ inline RectTransform* MakeStretched(const char* name, Transform* parent) {
   return MakeRect(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
 }
 
-inline std::shared_ptr<Sprite> UiSprite(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                                        float ppu = 100, glm::vec4 border = {0, 0, 0, 0}) {
+inline std::shared_ptr<Sprite> UiSprite(int w, int h, std::uint8_t r, std::uint8_t g,
+                                        std::uint8_t b, float ppu = 100,
+                                        glm::vec4 border = {0, 0, 0, 0}) {
   Image img = Image::Blank(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -61,7 +63,10 @@ struct UiFixture {
   UiSystem& ui;
 
   explicit UiFixture(int w = 540, int h = 960)
-      : backend(w, h), engine(), render(InstallRenderSystem(engine, backend)), router(InstallTapRouter(engine, queue)),
+      : backend(w, h),
+        engine(),
+        render(InstallRenderSystem(engine, backend)),
+        router(InstallTapRouter(engine, queue)),
         ui(InstallUi(engine)) {
     Screen::ResetSafeArea();
   }
