@@ -63,8 +63,15 @@ void MainCircle::Spawn() {
     if (auto* sr = current->child(i)->GetComponent<SpriteRenderer>()) sr->color = White;
   Destroy(preview);
 
-  GameObject* next = Instantiate(RandomSlice(), nextSpawnPos->position(), 0.0f);
+  GameObject* next =
+      nextSpawnPos ? Instantiate(RandomSlice(), nextSpawnPos->position(), 0.0f) : nullptr;
   nextSlice = next;
+  if (next) DressPreview(next);  // absent only with broken content: no templates or no spot
+  Sfx::Play("sfx_next_piece", 0.5f, 1.0f);
+  CheckSpace();
+}
+
+void MainCircle::DressPreview(GameObject* next) {
   for (int i = 0; i < next->childCount(); ++i) {
     if (auto* sr = next->child(i)->GetComponent<SpriteRenderer>()) {
       sr->sprite = skin;
@@ -74,8 +81,6 @@ void MainCircle::Spawn() {
   if (auto* a = next->GetComponent<Animation>()) a->Stop();
   next->transform()->SetLocalScale(glm::vec3(PreviewScale));
   next->transform()->Rotate(60.0f * static_cast<float>(Random::Range(0, Turns)));
-  Sfx::Play("sfx_next_piece", 0.5f, 1.0f);
-  CheckSpace();
 }
 
 void MainCircle::RefreshSkin() {

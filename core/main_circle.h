@@ -36,6 +36,8 @@ class MainCircle : public Component {
  private:
   void ApplyAreaLook();
   void SetSprites(GameObject* slice);
+  // The new preview's look: skin, preview colour, stopped animation, 0.7 scale, a random turn.
+  void DressPreview(GameObject* next);
   GameObject* RandomSlice();
   void CheckSpace();
 };

@@ -245,3 +245,19 @@ TEST_F(BoardTest, LaterPiecesTakeEverySlotIndexEvenly) {
 
 }  // namespace
 }  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(BoardTest, ACentreCircleWithoutTemplatesOffersNothingAndDoesNotCrash) {
+  mainCircle()->slices.clear();
+  Areas::Current().sizeWeights = {};
+  StartPlay();
+  EXPECT_EQ(currentPiece(), nullptr);
+  circle(1)->OnTap();  // nothing to send
+  EXPECT_EQ(circle(1)->fullSlicesCount, 0);
+  Areas::Current().sizeWeights = {17, 2, 1};
+}
+
+}  // namespace
+}  // namespace orv::test
