@@ -22,11 +22,11 @@ constexpr std::array<int, 7> Scale{0, 2, 4, 5, 7, 9, 11};
 
 struct State {
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;  // null: known missing
-  std::map<std::string, float, std::less<>> lastPlayed;  // real time of the last play
+  std::map<std::string, double, std::less<>> lastPlayed;  // real time of the last play
   std::array<Ref<AudioSource>, 12> sources;              // the voices, one per pool entry
   bool haveSources = false;
   int nextSource = 0;
-  float lastTick = -10;  // so the first tick after start-up begins the scale afresh
+  double lastTick = -10;  // so the first tick after start-up begins the scale afresh
   int tickStep = 0;
 };
 
@@ -45,7 +45,9 @@ bool Sfx::Enabled() {
 void Sfx::Play(std::string_view name, float volume, float pitch) {
   if (!Engine::Current() || !Enabled()) return;
   State& s = S();
-  const float now = Time::realtimeSinceStartup();
+  // The clock in double: a float reading loses the gap's last digits after a few seconds, so a
+  // gap of exactly MinRepeatInterval would sometimes be dropped.
+  const double now = Time::realtimeAsDouble();
   auto last = s.lastPlayed.find(name);
   if (last != s.lastPlayed.end() && now - last->second < MinRepeatInterval) return;
   // Recorded before the clip is looked up: a name without a clip is rate-limited all the same.
@@ -64,7 +66,7 @@ void Sfx::Play(std::string_view name, float volume, float pitch) {
 
 void Sfx::ScoreCascade() {
   State& s = S();
-  const float now = Engine::Current() ? Time::realtimeSinceStartup() : 0;
+  const double now = Engine::Current() ? Time::realtimeAsDouble() : 0;
   s.tickStep = now - s.lastTick < CascadeWindow ? std::min(s.tickStep + 1, MaxTickStep) : 0;
   s.lastTick = now;
   const int semitones = Scale[static_cast<std::size_t>(s.tickStep % 7)] + 12 * (s.tickStep / 7);

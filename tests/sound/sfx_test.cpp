@@ -20,15 +20,18 @@ TEST_F(SfxTest, RepeatLimitDropsOnlyPlaysCloserThanSixHundredths) {
     double gap;
     bool plays;
   };
-  for (const Case& c : {Case{0.05, false}, Case{0.06, true}, Case{0.07, true}}) {
-    SCOPED_TRACE(c.gap);
-    Sfx::ResetState();
-    Start(WithoutManager);
-    Sfx::Play(Sfx::Button);  // at real time 0, so the gap is exact in float arithmetic
-    Wait(c.gap);
-    Sfx::Play(Sfx::Button);
-    EXPECT_EQ(Sounds(Sfx::Button).size(), c.plays ? 2u : 1u);
-  }
+  // Also well after start-up, where a float clock no longer holds the gap exactly.
+  for (double startAt : {0.0, 1.0, 7.3})
+    for (const Case& c : {Case{0.05, false}, Case{0.06, true}, Case{0.07, true}}) {
+      SCOPED_TRACE(::testing::Message() << "at " << startAt << " gap " << c.gap);
+      Sfx::ResetState();
+      Start(WithoutManager);
+      if (startAt > 0) Wait(startAt);
+      Sfx::Play(Sfx::Button);
+      Wait(c.gap);
+      Sfx::Play(Sfx::Button);
+      EXPECT_EQ(Sounds(Sfx::Button).size(), c.plays ? 2u : 1u);
+    }
 }
 
 TEST_F(SfxTest, RepeatLimitIsPerNameAndUsesRealTime) {
@@ -138,6 +141,21 @@ TEST_F(SfxTest, CascadeClimbsTheMajorScaleHoldsAndStartsAgainAfterAPause) {
   ASSERT_EQ(after.size(), 2u);
   EXPECT_FLOAT_EQ(after[0].pitch, 1.0f);
   EXPECT_NEAR(after[1].pitch, 1.1225f, 1e-4f);
+}
+
+TEST_F(SfxTest, CascadeStartsAgainAfterExactlyItsWindowAtAnyTime) {
+  for (double startAt : {0.0, 7.3}) {
+    SCOPED_TRACE(startAt);
+    Sfx::ResetState();
+    Start(WithoutManager);
+    if (startAt > 0) Wait(startAt);
+    Sfx::ScoreCascade();
+    Wait(0.35);
+    Sfx::ScoreCascade();
+    const auto ticks = Sounds(Sfx::ScoreTick);
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_FLOAT_EQ(ticks[1].pitch, 1.0f);
+  }
 }
 
 TEST_F(SfxTest, CascadeTicksFasterThanTheRepeatLimitAllSound) {
