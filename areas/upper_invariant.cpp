@@ -7,6 +7,7 @@ namespace {
 char32_t UpperOf(char32_t c) {
   if (c >= U'a' && c <= U'z') return c - 0x20;
   if (c < 0x80) return c;
+  if (c == 0xB5) return 0x39C;  // micro sign → capital mu
   if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
   if (c == 0xFF) return 0x178;
   if (c == 0x131) return U'I';  // dotless i
@@ -15,10 +16,19 @@ char32_t UpperOf(char32_t c) {
   if (c >= 0x139 && c <= 0x148) return (c & 1) ? c : c - 1;
   if (c >= 0x14A && c <= 0x177) return (c & 1) ? c - 1 : c;
   if (c >= 0x179 && c <= 0x17E) return (c & 1) ? c : c - 1;
+  if (c == 0x3AC) return 0x386;  // Greek vowels with tonos
+  if (c >= 0x3AD && c <= 0x3AF) return c - 0x25;
+  if (c == 0x3CC) return 0x38C;
+  if (c >= 0x3CD && c <= 0x3CE) return c - 0x3F;
   if (c == 0x3C2) return 0x3A3;  // final sigma
   if (c >= 0x3B1 && c <= 0x3CB) return c - 0x20;
   if (c >= 0x430 && c <= 0x44F) return c - 0x20;
   if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+  // Cyrillic pairs beyond the basic alphabet (ґ, ҳ, ӝ, ...): capital and small side by side.
+  if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F))
+    return (c & 1) ? c - 1 : c;
+  if (c >= 0x4C1 && c <= 0x4CE) return (c & 1) ? c : c - 1;
+  if (c == 0x4CF) return 0x4C0;  // palochka
   return c;
 }
 
