@@ -23,7 +23,7 @@ constexpr std::array<int, 7> Scale{0, 2, 4, 5, 7, 9, 11};
 struct State {
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;  // null: known missing
   std::map<std::string, double, std::less<>> lastPlayed;  // real time of the last play
-  std::array<Ref<AudioSource>, 12> sources;              // the voices, one per pool entry
+  std::array<Ref<AudioSource>, 12> sources;               // the voices, one per pool entry
   bool haveSources = false;
   int nextSource = 0;
   double lastTick = -10;  // so the first tick after start-up begins the scale afresh

@@ -165,6 +165,33 @@ TEST_F(FlowSoundTest, PauseStopsTheMusicAndHomeStartsItAgainWhenSoundIsOn) {
   EXPECT_TRUE(music()->isPlaying());
 }
 
+TEST_F(FlowSoundTest, PanelsOpenAndCloseWithTheirSounds) {
+  Frames(1);
+  Heard();
+  struct Step {
+    const char* button;
+    std::string_view sound;
+  };
+  const Step steps[] = {
+      {"/Canvas/StartPanel/SafeArea/SkinsButton", Sfx::PanelOpen},
+      {"/Canvas/SkinsPanel/SafeArea/BackButton", Sfx::PanelClose},
+      {"/Canvas/StartPanel/SafeArea/PlayButton", Sfx::Button},
+      {PauseButton, Sfx::PanelOpen},
+      {"/Canvas/PausedPanel/SafeArea/ResumeButton", Sfx::PanelClose},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.button);
+    Press(step.button);
+    const std::vector<SoundLogEntry> log = Heard();
+    EXPECT_EQ(Count(log, step.sound), 1);
+    for (const SoundLogEntry& e : log)
+      if (e.name == step.sound) {
+        EXPECT_FLOAT_EQ(e.volume, 1.0f);
+      }
+    Frames(10);  // past the repeat limit
+  }
+}
+
 TEST_F(FlowSoundTest, AReviveSoundsAndItsGameOverSoundsAgain) {
   Play();
   gameManager()->EndPanelActivation();

@@ -10,10 +10,12 @@
 #include "engine/anim/animation.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_file.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/sprite_renderer.h"
 #include "progress/save_system.h"
+#include "sound/sfx.h"
 
 namespace orv {
 namespace {
@@ -120,6 +122,52 @@ TEST_F(SkinShopTest, TheChosenSkinDressesThePiecesOfTheRun) {
   auto* slice = centre->tempSlice->child(0)->GetComponent<SpriteRenderer>();
   EXPECT_EQ(slice->sprite.Shared(), s->skins[3].Shared());
   EXPECT_EQ(Slice::explosionColor, s->explosionParticleColors[3]);
+}
+
+// The shop as it sounds: each outcome of a tap on a skin button has its own effect.
+class SkinShopSoundTest : public SkinShopTest {
+ protected:
+  std::unique_ptr<AudioSystem> audio;  // goes before the engine
+
+  void SetUp() override {
+    SkinShopTest::SetUp();
+    Sfx::ResetState();
+    AudioOptions options;
+    options.offline = true;
+    audio = InstallAudio(engine, options);
+  }
+  void TearDown() override {
+    audio.reset();
+    Sfx::ResetState();
+    SkinShopTest::TearDown();
+  }
+  // The names of the sounds started since the last call.
+  std::vector<std::string> Heard() {
+    std::vector<std::string> names;
+    for (const SoundLogEntry& e : TakeSoundLog())
+      if (e.name.rfind("sfx_", 0) == 0) names.push_back(e.name);
+    return names;
+  }
+};
+
+TEST_F(SkinShopSoundTest, OwnedRefusedBoughtAndFreeSkinsEachSoundTheirEffect) {
+  Load();
+  SkinManager* s = shop();
+  ScoreManager* sm = FindObjectOfType<ScoreManager>();
+  s->requiredTokensToUnlock[4] = 0;
+  Heard();
+  using Names = std::vector<std::string>;
+  s->Skin1();  // owned
+  EXPECT_EQ(Heard(), Names{"sfx_skin_select"});
+  s->Skin2();  // locked, no tokens
+  EXPECT_EQ(Heard(), Names{"sfx_not_enough"});
+  sm->AddTokens(s->requiredTokensToUnlock[1], false);
+  s->Skin2();  // bought: the unlock sound only
+  EXPECT_EQ(Heard(), Names{"sfx_unlock"});
+  engine.Frame(0.1);  // past the repeat limit of the unlock sound
+  Heard();
+  s->Skin5();  // locked but free
+  EXPECT_EQ(Heard(), Names{"sfx_unlock"});
 }
 
 }  // namespace
