@@ -1,6 +1,8 @@
 #include "areas/areas.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/assets/resources.h"
 #include "progress/save_system.h"
@@ -54,9 +56,13 @@ void Areas::Unlock(int index) {
 
 int Areas::PointsBetween(int fromIndex, int toIndex) {
   const auto& list = All();
-  const int points = list.at(static_cast<std::size_t>(toIndex))->requiredScore -
-                     list.at(static_cast<std::size_t>(fromIndex))->requiredScore;
-  return std::max(1, points);
+  const auto n = static_cast<int>(list.size());
+  if (fromIndex < 0 || toIndex < 0 || fromIndex >= n || toIndex >= n)
+    return 1;  // callers pass valid ones
+  // In 64 bits, so extreme journey scores in content cannot overflow.
+  const std::int64_t points = std::int64_t{list[static_cast<std::size_t>(toIndex)]->requiredScore} -
+                              list[static_cast<std::size_t>(fromIndex)]->requiredScore;
+  return static_cast<int>(std::clamp<std::int64_t>(points, 1, std::numeric_limits<int>::max()));
 }
 
 bool Areas::Select(int index) {
