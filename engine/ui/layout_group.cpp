@@ -14,9 +14,7 @@ void LayoutGroup::Reflect(FieldList& f) {
   f.Add("paddingTop", paddingTop);
   f.Add("paddingBottom", paddingBottom);
   f.Add("spacing", spacing);
-  f.AddEnum("childAlignment", childAlignment,
-            {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-             "LowerLeft", "LowerCenter", "LowerRight"});
+  f.AddEnum("childAlignment", childAlignment, TextAnchorNames());
   f.Add("childForceExpandWidth", childForceExpandWidth);
   f.Add("childForceExpandHeight", childForceExpandHeight);
   f.Add("childControlWidth", childControlWidth);

@@ -67,9 +67,7 @@ void Text::Reflect(FieldList& f) {
   Graphic::Reflect(f);
   f.Add("text", text);
   f.Add("fontSize", fontSize);
-  f.AddEnum("alignment", alignment,
-            {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-             "LowerLeft", "LowerCenter", "LowerRight"});
+  f.AddEnum("alignment", alignment, TextAnchorNames());
   f.Add("bold", bold);
   f.Add("italic", italic);
   f.Add("richText", richText);

@@ -46,6 +46,14 @@ enum class TextAnchor {
   LowerRight,
 };
 
+// The anchors' names in enum order, as scene files write them.
+inline const std::vector<std::string>& TextAnchorNames() {
+  static const std::vector<std::string> names{"UpperLeft",  "UpperCenter",  "UpperRight",
+                                              "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                              "LowerLeft",  "LowerCenter",  "LowerRight"};
+  return names;
+}
+
 // The anchor as a pivot in y-up UI space: x = 0, .5, 1 by column; y = 1, .5, 0 by row.
 struct TextPivot {
   float x = 0;
