@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <sstream>
 #include <stdexcept>
 
 #include "app/command_line.h"
@@ -28,11 +27,30 @@ struct CommandError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Words separated by white space; a word in double quotes is one argument, spaces included
+// (`get "/Main Camera" Camera`). A quote left open is an error, not a guess.
 std::vector<std::string> Split(std::string_view line) {
   std::vector<std::string> out;
-  std::istringstream in{std::string(line)};
-  std::string word;
-  while (in >> word) out.push_back(word);
+  std::size_t i = 0;
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (i < line.size()) {
+    if (space(line[i])) {
+      ++i;
+      continue;
+    }
+    std::string word;
+    while (i < line.size() && !space(line[i])) {
+      if (line[i] != '"') {
+        word += line[i++];
+        continue;
+      }
+      const std::size_t close = line.find('"', i + 1);
+      if (close == std::string_view::npos) throw CommandError("a double quote is not closed");
+      word.append(line.substr(i + 1, close - i - 1));
+      i = close + 1;
+    }
+    out.push_back(std::move(word));
+  }
   return out;
 }
 
@@ -158,9 +176,12 @@ json Console::Get(const Args& args) {
   if (!c) throw CommandError(args[1] + " has no component " + type);
   json fields = ComponentToJson(*c);
   if (dot == std::string::npos) return json{{"component", fields}};
+  // A field name, else a name from the component's run-time state.
   const std::string field = spec.substr(dot + 1);
-  if (!fields.contains(field)) throw CommandError(type + " has no field " + field);
-  return json{{"value", fields[field]}};
+  if (field != "state" && fields.contains(field)) return json{{"value", fields[field]}};
+  if (fields.contains("state") && fields["state"].contains(field))
+    return json{{"value", fields["state"][field]}};
+  throw CommandError(type + " has no field " + field);
 }
 
 json Console::Find(const Args& args, bool byType) {

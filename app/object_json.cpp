@@ -10,7 +10,29 @@ using nlohmann::json;
 
 namespace {
 json Vec3(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
+
+json StateValueToJson(const StateValue& value) {
+  return std::visit(
+      [](const auto& v) -> json {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, glm::vec2>)
+          return json::array({v.x, v.y});
+        else if constexpr (std::is_same_v<V, std::vector<StateList>>) {
+          json out = json::array();
+          for (const StateList& item : v) out.push_back(StateToJson(item));
+          return out;
+        } else
+          return json(v);
+      },
+      value);
+}
 }  // namespace
+
+json StateToJson(const StateList& state) {
+  json out = json::object();
+  for (const StateEntry& e : state.entries) out[e.name] = StateValueToJson(e.value);
+  return out;
+}
 
 json ObjectToJson(const GameObject& object) {
   const Transform* t = object.transform();
@@ -37,6 +59,9 @@ json ComponentToJson(Component& component) {
   FieldList fields;
   component.Reflect(fields);
   for (const Field& f : fields.fields) out[f.name] = FieldToJson(f);
+  StateList state;
+  component.DescribeState(state);
+  if (!state.entries.empty()) out["state"] = StateToJson(state);
   return out;
 }
 

@@ -83,6 +83,8 @@ Canvas* AreaTheme::GameCanvas() {
 // ======================================================================== screen fitting
 
 // A resize during a warp waits for its end: the warp restores the camera size it started with.
+void AreaTheme::DescribeState(StateList& state) { state.Add("lastScreenSize", lastScreenSize); }
+
 void AreaTheme::Update() {
   if (Screen::width() == lastScreenSize.x && Screen::height() == lastScreenSize.y) return;
   if (SpaceFX::Warping) return;

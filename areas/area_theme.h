@@ -38,6 +38,7 @@ class AreaTheme : public Component {
 
   void Awake() override;
   void Update() override;
+  void DescribeState(StateList& state) override;
 
   // Applies an area's look: camera colour, background (a missing picture keeps the current one)
   // and tint, board and centre circle colours, and the area's music.

@@ -61,6 +61,14 @@ int Journey::PointsToNext(int score) const {
 
 // ======================================================================== next-area line
 
+void Journey::DescribeState(StateList& state) {
+  state.Add("startIndex", startIndex)
+      .Add("currentIndex", currentIndex)
+      .Add("pending", pending)
+      .Add("runAreaId", runAreaId)
+      .Add("nextIndex", NextIndex());
+}
+
 void Journey::Start() {
   gameManager = FindObjectOfType<GameManager>();
   scoreManager = FindObjectOfType<ScoreManager>();

@@ -41,6 +41,7 @@ class Journey : public Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void DescribeState(StateList& state) override;
 
   // Starts the journey afresh from the selected area.
   void Restart();

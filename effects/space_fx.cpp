@@ -53,6 +53,14 @@ void SpaceFX::Awake() {
 
 // ======================================================================== camera shake
 
+void SpaceFX::DescribeState(StateList& state) {
+  state.Add("Warping", Warping)
+      .Add("poolSize", PooledCount())
+      .Add("poolIdle", pool.size())
+      .Add("shakeStrength", shakeStrength)
+      .Add("cameraHome", glm::vec2(cameraHome));
+}
+
 void SpaceFX::Shake(float strength) { shakeStrength = std::max(shakeStrength, strength); }
 
 // After every frame's updates, in real time: the shake keeps settling while the game is paused.

@@ -74,6 +74,7 @@ class SpaceFX : public Component {
 
   void Awake() override;
   void LateUpdate() override;
+  void DescribeState(StateList& state) override;
 
   // Raises the shake to `strength` (world units) if it is lower; never lowers it.
   void Shake(float strength);

@@ -15,6 +15,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/color.h"
 #include "engine/core/ref.h"
+#include "engine/core/state_list.h"
 
 namespace orv {
 
@@ -188,6 +189,9 @@ class Reflectable {
  public:
   virtual ~Reflectable() = default;
   virtual void Reflect(FieldList&) {}
+  // Run-time state beyond the reflected fields, for tools; shown by the console's `get` under
+  // "state". Most types have none.
+  virtual void DescribeState(StateList&) {}
 };
 
 // Maps an object of the source tree to its copy (or returns it unchanged when outside the tree).

@@ -70,6 +70,25 @@ TEST(Console, GetShowsReflectedFieldsWithPathsForReferences) {
   EXPECT_EQ(json::parse(r.lines[3])["paths"], json::array({"/Board/MainCircle"}));
 }
 
+TEST(Console, QuotedPathsHoldSpacesAndGetShowsRunTimeState) {
+  const ProcessResult r = RunGame("--headless --console --prefs /dev/null/none",
+                                  "frames 2\nget \"/Main Camera\" Camera\n"
+                                  "get /AreaTheme Journey\nget /AreaTheme SpaceFX.Warping\n"
+                                  "get /AreaTheme AreaTheme.lastScreenSize\n"
+                                  "get \"/Main Camera\nquit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  ASSERT_EQ(r.lines.size(), 7u);
+  EXPECT_EQ(json::parse(r.lines[1])["component"]["type"], "Camera") << r.lines[1];
+  const json journey = json::parse(r.lines[2])["component"]["state"];
+  EXPECT_EQ(journey["startIndex"], 0) << r.lines[2];
+  EXPECT_EQ(journey["currentIndex"], 0);
+  EXPECT_EQ(journey["pending"], false);
+  EXPECT_EQ(json::parse(r.lines[3])["value"], false) << r.lines[3];
+  EXPECT_EQ(json::parse(r.lines[4])["value"], json::array({540.0, 960.0})) << r.lines[4];
+  // A quote left open is refused, not guessed at.
+  EXPECT_FALSE(json::parse(r.lines[5])["ok"].get<bool>()) << r.lines[5];
+}
+
 TEST(Startup, WithoutADisplayThePlayCommandSaysSoAndHowToRunHeadless) {
   const ProcessResult r = RunGame("", "", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_EQ(r.exitCode, 1);
