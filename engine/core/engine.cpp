@@ -287,10 +287,6 @@ void Engine::TickRoutines() {
         ready = time_.time >= w.until;
         break;
       case RoutineWait::Kind::Real:
-        if (!w.armed) {
-          w.armed = true;
-          w.until = time_.realtimeSinceStartup + w.duration;
-        }
         ready = time_.realtimeSinceStartup >= w.until;
         break;
     }

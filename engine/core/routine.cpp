@@ -21,8 +21,9 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(Second
 }
 
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(RealSeconds s) {
+  // The deadline counts from now, when the routine starts waiting, as scaled waits do.
   RoutineWait w{RoutineWait::Kind::Real};
-  w.duration = s.seconds;
+  w.until = Engine::Current()->time().realtimeSinceStartup + s.seconds;
   return WaitAwaiter{this, w};
 }
 

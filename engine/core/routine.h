@@ -2,7 +2,7 @@
 // Component::StartRoutine; inside it:
 //   co_await NextFrame();        // resumes in the next frame's routine phase
 //   co_await Seconds(0.75f);     // scaled time: resumes at the first frame with time >= start + s
-//   co_await RealSeconds(1.2f);  // real time: the deadline is fixed when first polled
+//   co_await RealSeconds(1.2f);  // real time: the first frame with realtime >= start + s
 //   co_await OtherRoutine();     // runs a nested routine to its end
 // A routine ends with its owner's object; its frame (and locals) are destroyed then.
 #pragma once
@@ -24,10 +24,8 @@ struct RealSeconds {
 
 struct RoutineWait {
   enum class Kind { None, Frame, Scaled, Real } kind = Kind::None;
-  double until = 0;    // deadline on the relevant clock
-  float duration = 0;  // for real-time waits, before the deadline is fixed
-  bool armed = false;  // real-time deadline fixed
-  long frame = 0;      // frame in which the wait was issued
+  double until = 0;  // deadline on the relevant clock
+  long frame = 0;    // frame in which the wait was issued
 };
 
 class Routine {

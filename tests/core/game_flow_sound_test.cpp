@@ -80,10 +80,10 @@ TEST_F(FlowSoundTest, TheRecordSoundFollowsTheEndPanelByItsDelayInRealTime) {
   auto e =
       std::find_if(log.begin(), log.end(), [](const auto& x) { return x.name == Sfx::NewRecord; });
   ASSERT_NE(e, log.end());
-  // The engine fixes a real-time deadline when it first polls the wait, in the frame after the
-  // one that issued it; so the sound comes with the frame that reaches the delay, or the next.
+  // The wait counts from the end panel's frame, so the sound comes with the first frame that
+  // reaches the delay (one frame of slack for the clock's rounding), never two frames late.
   EXPECT_GE(e->time - shown, GameManager::RecordSoundDelay - 1e-6);
-  EXPECT_LT(e->time - shown, GameManager::RecordSoundDelay + 2.0 / 60 + 1e-6);
+  EXPECT_LT(e->time - shown, GameManager::RecordSoundDelay + 1.0 / 60 + 1e-6);
   EXPECT_FLOAT_EQ(e->volume, 1.0f);
   EXPECT_FLOAT_EQ(e->pitch, 1.0f);
 }

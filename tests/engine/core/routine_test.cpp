@@ -70,12 +70,12 @@ TEST(Routines, ScaledWaitResumesAtFirstFrameWithTimeReached) {
   EXPECT_EQ(s->log, (std::vector<std::string>{"begin", "scaled@2"}));
 }
 
-TEST(Routines, RealWaitFixesItsDeadlineWhenFirstPolled) {
+TEST(Routines, RealWaitCountsFromTheMomentItStartsWaiting) {
   EngineFixture f;
   auto* s = GameObject::Create("S")->AddComponent<Sequencer>();
-  s->StartRoutine(s->Real(1.0f));  // first polled in frame 0, at realtime 0.25
-  f.Frames(6, 0.25);               // deadline 1.25: reached in frame 4
-  EXPECT_EQ(s->log, (std::vector<std::string>{"real@4"}));
+  s->StartRoutine(s->Real(1.0f));  // waits from realtime 0
+  f.Frames(6, 0.25);               // deadline 1.0: reached in frame 3, not a poll later
+  EXPECT_EQ(s->log, (std::vector<std::string>{"real@3"}));
 }
 
 TEST(Routines, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
