@@ -1,5 +1,7 @@
 #include "core/score_manager.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "areas/areas.h"
@@ -22,6 +24,13 @@ void TellJourney(int score) {
   if (Journey* journey = Journey::Instance()) journey->OnScoreChanged(score);
 }
 
+// Sums are taken in 64 bits and held at the 32-bit limits, so a huge balance or score stays huge
+// instead of wrapping round.
+int Saturate(long long sum) {
+  return static_cast<int>(
+      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 void ScoreManager::Reflect(FieldList& f) {
@@ -31,6 +40,8 @@ void ScoreManager::Reflect(FieldList& f) {
   f.Add("tokenTextAnim", tokenTextAnim);
   f.Add("score", score);
 }
+
+void ScoreManager::DescribeState(StateList& state) { state.Add("tokens", SaveSystem::Tokens()); }
 
 void ScoreManager::Start() {
   scoreTextAnim = AnimationOf(scoreText.Get());
@@ -45,7 +56,8 @@ bool ScoreManager::GameIsOver() const {
 
 void ScoreManager::IncrementScore(int value, bool playSound) {
   if (!GameIsOver()) {
-    score += value * Areas::Current().scoreMultiplier;
+    score = Saturate(static_cast<long long>(score) +
+                     static_cast<long long>(value) * Areas::Current().scoreMultiplier);
     if (scoreText) scoreText->text = std::to_string(score);
     TellJourney(score);
   }
@@ -59,7 +71,7 @@ void ScoreManager::IncrementToken(int countOfToken) {
 }
 
 void ScoreManager::AddTokens(int countOfToken, bool playSound) {
-  SaveSystem::SetTokens(SaveSystem::Tokens() + countOfToken);
+  SaveSystem::SetTokens(Saturate(static_cast<long long>(SaveSystem::Tokens()) + countOfToken));
   RefreshTokens();
   if (tokenTextAnim) tokenTextAnim->Play();
   if (playSound)
@@ -67,7 +79,7 @@ void ScoreManager::AddTokens(int countOfToken, bool playSound) {
 }
 
 void ScoreManager::DecrementToken(int decreaseValue) {
-  SaveSystem::SetTokens(SaveSystem::Tokens() - decreaseValue);
+  SaveSystem::SetTokens(Saturate(static_cast<long long>(SaveSystem::Tokens()) - decreaseValue));
   RefreshTokens();
 }
 

@@ -24,6 +24,7 @@ class ScoreManager : public Component {
   int score = 0;                 // the run's score; 0 when the scene loads
 
   void Reflect(FieldList& f) override;
+  void DescribeState(StateList& state) override;
   void Start() override;
 
   // The scene's game manager says the run is over (read on every call).

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -284,6 +285,24 @@ TEST_F(GameFlowTest, SpendingMoreTokensThanThereAreLeavesNone) {
   scoreManager()->DecrementToken(5);
   EXPECT_EQ(SaveSystem::Tokens(), 0);
   EXPECT_EQ(Label(TokenLabel)->text, "0");
+}
+
+TEST_F(GameFlowTest, SumsNearThe32BitLimitHoldAtTheLimitInsteadOfWrapping) {
+  constexpr int Max = std::numeric_limits<int>::max();
+  SaveSystem::SetTokens(Max - 1);
+  Play();
+  scoreManager()->AddTokens(3, false);  // one completion's tokens and then some
+  EXPECT_EQ(SaveSystem::Tokens(), Max);
+  EXPECT_EQ(Label(TokenLabel)->text, std::to_string(Max));
+  scoreManager()->DecrementToken(-5);  // a negative price never wraps either
+  EXPECT_EQ(SaveSystem::Tokens(), Max);
+
+  Areas::Current().scoreMultiplier = 3;
+  scoreManager()->score = Max - 2;
+  scoreManager()->IncrementScore(Max, false);  // the product overflows on its own too
+  Areas::Current().scoreMultiplier = 1;
+  EXPECT_EQ(scoreManager()->score, Max);
+  EXPECT_EQ(Label(ScoreLabel)->text, std::to_string(Max));
 }
 
 // ---------------------------------------------------------------- best score
