@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/routine_cursor.h"
 #include "engine/core/transform.h"
@@ -28,13 +29,21 @@ struct Engine::RoutineEntry {
   bool cancelled = false;
 };
 
-Engine::Engine() : previous_(current) { current = this; }
+Engine::Engine() : previous_(current) {
+  MarkMainThread();
+  current = this;
+}
 
 Engine::~Engine() {
+  // Posts from worker threads stop here: nothing queued can reach the objects freed below.
+  mainQueue_->Shutdown();
   DestroyAll();
   for (auto& r : routines_)
     if (r->root) r->root.destroy();
   routines_.clear();
+  // Engines nest (tests build one inside another's lifetime); they must end in reverse order,
+  // or the current engine would be left pointing at a freed one.
+  ORV_ASSERT(current == this, "engines must end in reverse order of creation");
   current = previous_;
 }
 
@@ -47,7 +56,14 @@ int Engine::AddScene(std::string name, SceneBuilder builder) {
   return static_cast<int>(scenes_.size()) - 1;
 }
 
+const std::string& Engine::SceneName(int index) const {
+  static const std::string none;
+  ORV_ASSERT(index >= 0 && index < SceneCount(), "scene build index out of range", none);
+  return scenes_[static_cast<std::size_t>(index)].name;
+}
+
 void Engine::LoadScene(int index) {
+  ORV_MAIN_THREAD_ONLY();
   if (index < 0 || index >= SceneCount()) {
     Log::Warning("scene: no scene with build index " + std::to_string(index));
     return;
@@ -56,11 +72,13 @@ void Engine::LoadScene(int index) {
 }
 
 void Engine::LoadSceneNow(int index) {
+  ORV_MAIN_THREAD_ONLY();
   LoadScene(index);
   if (pendingScene_ >= 0) DoLoadScene(std::exchange(pendingScene_, -1));
 }
 
 void Engine::DoLoadScene(int index) {
+  ORV_ASSERT(index >= 0 && index < SceneCount(), "scene build index out of range");
   if (!processHooksRan_) {
     processHooksRan_ = true;
     for (auto& hook : ProcessHooks()) hook();
@@ -92,6 +110,7 @@ void Engine::AddSceneLoadedHandler(std::function<void(int)> handler) {
 }
 
 GameObject* Engine::FindPath(std::string_view path, bool includeInactive) const {
+  ORV_MAIN_THREAD_ONLY();
   if (GameObject* go = GameObject::FindInRoots(sceneRoots_.roots, path, includeInactive)) return go;
   return GameObject::FindInRoots(persistentRoots_.roots, path, includeInactive);
 }
@@ -122,6 +141,7 @@ void Engine::Frame(double realDelta) {
   inFrame_ = true;
   time_.Advance(realDelta);
   RunHooks(FramePhase::Input);
+  mainQueue_->Drain();
 
   CollectComponents();
   for (std::size_t i = 0; i < frameList_.size(); ++i) {

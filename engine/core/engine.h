@@ -5,16 +5,19 @@
 // Frame order (Engine::Frame), written down once:
 //   1. clocks advance (scaled time = min(real, maximumDeltaTime) × timeScale)
 //   2. Input hooks: world taps reach OnTap (before any Update)
-//   3. Start for every enabled component of an active object not yet started, then Update
+//   3. main-thread queue: actions posted from any thread (mainThreadQueue()) since the last
+//      drain run here, in posting order, each once; actions posted during the drain run next frame
+//   4. Start for every enabled component of an active object not yet started, then Update
 //      (components created during this phase start next frame)
-//   4. frame routines resume (a wait never completes in the frame it was issued)
-//   5. LateUpdate
-//   6. deferred destroys that are due (OnDisable, OnDestroy, routines end, memory freed)
-//   7. a requested scene load: scene objects destroyed, the new scene built, creation steps
+//   5. frame routines resume (a wait never completes in the frame it was issued)
+//   6. LateUpdate
+//   7. deferred destroys that are due (OnDisable, OnDestroy, routines end, memory freed)
+//   8. a requested scene load: scene objects destroyed, the new scene built, creation steps
 //      (Awake, OnEnable) run, then the scene-loaded handlers; Starts come before the next Update
-//   8. PreRender hooks (canvas scaler, layout), then Render hooks
-// Changing the tree while it is walked is safe: destroys are deferred to step 6, new objects
-// join the walk next frame.
+//   9. PreRender hooks (canvas scaler, layout), then Render hooks
+// Changing the tree while it is walked is safe: destroys are deferred to step 7, new objects
+// join the walk next frame. Everything here runs on the main thread (the thread that created the
+// engine); only the main-thread queue and the log's writers take calls from other threads.
 #pragma once
 
 #include <functional>
@@ -24,6 +27,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/main_thread.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
@@ -45,13 +50,13 @@ class Engine {
 
   TimeState& time() { return time_; }
   RandomGenerator& random() { return random_; }
+  // Shared with worker threads that post; shut down (posts refused) when the engine ends.
+  const std::shared_ptr<MainThreadQueue>& mainThreadQueue() const { return mainQueue_; }
 
   // ---- scenes ----
   int AddScene(std::string name, SceneBuilder builder);  // returns the build index
   int SceneCount() const { return static_cast<int>(scenes_.size()); }
-  const std::string& SceneName(int index) const {
-    return scenes_[static_cast<std::size_t>(index)].name;
-  }
+  const std::string& SceneName(int index) const;
   void LoadScene(int index);     // takes effect at the end of the frame
   void LoadSceneNow(int index);  // at start-up, before the first frame
   int activeSceneIndex() const { return activeScene_; }
@@ -71,6 +76,7 @@ class Engine {
   // Depth-first over the scene, then the survivors: parents before children, in sibling order.
   template <class F>
   void ForEachObject(F&& visit, bool includeInactive = false) {
+    ORV_MAIN_THREAD_ONLY();
     for (RootList* list : {&sceneRoots_, &persistentRoots_})
       for (std::size_t i = 0; i < list->roots.size(); ++i)
         VisitTree(list->roots[i].get(), visit, includeInactive);
@@ -129,6 +135,7 @@ class Engine {
   bool compacting_ = false;
   std::vector<Routine::Handle> deadScratch_;
   bool inFrame_ = false;
+  std::shared_ptr<MainThreadQueue> mainQueue_ = std::make_shared<MainThreadQueue>();
   Engine* previous_ = nullptr;
 };
 

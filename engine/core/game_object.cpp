@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/assert.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -69,7 +70,13 @@ void GameObject::SetActive(bool active) {
 }
 
 Transform* GameObject::transform() const {
+  ORV_ASSERT(!components_.empty(), "an object always holds its transform", nullptr);
   return static_cast<Transform*>(components_.front().get());
+}
+
+GameObject* GameObject::child(int index) const {
+  ORV_ASSERT(index >= 0 && index < childCount(), "child index out of range", nullptr);
+  return children_[static_cast<std::size_t>(index)].get();
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
@@ -180,8 +187,10 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+  ORV_ASSERT(parent_ || rootList_, "a detached object has no owner to leave", nullptr);
   auto& list = parent_ ? parent_->children_ : rootList_->roots;
   auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
+  ORV_ASSERT(it != list.end(), "an object is missing from its owner's list", nullptr);
   std::unique_ptr<GameObject> owned = std::move(*it);
   list.erase(it);
   parent_ = nullptr;
@@ -230,7 +239,8 @@ void GameObject::NotifyActivation(bool nowActive) {
 void GameObject::DestroyComponentNow(Component* component) {
   auto it = std::find_if(components_.begin(), components_.end(),
                          [component](auto& p) { return p.get() == component; });
-  if (it == components_.end() || it == components_.begin()) return;  // the transform stays
+  ORV_ASSERT(it != components_.end(), "the component is not on this object");
+  ORV_ASSERT(it != components_.begin(), "the transform is never destroyed alone");
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);
 }

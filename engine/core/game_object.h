@@ -72,7 +72,7 @@ class GameObject final : public Object {
 
   // Children (the transform's children), in sibling order.
   int childCount() const { return static_cast<int>(children_.size()); }
-  GameObject* child(int index) const { return children_[static_cast<std::size_t>(index)].get(); }
+  GameObject* child(int index) const;
   GameObject* parent() const { return parent_; }
 
   // "/Board/Circle1" from the root of its list; "[k]" marks the k-th of equal names.

@@ -1,6 +1,6 @@
 // Log: the engine's message log. Warnings carry a module prefix ("prefs: ...", "content: ...").
 // Every warning goes to stderr and is kept until the console's `log` command takes it.
-// Main thread only.
+// Info, Warning and Error may be called from any thread; TakeLines belongs to the main thread.
 #pragma once
 
 #include <string>

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/main_thread.h"
+
 namespace orv {
 namespace {
 
@@ -48,6 +50,7 @@ Object::~Object() {
 }
 
 Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
+  ORV_MAIN_THREAD_ONLY();
   Registry& r = TheRegistry();
   if (slot == 0 || slot >= r.slots.size()) return nullptr;
   const SlotEntry& e = r.slots[slot];
