@@ -16,6 +16,10 @@ void InputQueue::PushMove(glm::vec2 position, int pointerId) {
   Push({PointerPhase::Move, pointerId, position});
 }
 
+void InputQueue::PushWheel(glm::vec2 position, glm::vec2 steps) {
+  Push({PointerPhase::Wheel, PointerEvent::MousePointer, position, steps});
+}
+
 void InputQueue::PushTap(glm::vec2 position, int pointerId) {
   PushDown(position, pointerId);
   PushUp(position, pointerId);

@@ -19,6 +19,8 @@ class InputQueue {
   void PushDown(glm::vec2 position, int pointerId = PointerEvent::MousePointer);
   void PushUp(glm::vec2 position, int pointerId = PointerEvent::MousePointer);
   void PushMove(glm::vec2 position, int pointerId = PointerEvent::MousePointer);
+  // A mouse-wheel step with the pointer at `position`.
+  void PushWheel(glm::vec2 position, glm::vec2 steps);
   // A press and a release at the same point, delivered in the same frame.
   void PushTap(glm::vec2 position, int pointerId = PointerEvent::InjectedPointer);
 

@@ -48,13 +48,24 @@ void SdlEventPump::Handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      mouse_ = FromWindowPoint(event.button.x, event.button.y);
       queue_.Push({event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                   PointerEvent::MousePointer, FromWindowPoint(event.button.x, event.button.y)});
+                   PointerEvent::MousePointer, mouse_});
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-      queue_.PushMove(FromWindowPoint(event.motion.x, event.motion.y), PointerEvent::MousePointer);
+      mouse_ = FromWindowPoint(event.motion.x, event.motion.y);
+      queue_.PushMove(mouse_, PointerEvent::MousePointer);
       break;
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      // "Flipped" devices report natural scrolling inverted; undo it so y > 0 is always away.
+      const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      const glm::vec2 steps{static_cast<float>(event.wheel.x) * sign,
+                            static_cast<float>(event.wheel.y) * sign};
+      if (steps != glm::vec2(0)) queue_.PushWheel(mouse_, steps);
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {

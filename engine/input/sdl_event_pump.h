@@ -1,4 +1,4 @@
-// SdlEventPump: drains SDL's event queue once a frame. Mouse buttons and motion, and touches
+// SdlEventPump: drains SDL's event queue once a frame. Mouse buttons, motion and wheel, and touches
 // (normalised by SDL: scaled here to the output), become PointerEvents in engine pixels
 // (y_engine = screenHeight − y_sdl); a window resize updates the backend and so Screen; a quit
 // request raises a flag the app's loop reads. Mouse events SDL synthesises from touches are
@@ -37,6 +37,7 @@ class SdlEventPump {
   bool quit_ = false;
   std::int64_t fingers_[MaxFingers] = {};
   bool fingerUsed_[MaxFingers] = {};
+  glm::vec2 mouse_{0, 0};  // the mouse's last position, where wheel steps apply
 };
 
 }  // namespace orv

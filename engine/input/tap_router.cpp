@@ -79,6 +79,9 @@ void TapRouter::ProcessInput() {
       case PointerPhase::Move:
         if (ui_) ui_->OnPointerMove(e.position, e.pointerId);
         break;
+      case PointerPhase::Wheel:
+        if (ui_) ui_->OnWheel(e.position, e.wheel);
+        break;
     }
   }
   queue_.Consume(count);

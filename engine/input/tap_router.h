@@ -4,7 +4,7 @@
 // the main camera), and every enabled component of that object gets OnTap() once for it.
 // Topmost: the highest SpriteRenderer sorting order on the object or its children (objects
 // without one rank lowest), then the nearest z, then the later object in scene order.
-// Releases and moves go to the UI only. A miss does nothing.
+// Releases, moves and wheel steps go to the UI only. A miss does nothing.
 //
 // Injected taps (TapAt, TapObject) are queued like a finger's and handled in the next Input
 // phase. InstallTapRouter gives the engine a router it owns; the queue must outlive the engine.

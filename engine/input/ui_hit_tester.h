@@ -15,6 +15,11 @@ class UiHitTester {
   virtual bool OnPointerDown(glm::vec2 position, int pointerId) = 0;
   virtual void OnPointerUp(glm::vec2 position, int pointerId) = 0;
   virtual void OnPointerMove(glm::vec2 position, int pointerId) = 0;
+  // A mouse-wheel step over `position`; the world never sees wheels.
+  virtual void OnWheel(glm::vec2 position, glm::vec2 steps) {
+    (void)position;
+    (void)steps;
+  }
 };
 
 }  // namespace orv

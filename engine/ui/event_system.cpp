@@ -89,6 +89,14 @@ void EventSystem::OnPointerMove(glm::vec2 position, int pointerId) {
   }
 }
 
+void EventSystem::OnWheel(glm::vec2 position, glm::vec2 steps) {
+  ui_.Refresh();
+  Graphic* hit = ui_.Raycast(position);
+  if (!hit) return;
+  if (auto* h = dynamic_cast<UiScrollHandler*>(FindHandler<UiScrollHandler>(hit->gameObject())))
+    h->OnScroll(steps);
+}
+
 void EventSystem::OnPointerUp(glm::vec2 position, int pointerId) {
   PointerState* s = Find(pointerId, false);
   if (!s || !s->down) return;

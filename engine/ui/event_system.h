@@ -4,7 +4,8 @@
 // (a panel's contents, the board) sees it. The press then bubbles up the tree to the first
 // UiPointerHandler (a button) and the first UiDragHandler (a scroll view). Moving 10 pixels or
 // more starts a drag on the drag handler and cancels the press; releasing over the same pointer
-// handler that was pressed, with no drag, is a click. Each pointer is tracked on its own.
+// handler that was pressed, with no drag, is a click. Each pointer is tracked on its own. A wheel
+// step goes to the first UiScrollHandler up from the topmost graphic under the mouse.
 #pragma once
 
 #include <array>
@@ -30,6 +31,7 @@ class EventSystem final : public UiHitTester {
   bool OnPointerDown(glm::vec2 position, int pointerId) override;
   void OnPointerUp(glm::vec2 position, int pointerId) override;
   void OnPointerMove(glm::vec2 position, int pointerId) override;
+  void OnWheel(glm::vec2 position, glm::vec2 steps) override;
 
   // The component that would take a press at `position` (the first pointer handler up from the
   // topmost graphic there), or null.

@@ -26,7 +26,7 @@ float RubberDelta(float overStretching, float viewSize);
 // Critically damped approach of `current` to `target`; never overshoots the target.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
 
-class ScrollView : public Component, public UiDragHandler {
+class ScrollView : public Component, public UiDragHandler, public UiScrollHandler {
   ORV_COMPONENT(ScrollView)
 
  public:
@@ -48,8 +48,8 @@ class ScrollView : public Component, public UiDragHandler {
   void OnBeginDrag(const UiPointer& p) override;
   void OnDrag(const UiPointer& p) override;
   void OnEndDrag(const UiPointer& p) override;
-  // A mouse wheel step (dx, dy in wheel units).
-  void OnScroll(glm::vec2 delta);
+  // A mouse wheel step (dx, dy in wheel units; dy > 0 shows what lies above).
+  void OnScroll(glm::vec2 delta) override;
 
   glm::vec2 velocity() const { return velocity_; }
   void SetVelocity(glm::vec2 v) { velocity_ = v; }

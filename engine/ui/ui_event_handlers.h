@@ -1,7 +1,7 @@
 // Interfaces a UI component implements to receive pointer events from the EventSystem. A press
 // goes to the first component up the tree from the graphic under the finger that implements
 // UiPointerHandler (so a label inside a button routes to the button); a drag to the first
-// UiDragHandler up the tree (a scroll view).
+// UiDragHandler up the tree (a scroll view); a wheel step to the first UiScrollHandler.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -36,6 +36,14 @@ class UiDragHandler {
   virtual void OnBeginDrag(const UiPointer&) {}
   virtual void OnDrag(const UiPointer&) {}
   virtual void OnEndDrag(const UiPointer&) {}
+};
+
+// Mouse-wheel steps over the first UiScrollHandler up the tree from the graphic under the mouse.
+class UiScrollHandler {
+ public:
+  virtual ~UiScrollHandler() = default;
+  // (dx, dy) in wheel steps; dy > 0 rolls away from the player (towards the top of a list).
+  virtual void OnScroll(glm::vec2 steps) = 0;
 };
 
 }  // namespace orv

@@ -89,5 +89,30 @@ TEST_F(Pump, QuitFromTheEventQueueRaisesTheFlag) {
   EXPECT_FALSE(pump->quitRequested());
 }
 
+TEST_F(Pump, WheelStepsApplyWhereTheMouseLastWasWithNaturalScrollingUndone) {
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 50;
+  motion.motion.y = 100;
+  pump->Handle(motion);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 1;
+  pump->Handle(wheel);
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  pump->Handle(wheel);
+  wheel.wheel.y = 0;  // no step at all: nothing queued
+  pump->Handle(wheel);
+  ASSERT_EQ(queue.size(), 3u);
+  for (std::size_t i : {1u, 2u}) {
+    const PointerEvent& e = queue.events()[i];
+    EXPECT_EQ(e.phase, PointerPhase::Wheel);
+    EXPECT_FLOAT_EQ(e.position.x, 50);
+    EXPECT_FLOAT_EQ(e.position.y, 300);
+  }
+  EXPECT_FLOAT_EQ(queue.events()[1].wheel.y, 1);
+  EXPECT_FLOAT_EQ(queue.events()[2].wheel.y, -1);
+}
+
 }  // namespace
 }  // namespace orv::test

@@ -206,6 +206,24 @@ TEST(UiRouting, DraggingMovesTheContent) {
   EXPECT_FALSE(f.scroll->dragging());
 }
 
+TEST(UiRouting, TheWheelScrollsTheViewUnderTheMouseByItsSensitivityAndSpringsBack) {
+  ScrollFixture f;
+  RectTransform* content = f.scroll->content.Get();
+  f.scroll->scrollSensitivity = 30;
+  f.queue.PushWheel({270, 480}, {0, -2});  // two steps towards the player: further down the list
+  f.Frame();
+  EXPECT_NEAR(content->anchoredPosition().y, 60, 0.5f);
+  f.queue.PushWheel({20, 20}, {0, -2});  // outside the view: nothing scrolls
+  f.Frame();
+  EXPECT_NEAR(content->anchoredPosition().y, 60, 0.5f);
+  f.queue.PushWheel({270, 480}, {0, 5});  // past the top: elastic, back within a second
+  f.Frame();
+  EXPECT_LT(content->anchoredPosition().y, 0);
+  f.Frames(60);
+  EXPECT_NEAR(content->anchoredPosition().y, 0, 0.05f);
+  EXPECT_EQ(f.clicks, 0);
+}
+
 TEST(UiClickObject, ClicksLikeAFingerAndSaysWhyNot) {
   RoutingFixture f;
   int clicks = 0;
