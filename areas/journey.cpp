@@ -14,6 +14,7 @@
 #include "effects/space_fx.h"
 #include "engine/core/engine.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_build.h"
 
 namespace orv {
 
@@ -79,21 +80,18 @@ void Journey::BuildLine() {
   GameManager* gm = gameManager.Get();
   Text* score = gm ? gm->scoreText.Get() : nullptr;
   if (!score) return;
+  // Right under the score label, hanging from the label's bottom edge; 420 × 34 whatever the
+  // score label's anchors.
   RectTransform* scoreRect = score->rectTransform();
-  GameObject* go = GameObject::Create("NextArea");
-  RectTransform* rt = EnsureRectTransform(go);
-  rt->SetParent(score->transform()->parent(), false);
-  rt->SetAnchorMin(scoreRect->anchorMin());
-  rt->SetAnchorMax(scoreRect->anchorMax());
-  rt->SetPivot({0.5f, 1});
-  rt->SetSizeWithCurrentAnchors(RectAxis::Horizontal, 420);
-  rt->SetSizeWithCurrentAnchors(RectAxis::Vertical, 34);
-  rt->SetAnchoredPosition(scoreRect->anchoredPosition() -
-                          glm::vec2(0, scoreRect->rect().height() * 0.5f));
-  auto* label = go->AddComponent<Text>();
-  label->fontSize = 19;
-  label->alignment = TextAnchor::MiddleCenter;
-  label->raycastTarget = false;
+  Text* label = MakeLabel(
+      "NextArea", score->transform()->parent(),
+      {.anchorMin = scoreRect->anchorMin(),
+       .anchorMax = scoreRect->anchorMax(),
+       .pivot = {0.5f, 1},
+       .position = scoreRect->anchoredPosition() - glm::vec2(0, scoreRect->rect().height() * 0.5f)},
+      {.fontSize = 19, .alignment = TextAnchor::MiddleCenter});
+  label->rectTransform()->SetSizeWithCurrentAnchors(RectAxis::Horizontal, 420);
+  label->rectTransform()->SetSizeWithCurrentAnchors(RectAxis::Vertical, 34);
   label->SetEnabled(false);
   hud = label;
   line_.reserve(128);

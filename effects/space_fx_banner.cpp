@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_build.h"
 #include "sound/sfx.h"
 
 namespace orv {
@@ -29,27 +30,20 @@ void ApplyBannerLook(RectTransform* root, CanvasGroup* group, float t) {
 
 Text* SpaceFX::BannerText(Transform* parent, std::string_view text, float size, glm::vec2 position,
                           Color color) {
-  GameObject* go = GameObject::Create("Text", parent);
-  RectTransform* rt = EnsureRectTransform(go);
-  rt->SetSizeDelta({600, 80});
-  rt->SetAnchoredPosition(position);
-  auto* label = go->AddComponent<Text>();
-  label->text = std::string(text);
-  label->fontSize = static_cast<int>(size);
-  label->alignment = TextAnchor::MiddleCenter;
-  label->color = color;
-  label->raycastTarget = false;
-  return label;
+  return MakeLabel("Text", parent, {.position = position, .size = {600, 80}},
+                   {.text = std::string(text),
+                    .fontSize = static_cast<int>(size),
+                    .alignment = TextAnchor::MiddleCenter,
+                    .color = color});
 }
 
 Routine SpaceFX::Banner(Ref<Canvas> canvas, std::shared_ptr<const AreaData> area) {
   if (!canvas || !area) co_return;
-  GameObject* go = GameObject::Create("AreaBanner", canvas->transform());
+  RectTransform* root =
+      MakeRect("AreaBanner", canvas->transform(),
+               {.anchorMin = {0.5f, 0.62f}, .anchorMax = {0.5f, 0.62f}, .size = {500, 160}});
+  GameObject* go = root->gameObject();
   Ref<GameObject> banner = go;
-  RectTransform* root = EnsureRectTransform(go);
-  root->SetAnchorMin({0.5f, 0.62f});
-  root->SetAnchorMax({0.5f, 0.62f});
-  root->SetSizeDelta({500, 160});
   auto* group = go->AddComponent<CanvasGroup>();
   group->blocksRaycasts = false;
 

@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_build.h"
 #include "engine/ui/ui_image.h"
 #include "sound/sfx.h"
 
@@ -55,16 +56,8 @@ glm::vec3 SpaceFX::CoverScale(const Sprite* sprite) const {
 
 UiImage* SpaceFX::CreateOverlay(Canvas* canvas) {
   if (!canvas) return nullptr;
-  GameObject* go = GameObject::Create("Flash", canvas->transform());
-  RectTransform* rt = EnsureRectTransform(go);
-  rt->SetAnchorMin({0, 0});
-  rt->SetAnchorMax({1, 1});
-  rt->SetOffsetMin({0, 0});
-  rt->SetOffsetMax({0, 0});
-  auto* image = go->AddComponent<UiImage>();
-  image->color = Color(1, 1, 1, 0);
-  image->raycastTarget = true;  // while it exists, no tap reaches the UI beneath
-  return image;
+  // A tap target while it exists, so no tap reaches the UI beneath.
+  return MakeImage("Flash", canvas->transform(), FillParent, {.color = Color(1, 1, 1, 0)});
 }
 
 Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::function<void()> onSwap,
