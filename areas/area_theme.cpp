@@ -7,7 +7,7 @@
 #include "areas/area_selector_ui.h"
 #include "areas/areas.h"
 #include "areas/journey.h"
-#include "areas/upper_invariant.h"
+#include "areas/title_text.h"
 #include "core/game_manager.h"
 #include "effects/space_fx.h"
 #include "engine/assets/resources.h"
@@ -19,7 +19,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_build.h"
 #include "sound/audio_manager.h"
 
 namespace orv {
@@ -32,13 +32,6 @@ namespace {
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
-}
-
-std::string_view Trim(std::string_view s) {
-  constexpr std::string_view Space = " \t\n\r\f\v";
-  const std::size_t first = s.find_first_not_of(Space);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(Space) - first + 1);
 }
 
 SpriteRenderer* Background() {
@@ -160,8 +153,7 @@ void AreaTheme::ReplaceTitleWithLogo() {
       [&](GameObject* go) {
         for (auto& c : go->components()) {
           auto* label = dynamic_cast<Text*>(c.get());
-          if (!label || label->text.empty()) continue;
-          if (ToUpperInvariant(Trim(label->text)) == TitleText) titles.push_back(label);
+          if (label && IsTitleText(label->text)) titles.push_back(label);
         }
       },
       true);
@@ -173,19 +165,12 @@ void AreaTheme::ReplaceTitleWithLogo() {
     if (parentLabel && std::find(titles.begin(), titles.end(), parentLabel) != titles.end())
       continue;
 
-    GameObject* go = GameObject::Create("Logo", label->transform());
-    RectTransform* rt = EnsureRectTransform(go);
-    rt->SetAnchorMin({0.5f, 0.5f});
-    rt->SetAnchorMax({0.5f, 0.5f});
     const RectTransform* labelRect = label->rectTransform();
     const float width = std::max(labelRect ? labelRect->rect().width() : 0.0f, 300.0f) * 0.95f;
-    rt->SetSizeDelta(
-        {width, width * static_cast<float>(logo->height()) / static_cast<float>(logo->width())});
-    rt->SetAnchoredPosition({0, 0});
-    auto* image = go->AddComponent<UiImage>();
-    image->sprite = logo;
-    image->preserveAspect = true;
-    image->raycastTarget = false;
+    const float height =
+        width * static_cast<float>(logo->height()) / static_cast<float>(logo->width());
+    MakeImage("Logo", label->transform(), {.size = {width, height}},
+              {.sprite = logo, .preserveAspect = true, .raycastTarget = false});
   }
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 bool IsWhiteSpace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 // Decodes the code point at `i` and moves `i` past it; a byte that does not start a valid
@@ -18,10 +18,10 @@ bool IsWhiteSpace(char32_t c) {
 char32_t Next(std::string_view s, std::size_t& i) {
   const auto b = static_cast<unsigned char>(s[i]);
   const int extra = b < 0x80           ? 0
-                    : (b >> 5) == 0x6    ? 1
-                    : (b >> 4) == 0xE    ? 2
-                    : (b >> 3) == 0x1E   ? 3
-                                         : -1;
+                    : (b >> 5) == 0x6  ? 1
+                    : (b >> 4) == 0xE  ? 2
+                    : (b >> 3) == 0x1E ? 3
+                                       : -1;
   if (extra < 0 || i + extra >= s.size()) {
     ++i;
     return 0xFFFD;
