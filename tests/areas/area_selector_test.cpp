@@ -55,9 +55,7 @@ class SelectorTest : public FlowTest {
   }
 
   AreaSelectorUI* selector() { return FindObjectOfType<AreaSelectorUI>(); }
-  RectTransform* Rect(const std::string& path) {
-    return RectTransform::Of(Obj(path)->transform());
-  }
+  RectTransform* Rect(const std::string& path) { return RectTransform::Of(Obj(path)->transform()); }
   int Heard(std::string_view name) {
     int n = 0;
     for (const SoundLogEntry& e : TakeSoundLog()) n += e.name == name;
@@ -68,8 +66,12 @@ class SelectorTest : public FlowTest {
     Frames(1);
   }
   Text* CardText(int index, const char* child) {
-    return selector()->cards[static_cast<std::size_t>(index)]->transform()->Find(child)
-        ->gameObject()->GetComponent<Text>();
+    return selector()
+        ->cards[static_cast<std::size_t>(index)]
+        ->transform()
+        ->Find(child)
+        ->gameObject()
+        ->GetComponent<Text>();
   }
   // The centre of a UI object in engine pixels.
   glm::vec2 ScreenCentre(GameObject* go) {
@@ -82,8 +84,9 @@ class SelectorTest : public FlowTest {
     return queue;
   }
 
-  // A copy of the game's content (the loader refuses links out of its folder), but with `count` area records made from the game's
-  // first two (ids "a0", "a1", ...; journey scores 100 apart; every third one doubles points).
+  // A copy of the game's content (the loader refuses links out of its folder), but with `count`
+  // area records made from the game's first two (ids "a0", "a1", ...; journey scores 100 apart;
+  // every third one doubles points).
   void UseAreas(int count) {
     content = fs::temp_directory_path() / ("orv-areas-" + std::to_string(::getpid()));
     fs::remove_all(content);
@@ -114,8 +117,7 @@ TEST_F(SelectorTest, TheButtonNamesTheAreaUnderTheLogoPinnedBelowTheTopInset) {
   GameObject* button = Obj("/Canvas/StartPanel/AreaButton");
   EXPECT_EQ(button->parent(), Obj(StartPanel));
   const AreaData& area = Areas::Current();
-  EXPECT_EQ(Label("/Canvas/StartPanel/AreaButton/Name")->text,
-            ToUpperInvariant(area.displayName));
+  EXPECT_EQ(Label("/Canvas/StartPanel/AreaButton/Name")->text, ToUpperInvariant(area.displayName));
   const Color a = area.accentColor;
   EXPECT_EQ(button->GetComponent<UiImage>()->color,
             Color(a.r * 0.35f, a.g * 0.35f, a.b * 0.35f, 0.75f));
@@ -206,13 +208,12 @@ TEST_F(SelectorTest, CardsTellRecordsMultipliersAndWhatALockedPlanetTakes) {
                 std::to_string(all[1]->scoreMultiplier) + "</color>");
   // Locked: the previous planet's name as stored, not upper-cased; its points from there.
   EXPECT_EQ(CardText(2, "Name")->text, "3. " + ToUpperInvariant(all[2]->displayName));
-  EXPECT_EQ(CardText(2, "Info")->text, "BLOQUEADO\nViaja desde " + all[1]->displayName +
-                                           ": haz " + std::to_string(Areas::PointsBetween(1, 2)) +
+  EXPECT_EQ(CardText(2, "Info")->text, "BLOQUEADO\nViaja desde " + all[1]->displayName + ": haz " +
+                                           std::to_string(Areas::PointsBetween(1, 2)) +
                                            " puntos en una partida");
   EXPECT_FLOAT_EQ(CardText(2, "Info")->color.a, 0.5f);
   EXPECT_FLOAT_EQ(CardText(1, "Info")->color.a, 0.85f);
-  EXPECT_EQ(selector()->cards[2]->GetComponent<UiImage>()->color,
-            Color(0.12f, 0.12f, 0.16f, 0.9f));
+  EXPECT_EQ(selector()->cards[2]->GetComponent<UiImage>()->color, Color(0.12f, 0.12f, 0.16f, 0.9f));
 }
 
 TEST_F(SelectorTest, ChoosingAnUnlockedPlanetChangesLookJourneyRecordsAndButton) {

@@ -13,7 +13,7 @@ TEST(TitleText, TrimsUnicodeWhiteSpaceAndIgnoresCase) {
   const Case cases[] = {
       {"ORVANTA", true},
       {"  orvanta\n", true},
-      {"\u00A0Orvanta\u00A0", true},       // no-break spaces
+      {"\u00A0Orvanta\u00A0", true},        // no-break spaces
       {"\u2003\u3000ORVANTA\u2009", true},  // em space, ideographic space, thin space
       {"\t\u202FoRvAnTa \u205F", true},
       {"ORVANTA!", false},

@@ -13,7 +13,10 @@ TEST(UiBuild, OneStatementGivesTheRectAndTheLook) {
   Canvas* canvas = f.MakeCanvas();
   Text* label = orv::MakeLabel(
       "Name", canvas->transform(),
-      {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0, 1}, .position = {64, -10},
+      {.anchorMin = {0, 0},
+       .anchorMax = {1, 1},
+       .pivot = {0, 1},
+       .position = {64, -10},
        .size = {-150, -20}},
       {.text = "1. ORVANTA", .fontSize = 28, .bold = true, .wrap = false, .ellipsis = true});
   RectTransform* rt = label->rectTransform();
@@ -24,7 +27,7 @@ TEST(UiBuild, OneStatementGivesTheRectAndTheLook) {
   EXPECT_EQ(rt->sizeDelta(), glm::vec2(-150, -20));
   EXPECT_EQ(label->text, "1. ORVANTA");
   EXPECT_EQ(label->color, Color(1, 1, 1, 1));  // the kit's labels are white...
-  EXPECT_FALSE(label->raycastTarget);           // ...and take no taps
+  EXPECT_FALSE(label->raycastTarget);          // ...and take no taps
   EXPECT_EQ(label->horizontalOverflow, HorizontalOverflow::Overflow);
   EXPECT_TRUE(label->ellipsis);
 
