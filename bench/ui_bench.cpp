@@ -3,13 +3,25 @@
 //   Steady:      full engine frames where nothing on the UI changes (layout walk, tints, draw).
 //   ScoreChange: the same with the score label's text changing every frame (one re-raster).
 // Through the null backend (CPU only) and the headless GL renderer ("Gl", waiting for the GPU).
+// And the game's own menus on the real scene (540 × 960): the start panel as the player first
+// sees it, and the open star map with the game's seven planets and with thirty (a copy of the
+// content with thirty area records), with the heap allocations per frame once built.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "areas/area_selector_ui.h"
+#include "areas/areas.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_render_backend.h"
@@ -26,6 +38,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/vertical_layout_group.h"
+#include "tests/support/allocation_counter.h"
 
 namespace orv {
 namespace {
@@ -147,6 +160,111 @@ BENCHMARK(BM_UiSteadyGl)->Unit(benchmark::kMicrosecond);
 
 void BM_UiScoreChangeGl(benchmark::State& state) { GlRun(state, true); }
 BENCHMARK(BM_UiScoreChangeGl)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- the game's menus
+
+namespace fs = std::filesystem;
+
+// A copy of the game's content with `count` planets, made once per process and removed at exit.
+struct TempContent {
+  fs::path dir;
+  ~TempContent() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+const fs::path& ManyAreasContent(int count) {
+  static const TempContent made{[count] {
+    fs::path d = fs::temp_directory_path() / ("orv-bench-areas-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d / "Areas");
+    for (const auto& entry : fs::directory_iterator(ORVANTA_CONTENT_DIR))
+      if (entry.path().filename() != "Areas")
+        fs::copy(entry.path(), d / entry.path().filename(), fs::copy_options::recursive);
+    nlohmann::json base;
+    std::ifstream(fs::path(ORVANTA_CONTENT_DIR) / "Areas" / "selene.json") >> base;
+    for (int i = 0; i < count; ++i) {
+      nlohmann::json a = base;
+      a["id"] = "a" + std::to_string(i);
+      a["order"] = i;
+      a["displayName"] = "Planeta " + std::to_string(i);
+      a["requiredScore"] = 100 * i;
+      std::ofstream(d / "Areas" / ("a" + std::to_string(i) + ".json")) << a.dump(1);
+    }
+    return d;
+  }()};
+  return made.dir;
+}
+
+struct GameMenu {
+  PrefStore store;  // in memory
+  Engine engine;
+
+  GameMenu(RenderBackend& backend, const fs::path& content, bool openMap) {
+    Log::SetQuiet(true);
+    PlayerPrefs::SetStore(&store);
+    Resources::SetContentRoot(content);
+    Areas::ResetForTests();
+    InstallRenderSystem(engine, backend);
+    engine.AddScene("Game", SceneFromFile("Scenes/Game"));
+    engine.LoadSceneNow(0);
+    Frames(3);  // built and laid out
+    if (openMap)
+      if (auto* selector = FindObjectOfType<AreaSelectorUI>()) selector->OpenPanel();
+    Frames(60);  // cards rasterised, old ones gone, everything settled
+  }
+  ~GameMenu() { PlayerPrefs::SetStore(nullptr); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);
+  }
+};
+
+// range(0): 0 the start panel, 7 the map with the game's planets, 30 the map with thirty.
+// range(1): 1 through the headless GL renderer.
+void BM_GameMenu(benchmark::State& state) {
+  const int map = static_cast<int>(state.range(0));
+  NullRenderBackend nullBackend(540, 960);
+  std::unique_ptr<SdlRenderBackend> gl;
+  if (state.range(1)) {
+    gl = SdlRenderBackend::Create({.headless = true, .width = 540, .height = 960});
+    if (!gl) {
+      state.SkipWithError("no headless renderer");
+      return;
+    }
+  }
+  RenderBackend& backend = gl ? static_cast<RenderBackend&>(*gl) : nullBackend;
+  {
+    GameMenu menu(backend, map == 30 ? ManyAreasContent(30) : fs::path(ORVANTA_CONTENT_DIR),
+                  map > 0);
+    test::allocationCount = 0;
+    long frames = 0;
+    for (auto _ : state) {
+      test::countingAllocations = true;
+      menu.engine.Frame(1.0 / 60);
+      if (gl) gl->Sync();
+      test::countingAllocations = false;
+      ++frames;
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(test::allocationCount) / static_cast<double>(frames);
+    state.counters["graphics"] =
+        static_cast<double>(InstallUi(menu.engine).renderer().stats().graphics);
+    state.counters["cards"] =
+        static_cast<double>(map ? FindObjectOfType<AreaSelectorUI>()->cards.size() : 0);
+  }
+  Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
+  Areas::ResetForTests();
+}
+BENCHMARK(BM_GameMenu)
+    ->ArgNames({"map", "gl"})
+    ->Args({0, 0})
+    ->Args({7, 0})
+    ->Args({30, 0})
+    ->Args({0, 1})
+    ->Args({7, 1})
+    ->Args({30, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orv
