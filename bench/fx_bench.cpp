@@ -6,15 +6,23 @@
 // in its frames (its first frame, which starts routines and the overlay, is counted apart).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <new>
+#include <string>
 
+#include "areas/area_theme.h"
 #include "areas/areas.h"
 #include "core/game_manager.h"
+#include "core/main_circle.h"
 #include "effects/space_fx.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_file.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
@@ -41,15 +49,19 @@ struct Game {
   std::unique_ptr<SdlRenderBackend> gl;
   std::unique_ptr<Engine> engine;
 
-  explicit Game(bool useGl = false) {
+  std::unique_ptr<AudioSystem> audio;
+
+  explicit Game(bool useGl = false, int width = 1080, int height = 1920, bool withAudio = false)
+      : nullBackend(width, height) {
     Log::SetQuiet(true);
     PlayerPrefs::SetStore(&store);
     Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
     Areas::ResetForTests();
-    Screen::SetSize(1080, 1920);
-    if (useGl) gl = SdlRenderBackend::Create({.headless = true, .width = 1080, .height = 1920});
+    Screen::SetSize(width, height);
+    if (useGl) gl = SdlRenderBackend::Create({.headless = true, .width = width, .height = height});
     engine = std::make_unique<Engine>();
     InstallRenderSystem(*engine, gl ? static_cast<RenderBackend&>(*gl) : nullBackend);
+    if (withAudio) audio = InstallAudio(*engine, {.offline = true});
     engine->AddScene("Game", SceneFromFile("Scenes/Game"));
     engine->random().Seed(5);
     engine->LoadSceneNow(0);
@@ -63,6 +75,7 @@ struct Game {
     if (gl) gl->Sync();
   }
   ~Game() {
+    audio.reset();
     engine.reset();
     PlayerPrefs::SetStore(nullptr);
   }
@@ -74,6 +87,25 @@ struct Game {
     const auto& all = Areas::All();
     if (!fx || all.size() < 2) return false;
     fx->Warp(all[1], nullptr, nullptr);
+    return true;
+  }
+  // Travels to area `index` as the journey does: unlocked, selected, the look swapped half-way.
+  bool TravelTo(std::size_t index) {
+    SpaceFX* fx = SpaceFX::Instance();
+    const auto& all = Areas::All();
+    if (!fx || index >= all.size()) return false;
+    Areas::Unlock(static_cast<int>(index));
+    Areas::Select(static_cast<int>(index));
+    auto target = all[index];
+    fx->Warp(
+        target,
+        [target] {
+          if (AreaTheme* theme = AreaTheme::Instance()) theme->Apply(*target);
+          if (MainCircle* centre = FindObjectOfType<MainCircle>()) centre->RefreshSkin();
+        },
+        nullptr);
+    while (SpaceFX::Warping) engine->Frame(FrameTime);
+    Frames(150);
     return true;
   }
   void RunWarp() {
@@ -179,6 +211,160 @@ void BM_BurstFrames(benchmark::State& state) {
   state.counters["allocs/frame"] = static_cast<double>(inBurst) / static_cast<double>(frames);
 }
 
+// ---- the figures bench/run.sh compares with the floors (540 × 960, headless GL) ----
+
+std::size_t ProcStatusKb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(in, line))
+    if (line.rfind(key, 0) == 0) return std::strtoul(line.c_str() + key.size(), nullptr, 10);
+  return 0;
+}
+
+// Steady play and warp frames with the CPU of every thread (the GL rasteriser's too), as the
+// one-quad floor is measured.
+void BM_SteadyFrameCpu(benchmark::State& state) {
+  Game game(true, 540, 960);
+  if (!game.gl) {
+    state.SkipWithError("no GL renderer");
+    return;
+  }
+  for (auto _ : state) game.Step();
+}
+
+void BM_WarpFrameCpu(benchmark::State& state) {
+  Game game(true, 540, 960);
+  if (!game.gl || !game.Warp()) {
+    state.SkipWithError("no GL renderer or no warp");
+    return;
+  }
+  game.RunWarp();
+  for (auto _ : state) {
+    if (!SpaceFX::Warping) {
+      state.PauseTiming();
+      game.Frames(150);
+      game.Warp();
+      state.ResumeTiming();
+    }
+    game.Step();
+  }
+}
+
+// Writes `backend`'s last frame as a triangle list for floor_frames (ORVANTA_QUADS_DIR/F.quads).
+void DumpFrame(const NullRenderBackend& backend, const char* name) {
+  const char* dir = std::getenv("ORVANTA_QUADS_DIR");
+  if (!dir) return;
+  std::vector<RenderVertex> tris;
+  for (const auto& call : backend.drawCalls()) {
+    const RenderVertex* v = backend.vertices().data() + call.firstVertex;
+    if (call.indexCount == 0) {
+      tris.insert(tris.end(), v, v + call.vertexCount);
+      continue;
+    }
+    for (std::size_t i = 0; i < call.indexCount; ++i)
+      tris.push_back(v[backend.indices()[call.firstIndex + i]]);
+  }
+  const glm::ivec2 size = backend.OutputSize();
+  const std::int32_t head[3] = {size.x, size.y, static_cast<std::int32_t>(tris.size())};
+  std::FILE* f = std::fopen((std::string(dir) + "/" + name + ".quads").c_str(), "wb");
+  if (!f) return;
+  std::fwrite(head, sizeof head, 1, f);
+  std::fwrite(tris.data(), sizeof(RenderVertex), tris.size(), f);
+  std::fclose(f);
+}
+
+// The area of triangle abc inside the output rectangle (clipped edge by edge).
+double ClippedArea(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 size) {
+  std::vector<glm::vec2> poly{a, b, c}, next;
+  auto clip = [&](int axis, float bound, bool keepBelow) {
+    next.clear();
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const glm::vec2 p = poly[i], q = poly[(i + 1) % poly.size()];
+      const bool pin = keepBelow ? p[axis] <= bound : p[axis] >= bound;
+      const bool qin = keepBelow ? q[axis] <= bound : q[axis] >= bound;
+      if (pin) next.push_back(p);
+      if (pin != qin) next.push_back(p + (q - p) * ((bound - p[axis]) / (q[axis] - p[axis])));
+    }
+    poly.swap(next);
+  };
+  clip(0, 0, false), clip(0, size.x, true), clip(1, 0, false), clip(1, size.y, true);
+  double area = 0;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const glm::vec2 p = poly[i], q = poly[(i + 1) % poly.size()];
+    area += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+  }
+  return std::abs(area) * 0.5;
+}
+
+// Screens of pixels the last frame's triangles cover on the output (overdraw counted).
+double PixelsCovered(const NullRenderBackend& backend) {
+  const glm::vec2 size = backend.OutputSize();
+  double area = 0;
+  for (const auto& call : backend.drawCalls()) {
+    const RenderVertex* v = backend.vertices().data() + call.firstVertex;
+    const std::size_t n = call.indexCount ? call.indexCount : call.vertexCount;
+    auto at = [&](std::size_t k) {
+      const RenderVertex& r =
+          v[call.indexCount ? static_cast<std::size_t>(backend.indices()[call.firstIndex + k]) : k];
+      return glm::vec2(r.x, r.y);
+    };
+    for (std::size_t i = 0; i + 2 < n; i += 3)
+      area += ClippedArea(at(i), at(i + 1), at(i + 2), size);
+  }
+  return area / (static_cast<double>(size.x) * size.y);
+}
+
+// Draw calls (all passes), quads and screens of pixels drawn in a steady frame and across a
+// warp (mean and worst), through the null backend; dumps a steady and a mid-warp frame.
+void BM_FrameShape(benchmark::State& state) {
+  Game game(false, 540, 960);
+  for (auto _ : state) {
+    game.Frames(1);
+    state.counters["steady_calls"] = static_cast<double>(game.nullBackend.drawCalls().size());
+    state.counters["steady_tris"] = static_cast<double>(game.nullBackend.TriangleCount());
+    state.counters["steady_screens"] = PixelsCovered(game.nullBackend);
+    DumpFrame(game.nullBackend, "steady");
+    game.Warp();
+    double screens = 0, worst = 0, calls = 0;
+    int frames = 0;
+    while (SpaceFX::Warping) {
+      game.Frames(1);
+      const double s = PixelsCovered(game.nullBackend);
+      screens += s;
+      worst = std::max(worst, s);
+      calls += static_cast<double>(game.nullBackend.drawCalls().size());
+      if (++frames == 63) DumpFrame(game.nullBackend, "warp");
+    }
+    state.counters["warp_screens"] = screens / std::max(1, frames);
+    state.counters["warp_worst_screens"] = worst;
+    state.counters["warp_calls"] = calls / std::max(1, frames);
+  }
+}
+
+// Resident memory with the GL renderer and audio: after the first planet's first frames, and
+// after travelling through every planet (peak and current).
+void BM_JourneyMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game(true, 540, 960, true);
+    if (!game.gl) {
+      state.SkipWithError("no GL renderer");
+      return;
+    }
+    const double first = static_cast<double>(ProcStatusKb("VmRSS")) / 1024;
+    std::size_t visited = 1;
+    for (std::size_t i = 1; i < Areas::All().size(); ++i) visited += game.TravelTo(i) ? 1 : 0;
+    state.counters["planets"] = static_cast<double>(visited);
+    state.counters["rss_first_MB"] = first;
+    state.counters["rss_after_MB"] = static_cast<double>(ProcStatusKb("VmRSS")) / 1024;
+    state.counters["peak_MB"] = static_cast<double>(ProcStatusKb("VmHWM")) / 1024;
+  }
+}
+
+BENCHMARK(BM_SteadyFrameCpu)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WarpFrameCpu)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameShape)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JourneyMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteadyPlay)->ArgName("gl")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WarpFrames)->ArgName("gl")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BurstFrames)->Unit(benchmark::kMicrosecond);

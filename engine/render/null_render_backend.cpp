@@ -36,6 +36,7 @@ void NullRenderBackend::BeginFrame(Color clear) {
   clip_.reset();
   draws_.clear();
   vertices_.clear();
+  indices_.clear();
 }
 
 void NullRenderBackend::SetClip(const PixelRect* clip) {
@@ -54,8 +55,10 @@ void NullRenderBackend::DrawTriangles(TextureId texture, std::span<const RenderV
   call.firstVertex = vertices_.size();
   call.vertexCount = vertices.size();
   call.indexCount = indices.size();
+  call.firstIndex = indices_.size();
   call.clip = clip_;
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+  indices_.insert(indices_.end(), indices.begin(), indices.end());
   draws_.push_back(call);
 }
 

@@ -20,6 +20,7 @@ class NullRenderBackend final : public RenderBackend {
     std::size_t firstVertex = 0;   // into vertices()
     std::size_t vertexCount = 0;
     std::size_t indexCount = 0;
+    std::size_t firstIndex = 0;  // into indices(), which count from the call's first vertex
     std::optional<PixelRect> clip;
   };
 
@@ -43,6 +44,7 @@ class NullRenderBackend final : public RenderBackend {
   // ---- what the last frame held ----
   const std::vector<DrawCall>& drawCalls() const { return draws_; }
   const std::vector<RenderVertex>& vertices() const { return vertices_; }
+  const std::vector<int>& indices() const { return indices_; }
   Color clearColor() const { return clear_; }
   // Triangles drawn in the last frame.
   std::size_t TriangleCount() const;
@@ -59,6 +61,7 @@ class NullRenderBackend final : public RenderBackend {
   std::optional<PixelRect> clip_;
   std::vector<DrawCall> draws_;
   std::vector<RenderVertex> vertices_;
+  std::vector<int> indices_;
   std::unordered_map<std::uint64_t, TextureId> byKey_;
   std::unordered_map<TextureId, std::uint64_t> keyOf_;
   TextureId nextId_ = 1;
