@@ -38,7 +38,7 @@ glm::mat4 WorldToPixels(const Camera& camera, glm::vec2 output) {
 // ======================================================================== set-up
 
 RenderSystem::RenderSystem(Engine& engine, RenderBackend& backend)
-    : engine_(engine), backend_(backend) {
+    : engine_(engine), backend_(backend), batcher_(backend) {
   Installed().try_emplace(&engine_, this);
 }
 
@@ -77,14 +77,21 @@ void RenderSystem::RemoveOverlay(OverlayPass* pass) {
 
 void RenderSystem::Render() {
   DrawFrame();
-  backend_.EndFrame();
+  batcher_.EndFrame();
+  TakeBatcherStats();
 }
 
 bool RenderSystem::Capture(Image& out) {
   DrawFrame();
-  const bool ok = backend_.ReadPixels(out);
-  backend_.EndFrame();
+  const bool ok = batcher_.ReadPixels(out);
+  batcher_.EndFrame();
+  TakeBatcherStats();
   return ok;
+}
+
+void RenderSystem::TakeBatcherStats() {
+  stats_.drawCalls = batcher_.callsSent();
+  stats_.unseen = batcher_.drawsDropped();
 }
 
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) {
@@ -99,14 +106,14 @@ bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) {
 
 void RenderSystem::DrawFrame() {
   Camera* camera = Camera::MainOf(engine_);
-  backend_.BeginFrame(camera ? camera->backgroundColor : Black);
+  batcher_.BeginFrame(camera ? camera->backgroundColor : Black);
   stats_ = {};
   if (camera) DrawWorld(*camera);
   const glm::ivec2 size = backend_.OutputSize();
   const OverlayFrame frame{size.x, size.y};
   for (std::size_t i = 0; i < overlays_.size(); ++i) {
-    overlays_[i]->Draw(backend_, frame);
-    backend_.SetClip(nullptr);
+    overlays_[i]->Draw(batcher_, frame);
+    batcher_.SetClip(nullptr);
   }
 }
 
@@ -129,9 +136,6 @@ void RenderSystem::DrawWorld(const Camera& camera) {
 
   const glm::vec2 output = backend_.OutputSize();
   const glm::mat4 toPixels = WorldToPixels(camera, output);
-  vertices_.clear();
-  indices_.clear();
-  TextureId batch = NoTexture;
   const Sprite* lastSprite = nullptr;
   TextureId lastTexture = NoTexture;
   for (const SortKey& key : keys_) {
@@ -145,14 +149,16 @@ void RenderSystem::DrawWorld(const Camera& camera) {
       texture = lastTexture;
       if (texture == NoTexture) continue;  // empty picture or failed upload: nothing to show
     }
-    if (texture != batch && !vertices_.empty()) Flush(batch);
-    batch = texture;
-    if (AppendQuad(quad, toPixels, output))
+    // One quad a draw: the batcher groups them by texture wherever the order allows.
+    vertices_.clear();
+    indices_.clear();
+    if (AppendQuad(quad, toPixels, output)) {
       ++stats_.quads;
-    else
+      Flush(texture);
+    } else {
       ++stats_.culled;
+    }
   }
-  if (!vertices_.empty()) Flush(batch);
 }
 
 bool RenderSystem::AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPixels,
@@ -191,10 +197,7 @@ bool RenderSystem::AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPix
 }
 
 void RenderSystem::Flush(TextureId texture) {
-  backend_.DrawTriangles(texture, vertices_, indices_);
-  ++stats_.drawCalls;
-  vertices_.clear();
-  indices_.clear();
+  batcher_.DrawTriangles(texture, vertices_, indices_);
 }
 
 }  // namespace orv

@@ -1,8 +1,10 @@
 // RenderSystem: draws one frame through a RenderBackend.
 //   1. clear with the main camera's background colour (black without a main camera)
 //   2. the world pass: every attached WorldDrawable's quads, sorted by sorting order, then z
-//      (farther first), then creation order, batched by texture; nothing without a main camera
+//      (farther first), then creation order; nothing without a main camera
 //   3. overlay passes (the UI canvas) in the order they were added
+// Both go through a FrameBatcher, which drops what cannot be seen and sends the frame in as few
+// calls per texture as keep every overlapping pair in order (the picture is unchanged).
 // Buffers are kept between frames, so steady frames allocate nothing.
 //
 // InstallRenderSystem hands the engine a RenderSystem run as its Render hook; the engine owns
@@ -16,6 +18,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/image.h"
+#include "engine/render/frame_batcher.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/world_drawable.h"
 
@@ -39,7 +42,8 @@ class OverlayPass {
 struct RenderStats {
   std::size_t quads = 0;      // world quads drawn (after culling)
   std::size_t culled = 0;     // world quads entirely off screen
-  std::size_t drawCalls = 0;  // world batches
+  std::size_t drawCalls = 0;  // calls sent to the backend for the whole frame (world and overlays)
+  std::size_t unseen = 0;     // draws dropped as invisible (alpha 0, clipped away, off screen)
 };
 
 class RenderSystem {
@@ -67,6 +71,8 @@ class RenderSystem {
   bool SaveScreenshot(const std::filesystem::path& file);
 
   const RenderStats& stats() const { return stats_; }
+  // Batching and dropping unseen draws (on by default); off draws call by call, for comparison.
+  void SetBatching(bool on) { batcher_.SetEnabled(on); }
 
  private:
   struct SortKey {
@@ -80,9 +86,11 @@ class RenderSystem {
   void DrawWorld(const Camera& camera);
   bool AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPixels, glm::vec2 output);
   void Flush(TextureId texture);
+  void TakeBatcherStats();
 
   Engine& engine_;
   RenderBackend& backend_;
+  FrameBatcher batcher_;
   std::vector<OverlayPass*> overlays_;
   std::vector<WorldQuad> quads_;
   std::vector<SortKey> keys_;

@@ -141,7 +141,7 @@ struct RecordingOverlay : OverlayPass {
   void Draw(RenderBackend& backend, const OverlayFrame& frame) override {
     const PixelRect clip{1, 2, 3, 4};
     backend.SetClip(&clip);
-    const RenderVertex tri[3] = {};
+    const RenderVertex tri[3] = {{1, 2}, {4, 2}, {1, 6}};
     backend.DrawTriangles(NoTexture, tri, {});
     log->push_back(name + ":" + std::to_string(frame.width) + "x" + std::to_string(frame.height));
   }
@@ -160,10 +160,11 @@ TEST(RenderSystem, OverlaysDrawAfterTheWorldInTheOrderAdded) {
   f.Frame();
   EXPECT_EQ(log, (std::vector<std::string>{"first:300x400", "second:300x400"}));
   const auto& calls = f.backend.drawCalls();
-  ASSERT_EQ(calls.size(), 3u);
+  ASSERT_EQ(calls.size(), 2u);             // the overlays' alike draws go as one
   EXPECT_NE(calls[0].texture, NoTexture);  // the world first, unclipped
   EXPECT_FALSE(calls[0].clip.has_value());
   EXPECT_TRUE(calls[1].clip.has_value());
+  EXPECT_EQ(calls[1].vertexCount, 6u);
   f.system.RemoveOverlay(&first);
   log.clear();
   f.Frame();

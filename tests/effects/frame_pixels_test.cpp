@@ -1,0 +1,103 @@
+// The real game scene through the headless GL renderer: a frame of play and frames across a
+// warp come out pixel for pixel the same batched (draws grouped by texture, unseen draws
+// dropped) as drawn call by call, in the order they were made.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "areas/areas.h"
+#include "core/game_manager.h"
+#include "effects/space_fx.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_file.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+#include "engine/render/sdl_render_backend.h"
+
+namespace orv::test {
+namespace {
+
+class FramePixels : public ::testing::Test {
+ protected:
+  PrefStore store;  // in memory
+  std::unique_ptr<SdlRenderBackend> gl;
+  std::unique_ptr<Engine> engine;
+  RenderSystem* render = nullptr;
+
+  void SetUp() override {
+    PlayerPrefs::SetStore(&store);
+    Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
+    Areas::ResetForTests();
+    gl = SdlRenderBackend::Create({.headless = true, .width = 360, .height = 640});
+    if (!gl || gl->software()) GTEST_SKIP() << "no headless GL renderer";
+    engine = std::make_unique<Engine>();
+    render = &InstallRenderSystem(*engine, *gl);
+    engine->AddScene("Game", SceneFromFile("Scenes/Game"));
+    engine->random().Seed(5);
+    engine->LoadSceneNow(0);
+  }
+  void TearDown() override {
+    engine.reset();
+    gl.reset();
+    PlayerPrefs::SetStore(nullptr);
+    Resources::ClearCache();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
+  }
+  // The current state drawn both ways; returns the calls the batched frame took.
+  std::size_t ExpectSamePicture(const std::string& what) {
+    SCOPED_TRACE(what);
+    Image batched, plain;
+    render->SetBatching(true);
+    EXPECT_TRUE(render->Capture(batched));
+    const std::size_t calls = render->stats().drawCalls;
+    render->SetBatching(false);
+    EXPECT_TRUE(render->Capture(plain));
+    const std::size_t plainCalls = render->stats().drawCalls;
+    render->SetBatching(true);
+    EXPECT_EQ(batched.width, plain.width);
+    EXPECT_EQ(batched.height, plain.height);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < plain.rgba.size() && i < batched.rgba.size(); i += 4)
+      for (std::size_t c = 0; c < 4; ++c)
+        if (plain.rgba[i + c] != batched.rgba[i + c]) {
+          ++differing;
+          break;
+        }
+    EXPECT_EQ(differing, 0u) << "pixels differ";
+    EXPECT_LT(calls, plainCalls);
+    return calls;
+  }
+};
+
+TEST_F(FramePixels, PlayAndWarpFramesAreTheSameBatchedAsDrawnCallByCall) {
+  Frames(2);
+  ExpectSamePicture("start panel");
+  GameManager* gm = FindObjectOfType<GameManager>();
+  ASSERT_NE(gm, nullptr);
+  gm->StartButton();
+  Frames(30);
+  ExpectSamePicture("play");
+
+  SpaceFX* fx = SpaceFX::Instance();
+  ASSERT_NE(fx, nullptr);
+  ASSERT_GE(Areas::All().size(), 2u);
+  fx->Warp(Areas::All()[1], nullptr, nullptr);
+  // Streaks and core, the old background growing, the flash at the swap, the new one settling.
+  int done = 0;
+  for (int frame : {10, 30, 63, 80, 110}) {
+    Frames(frame - done);
+    done = frame;
+    ASSERT_TRUE(SpaceFX::Warping);
+    ExpectSamePicture("warp frame " + std::to_string(frame));
+  }
+}
+
+}  // namespace
+}  // namespace orv::test
