@@ -225,7 +225,9 @@ TextureId SdlRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
     slots_.emplace_back();
     id = static_cast<TextureId>(slots_.size());
   }
-  slots_[id - 1] = TextureSlot{texture, key, frame_};
+  bool opaque = true;
+  for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
+  slots_[id - 1] = TextureSlot{texture, key, frame_, opaque, true};
   byKey_.emplace(key, id);
   return id;
 }
@@ -280,7 +282,16 @@ void SdlRenderBackend::DrawTriangles(TextureId texture, std::span<const RenderVe
   SDL_Texture* tex = nullptr;
   if (texture != NoTexture) {
     if (texture > slots_.size() || !slots_[texture - 1].texture) return;
-    tex = slots_[texture - 1].texture;
+    TextureSlot& slot = slots_[texture - 1];
+    tex = slot.texture;
+    // An opaque picture drawn at full alpha replaces what is beneath exactly as blending would
+    // (source × 1 + destination × 0), without reading the destination back.
+    bool blend = !slot.opaque;
+    for (std::size_t i = 0; i < vertices.size() && !blend; ++i) blend = vertices[i].a != 255;
+    if (blend != slot.blending) {
+      SDL_SetTextureBlendMode(tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      slot.blending = blend;
+    }
   }
   SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                      static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),

@@ -72,6 +72,8 @@ class SdlRenderBackend final : public RenderBackend {
     SDL_Texture* texture = nullptr;
     std::uint64_t key = 0;
     std::uint64_t lastUsedFrame = 0;
+    bool opaque = false;   // every texel at alpha 255
+    bool blending = true;  // the blend mode last set on the texture
   };
 
   SdlRenderBackend() = default;
