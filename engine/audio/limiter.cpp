@@ -27,9 +27,15 @@ void Limiter::Process(float* stereo, int frames) {
     float& r = stereo[2 * i + 1];
     const float peak = std::max(std::fabs(l), std::fabs(r));
     // The gain this frame needs, and the lowest any frame inside the look-ahead window needs.
-    need_[static_cast<std::size_t>(at_)] = peak > Threshold ? Threshold / peak : 1.0f;
+    // The window is scanned only while it holds a frame over the threshold: a quiet window
+    // needs gain 1, known from the count alone.
+    float& slotNeed = need_[static_cast<std::size_t>(at_)];
+    loud_ -= slotNeed < 1.0f ? 1 : 0;
+    slotNeed = peak > Threshold ? Threshold / peak : 1.0f;
+    loud_ += slotNeed < 1.0f ? 1 : 0;
     float target = 1.0f;
-    for (float n : need_) target = std::min(target, n);
+    if (loud_ > 0)
+      for (float n : need_) target = std::min(target, n);
 
     if (target < gain_) {
       gain_ += (target - gain_) * attack_;

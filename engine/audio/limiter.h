@@ -26,6 +26,7 @@ class Limiter {
  private:
   std::array<float, 2 * LookAhead> delay_{};  // stereo ring
   std::array<float, LookAhead> need_{};       // required gain of each delayed frame
+  int loud_ = 0;                              // frames in need_ below 1
   int at_ = 0;
   float gain_ = 1;
   int hold_ = 0;

@@ -69,6 +69,49 @@ void MixVoice::Fetch(std::int64_t frame, float& left, float& right) {
   right = channels > 1 ? at[1] : at[0];
 }
 
+namespace {
+
+// The steady stretch of a voice: every tap inside the clip, no envelope, no wrap. One loop per
+// channel count, with no branch per frame, so the compiler keeps it tight.
+template <int Channels>
+void MixRun(const float* data, double& position, double step, float startGain, float gainStep,
+            int from, int count, float* mix) {
+  // Positions here are at least 1, so truncating is flooring; the frame number runs as a float
+  // (exact below 2^24) so the gain is computed as the general path computes it.
+  float frame = static_cast<float>(from + 1);
+  for (int i = from; i < from + count; ++i, frame += 1.0f) {
+    const auto k = static_cast<std::int64_t>(position);
+    const auto t = static_cast<float>(position - static_cast<double>(k));
+    const float* at = data + (k - 1) * Channels;
+    const float g = startGain + gainStep * frame;
+    if constexpr (Channels == 1) {
+      const float v = Cubic(at[0], at[1], at[2], at[3], t) * g;
+      mix[2 * i] += v;
+      mix[2 * i + 1] += v;
+    } else {
+      mix[2 * i] += Cubic(at[0], at[2], at[4], at[6], t) * g;
+      mix[2 * i + 1] += Cubic(at[1], at[3], at[5], at[7], t) * g;
+    }
+    position += step;
+  }
+}
+
+}  // namespace
+
+// Frames from output frame `i` on (at most `left`) that need no per-frame care: past the fade-in,
+// not stopping, all four taps inside the decoded clip, short of the end fade and of a loop's wrap.
+int MixVoice::SteadyFrames(double step, int left) const {
+  if (!steadyRuns || decoder || stopFrames >= 0 || frames < 4 || position < 1) return 0;
+  if (age < RampInFrames) return 0;
+  // The last position whose taps k - 1 .. k + 2 are all inside: k + 2 < frames.
+  double limit = static_cast<double>(frames - 2) - 1e-6;
+  if (!loop) limit = std::min(limit, static_cast<double>(frames) - EndRampFrames * step);
+  if (position >= limit) return 0;
+  // One frame of margin for the rounding of the running sum.
+  const double n = std::floor((limit - position) / step) - 1;
+  return n <= 0 ? 0 : static_cast<int>(std::min<double>(n, left));
+}
+
 bool MixVoice::Render(float* mix, int outFrames, int outputRate, float volume, float pitch) {
   if (detached) {
     volume = ownVolume;
@@ -87,6 +130,17 @@ bool MixVoice::Render(float* mix, int outFrames, int outputRate, float volume, f
   };
 
   for (int i = 0; i < outFrames; ++i) {
+    // Other layouts read only their first two channels: they take the general path.
+    const int run = channels <= 2 ? SteadyFrames(step, outFrames - i) : 0;
+    if (run > 0) {
+      if (channels == 1)
+        MixRun<1>(data, position, step, startGain, gainStep, i, run, mix);
+      else
+        MixRun<2>(data, position, step, startGain, gainStep, i, run, mix);
+      age += run;
+      i += run;
+      if (i >= outFrames) break;
+    }
     if (stopFrames == 0) return false;
     float envelope = 1;
     if (!loop) {
@@ -102,7 +156,7 @@ bool MixVoice::Render(float* mix, int outFrames, int outputRate, float volume, f
     const auto t = static_cast<float>(position - whole);
     float l[4], r[4];
     if (!decoder && k >= 1 && k + 2 < frames) {
-      const float* at = data + (k - 1) * channels;  // the common case: all four frames inside
+      const float* at = data + (k - 1) * channels;  // all four frames inside
       for (int j = 0; j < 4; ++j, at += channels) {
         l[j] = at[0];
         r[j] = channels > 1 ? at[1] : at[0];

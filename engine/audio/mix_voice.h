@@ -19,6 +19,9 @@ struct MixVoice {
   static constexpr int EndRampFrames = 32;
   static constexpr int StopRampFrames = 128;
   static constexpr int WindowFrames = 4096;  // decoded frames kept for a streamed voice
+  // Steady stretches go through a loop without per-frame checks; off, every frame takes the
+  // general path (tests compare the two, which must agree to the bit).
+  static inline bool steadyRuns = true;
 
   bool active = false;
   std::uint32_t generation = 0;
@@ -51,6 +54,7 @@ struct MixVoice {
   bool Render(float* mix, int outFrames, int outputRate, float volume, float pitch);
 
  private:
+  int SteadyFrames(double step, int left) const;
   void Fetch(std::int64_t frame, float& left, float& right);
   void FillWindow(std::int64_t keepFrom);
 };

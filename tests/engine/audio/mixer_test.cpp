@@ -126,6 +126,40 @@ TEST(MixerVoices, LoopWrapsWithoutASeam) {
   EXPECT_LT(worst, 1e-5f);
 }
 
+// Mono and stereo clips, looping and not, at several pitches, with a volume change and a stop
+// part-way: the steady loops give the very samples the per-frame path gives.
+TEST(MixerVoices, SteadyRunsMixExactlyAsThePerFrameLoop) {
+  auto stereo = AudioClip::Create("stereo", 30000, 2, 48000);
+  std::vector<float> s(60000);
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = 0.4f * std::sin(0.003f * static_cast<float>(i));
+  stereo->SetData(s, 0);
+  const auto mono = SineClip(330, 0.5f, 0.4);
+  auto render = [&](bool steady) {
+    MixVoice::steadyRuns = steady;
+    Mixer mixer(Rate);
+    std::vector<SourceHandle> sources;
+    std::vector<VoiceHandle> voices;
+    for (int i = 0; i < 6; ++i) {
+      sources.push_back(mixer.AddSource(0.3f, 1.0f + 0.45f * static_cast<float>(i)));
+      voices.push_back(mixer.Play(sources.back(), i % 2 ? stereo : mono, 0.8f, i % 3 == 0));
+    }
+    std::vector<float> out(2 * 30000);
+    for (int block = 0; block < 60; ++block) {
+      if (block == 20) mixer.SetSource(sources[1], 0.7f, 2.3f);
+      if (block == 35) mixer.Stop(voices[0]);
+      mixer.Render(out.data() + 1000 * block, 500);
+    }
+    MixVoice::steadyRuns = true;
+    return out;
+  };
+  const std::vector<float> steady = render(true), general = render(false);
+  ASSERT_EQ(steady.size(), general.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < steady.size(); ++i) differing += steady[i] != general[i];
+  EXPECT_EQ(differing, 0u);
+  EXPECT_GT(Peak(steady), 0.1f);
+}
+
 TEST(MixerVoices, PoolIsBoundedAndRefills) {
   Mixer mixer(Rate);
   const SourceHandle source = mixer.AddSource(1, 1);
