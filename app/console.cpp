@@ -10,6 +10,7 @@
 #include "engine/assets/sprite.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/input/app_signals.h"
 #include "engine/input/tap_router.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/render_system.h"
@@ -118,6 +119,15 @@ json Console::Dispatch(const Args& args) {
   if (c == "time-scale") return TimeScale(args);
   if (c == "screen") return ScreenSize(args);
   if (c == "reload") return Reload();
+  if (c == "back") {
+    AppSignals::PushBack();
+    return json::object();
+  }
+  if (c == "focus") {
+    NeedArgs(args, 1, 1, "focus 0|1");
+    AppSignals::SetFocused(ToInt(args[1], "0|1") != 0);
+    return json::object();
+  }
   if (c == "screenshot") return Screenshot(args);
   if (c == "quit") {
     quit_ = true;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/input/app_signals.h"
 #include "engine/render/sdl_render_backend.h"
 
 namespace orv {
@@ -44,6 +45,25 @@ void SdlEventPump::Handle(const SDL_Event& event) {
         backend_.OnWindowResized();
       else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
         quit_ = true;
+      else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+               event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+               event.window.event == SDL_WINDOWEVENT_HIDDEN)
+        AppSignals::SetFocused(false);
+      else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+               event.window.event == SDL_WINDOWEVENT_RESTORED)
+        AppSignals::SetFocused(true);
+      break;
+    case SDL_KEYDOWN:
+      // Escape on desktops; SDL reports Android's back button as AC Back.
+      if (!event.key.repeat &&
+          (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+        AppSignals::PushBack();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      AppSignals::SetFocused(false);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      AppSignals::SetFocused(true);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -1,7 +1,8 @@
 // SdlEventPump: drains SDL's event queue once a frame. Mouse buttons, motion and wheel, and touches
 // (normalised by SDL: scaled here to the output), become PointerEvents in engine pixels
 // (y_engine = screenHeight − y_sdl); a window resize updates the backend and so Screen; a quit
-// request raises a flag the app's loop reads. Mouse events SDL synthesises from touches are
+// request raises a flag the app's loop reads; Escape / Android back and focus changes go to
+// AppSignals. Mouse events SDL synthesises from touches are
 // dropped, so a finger is never counted twice. Main thread only.
 #pragma once
 
