@@ -10,6 +10,7 @@
 #include "core/main_circle.h"
 #include "core/score_manager.h"
 #include "engine/core/engine.h"
+#include "engine/input/app_signals.h"
 #include "progress/save_system.h"
 #include "sound/audio_manager.h"
 #include "sound/sfx.h"
@@ -32,6 +33,8 @@ namespace {
 void Show(const Ref<GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
+
+bool Shown(const Ref<GameObject>& object) { return object && object->activeSelf(); }
 
 void Switch(const Ref<Text>& label, bool on) {
   if (label) label->SetEnabled(on);
@@ -64,6 +67,8 @@ void GameManager::Reflect(FieldList& f) {
   f.Add("endScoreText", endScoreText);
   f.Add("endHighScoreText", endHighScoreText);
   f.Add("gameIsOver", gameIsOver);
+  f.Add("newRecordMark", newRecordMark);
+  f.Add("pauseMuteImage", pauseMuteImage);
 }
 
 void GameManager::Awake() {
@@ -77,6 +82,34 @@ void GameManager::Start() {
   StartPanelActivation();
   HighScoreCheck();
   AudioCheck();
+  focused_ = AppSignals::focused();
+}
+
+void GameManager::Update() {
+  if (AppSignals::TakeBack()) BackKey();
+  if (AppSignals::focused() != focused_) {
+    focused_ = AppSignals::focused();
+    FocusChanged(focused_);
+  }
+}
+
+void GameManager::BackKey() {
+  if (Shown(skinsPanel))
+    SkinsBackButton();
+  else if (Shown(pausedPanel))
+    ResumeButton();
+  else if (Shown(pauseButton) && !gameIsOver)
+    PauseButton();
+}
+
+void GameManager::FocusChanged(bool focused) {
+  AudioManager* audio = Audio();
+  if (!focused) {
+    if (Shown(pauseButton) && !gameIsOver && !Shown(pausedPanel)) PauseButton();
+    if (audio) audio->StopBackgroundMusic();
+  } else if (audio && !Shown(pausedPanel)) {
+    audio->PlayBackgroundMusic();
+  }
 }
 
 // ---------------------------------------------------------------- advertisements
@@ -142,6 +175,7 @@ void GameManager::EndPanelActivation() {
   Switch(scoreText, false);
   if (endScoreText && scoreText) endScoreText->text = scoreText->text;
   Show(pauseButton, false);
+  Show(newRecordMark, false);
   HighScoreCheck();
 }
 
@@ -151,8 +185,10 @@ void GameManager::HighScoreCheck() {
   const std::string areaId = RunAreaId();
   ScoreManager* sm = FindObjectOfType<ScoreManager>();
   const int score = sm ? sm->score : 0;
-  if (SaveSystem::SubmitScore(areaId, score) && score >= 1 && gameIsOver)
+  if (SaveSystem::SubmitScore(areaId, score) && score >= 1 && gameIsOver) {
     StartRoutine(PlayLater("sfx_new_record", RecordSoundDelay));
+    Show(newRecordMark, true);
+  }
   const std::string best = "BEST " + std::to_string(SaveSystem::GetHighScore(areaId));
   if (highScoreText) highScoreText->text = best;
   if (endHighScoreText) endHighScoreText->text = best;
@@ -169,6 +205,7 @@ Routine GameManager::PlayLater(std::string sound, float delay) {
 void GameManager::AudioCheck() {
   const bool on = SaveSystem::SoundOn();
   Show(muteImage, !on);
+  Show(pauseMuteImage, !on);
   AudioManager* audio = Audio();
   if (!audio) return;
   audio->soundIsOn = on;

@@ -32,12 +32,16 @@ class GameManager : public Component {
   Ref<Text> highScoreText;       // the best score on the start panel
   Ref<Text> endScoreText;
   Ref<Text> endHighScoreText;
-  bool gameIsOver = false;  // true from the game over until play resumes
+  bool gameIsOver = false;         // true from the game over until play resumes
+  Ref<GameObject> newRecordMark;   // "¡NUEVO RÉCORD!" on the end panel, shown for a new best
+  Ref<GameObject> pauseMuteImage;  // the mute mark of the pause panel's sound switch
 
   void Reflect(FieldList& f) override;
   // Sets the engine's timing before any component starts.
   void Awake() override;
   void Start() override;
+  // The back key and the window's focus (AppSignals).
+  void Update() override;
 
   // ---- buttons ----
   void StartButton();
@@ -49,6 +53,8 @@ class GameManager : public Component {
   void ResumeButton();
   void HomeButton();
   void Revive();
+  // Escape / Android back: closes the top panel, or pauses a run in play.
+  void BackKey();
 
   // ---- flow ----
   void CallAdmobAds();
@@ -70,6 +76,10 @@ class GameManager : public Component {
 
  private:
   Routine PlayLater(std::string sound, float delay);
+  // Losing the window pauses a run in play and stops the music; regaining it brings the music
+  // back unless the game sits paused.
+  void FocusChanged(bool focused);
+  bool focused_ = true;
 };
 
 }  // namespace orv

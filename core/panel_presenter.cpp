@@ -1,0 +1,151 @@
+#include "core/panel_presenter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "areas/area_theme.h"
+#include "core/floating_label.h"
+#include "core/game_manager.h"
+#include "core/main_circle.h"
+#include "engine/core/engine.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+
+namespace orv {
+
+ORV_REGISTER_COMPONENT(PanelPresenter)
+
+namespace {
+
+constexpr int EndPanelSlot = 1;
+const Color NoRoomRed{1.0f, 0.36f, 0.36f, 1.0f};
+
+float Smooth(float x) {
+  x = std::clamp(x, 0.0f, 1.0f);
+  return x * x * (3 - 2 * x);
+}
+
+CanvasGroup* GroupOf(GameObject* panel) {
+  auto* g = panel->GetComponent<CanvasGroup>();
+  return g ? g : panel->AddComponent<CanvasGroup>();
+}
+
+// The panel's content (its safe-area child) scales; the backdrop only fades, so it always
+// covers the whole screen.
+Transform* ContentOf(GameObject* panel) {
+  Transform* t = panel->transform();
+  return t->childCount() > 0 ? t->GetChild(0) : nullptr;
+}
+
+}  // namespace
+
+bool PanelPresenter::AnyPanelShown() {
+  GameManager* gm = FindObjectOfType<GameManager>();
+  if (!gm) return false;
+  for (const Ref<GameObject>* p : {&gm->startPanel, &gm->endPanel, &gm->skinsPanel, &gm->pausedPanel})
+    if (GameObject* go = p->Get(); go && go->activeSelf()) return true;
+  return false;
+}
+
+void PanelPresenter::Start() {
+  gm_ = GetComponent<GameManager>();
+  if (!gm_) gm_ = FindObjectOfType<GameManager>();
+  if (!gm_) return;
+  panels_[0].panel = gm_->startPanel;
+  panels_[EndPanelSlot].panel = gm_->endPanel;
+  panels_[2].panel = gm_->skinsPanel;
+  panels_[3].panel = gm_->pausedPanel;
+  // A panel shown by the scene itself (the start panel at launch) fades in like any other.
+  for (Watched& w : panels_) w.shown = false;
+}
+
+void PanelPresenter::LateUpdate() {
+  const float dt = Time::unscaledDeltaTime();
+  for (std::size_t i = 0; i < panels_.size(); ++i) {
+    Watched& w = panels_[i];
+    GameObject* go = w.panel.Get();
+    const bool shown = go && go->activeSelf();
+    if (shown && !w.shown) {
+      const bool runEnded = i == EndPanelSlot && gm_ && gm_->gameIsOver;
+      Appear(w, runEnded ? NoRoomHold : 0.0f);
+      if (runEnded) StartRoutine(NoRoomCue());
+    }
+    w.shown = shown;
+    if (shown && !w.settled) Step(w, dt);
+  }
+}
+
+void PanelPresenter::Appear(Watched& w, float hold) {
+  w.t = -hold;
+  w.settled = false;
+  Step(w, 0);
+}
+
+void PanelPresenter::Step(Watched& w, float dt) {
+  GameObject* go = w.panel.Get();
+  w.t += dt;
+  const float k = Smooth(w.t / PanelFade);
+  CanvasGroup* group = GroupOf(go);
+  group->alpha = k;
+  // While held behind the cue the panel lets taps through to the board it does not yet cover.
+  group->blocksRaycasts = w.t >= 0;
+  if (Transform* content = ContentOf(go)) {
+    // A slight overshoot, as the game's other pop-ins.
+    const float s = StartScale + (1.0f - StartScale) * k + 0.03f * std::sin(k * 3.14159265f);
+    content->SetLocalScale(glm::vec3(s, s, 1));
+  }
+  if (w.t >= PanelFade) {
+    group->alpha = 1;
+    group->blocksRaycasts = true;
+    if (Transform* content = ContentOf(go)) content->SetLocalScale(glm::vec3(1));
+    w.settled = true;
+  }
+}
+
+// The piece that found no room glows red and shakes; a tag under the centre says why.
+Routine PanelPresenter::NoRoomCue() {
+  MainCircle* centre = FindObjectOfType<MainCircle>();
+  Ref<GameObject> piece = centre ? centre->tempSlice : Ref<GameObject>();
+  Canvas* canvas = AreaTheme::GameCanvas();
+  Ref<GameObject> tag;
+  glm::vec3 home{0};
+  if (piece) home = piece->transform()->localPosition();
+  if (canvas && centre) {
+    // Under the board, where it covers none of the pieces that show why.
+    const glm::vec3 below = centre->transform()->position() - glm::vec3(0, 3.0f, 0);
+    Text* label = CreateFloatingLabel(*canvas, "NoRoom", "SIN ESPACIO", 40, NoRoomRed,
+                                      CanvasPointOf(*canvas, below));
+    tag = label->gameObject();
+  }
+  float t = 0;
+  while (t < NoRoomHold + PanelFade) {
+    const float glow = 0.5f + 0.5f * std::cos(t * 6.2831853f * 2.2f);
+    if (GameObject* p = piece.Get()) {
+      // A quick decaying shake in the first half second, on the x axis only: the piece's turn
+      // (its slot) stays exactly as it was for a revive.
+      const float shake = t < 0.5f ? 0.09f * std::sin(t * 62.0f) * (1 - t / 0.5f) : 0.0f;
+      p->transform()->SetLocalPosition(home + glm::vec3(shake, 0, 0));
+      for (int i = 0; i < p->childCount(); ++i)
+        if (auto* sr = p->child(i)->GetComponent<SpriteRenderer>())
+          sr->color = glm::mix(Color(1), NoRoomRed, glow);
+    }
+    if (GameObject* g = tag.Get()) {
+      const float in = Smooth(t / 0.15f), out = 1 - Smooth((t - NoRoomHold) / PanelFade);
+      const float pop = 0.7f + 0.3f * in;
+      g->transform()->SetLocalScale(glm::vec3(pop, pop, 1));
+      if (auto* label = g->GetComponent<Text>()) label->color.a = in * out;
+    }
+    co_await NextFrame();
+    t += Time::unscaledDeltaTime();
+  }
+  if (GameObject* p = piece.Get()) {
+    p->transform()->SetLocalPosition(home);
+    for (int i = 0; i < p->childCount(); ++i)
+      if (auto* sr = p->child(i)->GetComponent<SpriteRenderer>()) sr->color = Color(1);
+  }
+  if (GameObject* g = tag.Get()) Destroy(g);
+}
+
+}  // namespace orv
