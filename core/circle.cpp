@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "core/main_circle.h"
+#include "core/play_feedback.h"
 #include "core/score_manager.h"
 #include "core/slice.h"
 #include "effects/space_fx.h"
@@ -52,6 +53,7 @@ void Circle::OnTap() {
   const int n = piece->childCount();
   if (!Fits(s, n)) {
     Sfx::Play("sfx_no_fit", 1.0f, 1.0f);
+    PlayFeedback::Refused(*this);
     return;
   }
   for (int j = 0; j < n; ++j) isEmpty[static_cast<std::size_t>((s + j) % SlotCount)] = false;
@@ -84,7 +86,10 @@ void Circle::ResetSlices(bool canScore) {
   isEmpty.assign(SlotCount, true);
   fullSlicesCount = 0;
   if (!canScore) return;
-  if (ScoreManager* sm = FindObjectOfType<ScoreManager>()) sm->IncrementToken(1);
+  if (ScoreManager* sm = FindObjectOfType<ScoreManager>()) {
+    if (!sm->GameIsOver()) PlayFeedback::TokenFrom(t->position());
+    sm->IncrementToken(1);
+  }
   if (SpaceFX* fx = SpaceFX::Instance()) fx->Burst(t->position(), Slice::explosionColor, 22, 1.0f);
 }
 

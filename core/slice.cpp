@@ -4,6 +4,7 @@
 
 #include "core/circle.h"
 #include "core/main_circle.h"
+#include "core/play_feedback.h"
 #include "core/score_manager.h"
 #include "engine/anim/particle_emitter.h"
 #include "engine/core/engine.h"
@@ -50,6 +51,7 @@ void Slice::StopMovement() {
   if (anim1) anim1->Play();
   if (anim2) anim2->Play();
   Sfx::Play("sfx_slice_place", 1.0f, 1.0f);
+  PlayFeedback::ScoreFrom(targetPos);
   if (ScoreManager* sm = FindObjectOfType<ScoreManager>())
     sm->IncrementScore(t->childCount(), false);
   Circle* circle = parentTransform ? parentTransform->GetComponent<Circle>() : nullptr;
@@ -70,8 +72,10 @@ void Slice::SpawnParticle(bool canScore) {
         emitter->SetStartColor(explosionColor);
       Destroy(effect, 1.0f);
     }
-    if (canScore)
+    if (canScore) {
+      PlayFeedback::ScoreFrom(t->GetChild(i)->position());
       if (ScoreManager* sm = FindObjectOfType<ScoreManager>()) sm->IncrementScore(1, true);
+    }
   }
 }
 

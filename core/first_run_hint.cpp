@@ -1,0 +1,133 @@
+#include "core/first_run_hint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "areas/area_theme.h"
+#include "core/circle.h"
+#include "core/floating_label.h"
+#include "core/game_manager.h"
+#include "core/main_circle.h"
+#include "core/panel_presenter.h"
+#include "effects/space_fx.h"
+#include "engine/assets/resources.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+
+namespace orv {
+
+ORV_REGISTER_COMPONENT(FirstRunHint)
+
+namespace {
+
+float Smooth(float x) {
+  x = std::clamp(x, 0.0f, 1.0f);
+  return x * x * (3 - 2 * x);
+}
+
+}  // namespace
+
+void FirstRunHint::Start() {
+  done_ = PlayerPrefs::GetInt(HintKey, 0) != 0;
+  centre_ = FindObjectOfType<MainCircle>();
+}
+
+bool FirstRunHint::Build() {
+  Canvas* canvas = AreaTheme::GameCanvas();
+  if (!canvas) return false;
+  GameObject* go = GameObject::Create("HintPointer", canvas->transform());
+  RectTransform* rt = EnsureRectTransform(go);
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({0, 0});
+  rt->SetSizeDelta({84, 84});
+  // A fingertip: a ring around a bright dot.
+  auto* ring = go->AddComponent<UiImage>();
+  ring->sprite = Resources::Load<Sprite>("FX/Ring");
+  ring->preserveAspect = true;
+  ring->raycastTarget = false;
+  GameObject* dot = GameObject::Create("Dot", go->transform());
+  RectTransform* dr = EnsureRectTransform(dot);
+  dr->SetSizeDelta({40, 40});
+  auto* tip = dot->AddComponent<UiImage>();
+  tip->sprite = Resources::Load<Sprite>("UI/Circle");
+  tip->preserveAspect = true;
+  tip->raycastTarget = false;
+  pointer_ = go;
+  Text* label = CreateFloatingLabel(*canvas, "Hint", HintText, 24, Color(1, 1, 1, 1), {0, 0});
+  hint_ = label->gameObject();
+  return true;
+}
+
+void FirstRunHint::Hide() {
+  for (GameObject* g : {pointer_.Get(), hint_.Get()})
+    if (g) g->SetActive(false);
+}
+
+Circle* FirstRunHint::TargetFor(GameObject* piece) const {
+  const int s = MainCircle::SlotIndex(piece->transform());
+  const int n = piece->childCount();
+  Circle* best = nullptr;
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Circle"))
+    if (auto* c = go->GetComponent<Circle>(); c && c->Fits(s, n))
+      if (!best || c->transform()->position().y < best->transform()->position().y) best = c;
+  return best;  // the lowest circle that takes it: the pointer never crosses the score
+}
+
+void FirstRunHint::LateUpdate() {
+  if (done_) return;
+  MainCircle* centre = centre_.Get();
+  if (!centre || !centre->enabled()) return;
+  GameObject* piece = centre->tempSlice.Get();
+  // A piece that left the centre was placed: the hint has done its work, for good.
+  if (piece && piece->transform()->parent() != centre->transform()) {
+    done_ = true;
+    PlayerPrefs::SetInt(HintKey, 1);
+    PlayerPrefs::Save();
+    for (GameObject* g : {pointer_.Get(), hint_.Get()})
+      if (g) Destroy(g);
+    return;
+  }
+  GameManager* gm = FindObjectOfType<GameManager>();
+  if (!piece || (gm && gm->gameIsOver) || SpaceFX::Warping || PanelPresenter::AnyPanelShown()) {
+    Hide();
+    return;
+  }
+  if (!pointer_ && !Build()) return;
+  // The target is looked up again only for a new piece (the lookup allocates).
+  if (piece != piece_.Get()) {
+    piece_ = piece;
+    target_ = TargetFor(piece);
+  }
+  Circle* target = target_.Get();
+  Canvas* canvas = AreaTheme::GameCanvas();
+  if (!target || !canvas) {
+    Hide();
+    return;
+  }
+  pointer_->SetActive(true);
+  hint_->SetActive(true);
+  t_ += Time::unscaledDeltaTime();
+  const float phase = std::fmod(t_, Cycle) / Cycle;
+  const glm::vec2 from = CanvasPointOf(*canvas, centre->transform()->position());
+  const glm::vec2 to = CanvasPointOf(*canvas, target->transform()->position());
+  // Glide (0–55 %), press (55–75 %), rest and fade (75–100 %).
+  const float glide = Smooth(phase / 0.55f);
+  const float press = phase > 0.55f && phase < 0.75f ? std::sin((phase - 0.55f) / 0.2f * 3.14159f) : 0;
+  const float alpha = phase < 0.1f ? phase / 0.1f : phase > 0.85f ? (1 - phase) / 0.15f : 1;
+  auto* rt = RectTransform::Of(pointer_->transform());
+  rt->SetAnchoredPosition(glm::mix(from, to, glide) + glm::vec2(14, -18));
+  const float s = 1 - 0.22f * press;
+  rt->SetLocalScale(glm::vec3(s, s, 1));
+  if (auto* image = pointer_->GetComponent<UiImage>()) image->color.a = alpha * (0.5f + press * 0.5f);
+  if (pointer_->transform()->childCount() > 0)
+    if (auto* tip = pointer_->transform()->GetChild(0)->GetComponent<UiImage>()) tip->color.a = alpha * 0.9f;
+  // The hint sits below the board, clear of the pieces.
+  const glm::vec2 below = CanvasPointOf(*canvas, centre->transform()->position() - glm::vec3(0, 3.1f, 0));
+  if (auto* hr = RectTransform::Of(hint_->transform())) hr->SetAnchoredPosition(below);
+}
+
+}  // namespace orv

@@ -1,0 +1,173 @@
+#include "core/play_feedback.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "areas/area_theme.h"
+#include "core/circle.h"
+#include "core/floating_label.h"
+#include "core/score_manager.h"
+#include "engine/assets/resources.h"
+#include "engine/core/engine.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+
+namespace orv {
+
+ORV_REGISTER_COMPONENT(PlayFeedback)
+
+namespace {
+
+const Color RefusedRed{1.0f, 0.42f, 0.42f, 1.0f};
+const Color PopupGold{1.0f, 0.84f, 0.29f, 1.0f};
+
+float Smooth(float x) {
+  x = std::clamp(x, 0.0f, 1.0f);
+  return x * x * (3 - 2 * x);
+}
+
+// The canvas point at the centre of a UI rect, through the canvas's own corners, so it holds
+// whatever units the UI draws in.
+glm::vec2 CanvasPointOfRect(const Canvas& canvas, const RectTransform& rect) {
+  const RectTransform* root = canvas.rectTransform();
+  if (!root) return {0, 0};
+  const auto c = root->GetWorldCorners();
+  const auto r = rect.GetWorldCorners();
+  const glm::vec2 bl(c[0]), tr(c[2]);
+  const glm::vec2 mid = (glm::vec2(r[0]) + glm::vec2(r[2])) * 0.5f;
+  const glm::vec2 span = glm::max(tr - bl, glm::vec2(1e-4f));
+  return (mid - bl) / span * canvas.size();
+}
+
+}  // namespace
+
+void PlayFeedback::Reflect(FieldList& f) { f.Add("tokenText", tokenText); }
+
+void PlayFeedback::Awake() { instance = this; }
+
+void PlayFeedback::Start() {
+  scores_ = FindObjectOfType<ScoreManager>();
+  lastScore_ = scores_ ? scores_->score : 0;
+}
+
+// Score changes of a frame are gathered into one "+N" at the first place that scored.
+void PlayFeedback::LateUpdate() {
+  ScoreManager* sm = scores_.Get();
+  if (!sm) return;
+  const int gained = sm->score - lastScore_;
+  lastScore_ = sm->score;
+  if (gained > 0 && haveOrigin_) StartRoutine(Popup(gained, origin_));
+  haveOrigin_ = false;
+}
+
+void PlayFeedback::Refused(Circle& circle) {
+  if (PlayFeedback* fx = Instance()) fx->StartRoutine(fx->Shake(&circle));
+}
+
+void PlayFeedback::ScoreFrom(glm::vec3 world) {
+  PlayFeedback* fx = Instance();
+  if (!fx || fx->haveOrigin_) return;
+  fx->haveOrigin_ = true;
+  fx->origin_ = world;
+}
+
+void PlayFeedback::TokenFrom(glm::vec3 world) {
+  if (PlayFeedback* fx = Instance()) fx->StartRoutine(fx->FlyToken(world));
+}
+
+// The circle shakes sideways around its home and the pieces on it flash red: those are the
+// slots in the way. Real time, so even a paused board answers.
+Routine PlayFeedback::Shake(Ref<Circle> circle) {
+  if (!circle) co_return;
+  std::vector<Ref<SpriteRenderer>> taken;
+  std::vector<Color> colours;
+  Transform* t = circle->transform();
+  for (int i = Circle::FixedChildren; i < t->childCount(); ++i)
+    for (int j = 0; j < t->GetChild(i)->childCount(); ++j)
+      if (auto* sr = t->GetChild(i)->GetChild(j)->GetComponent<SpriteRenderer>()) {
+        taken.push_back(sr);
+        colours.push_back(sr->color);
+      }
+  const glm::vec3 home = circle->startPosition;
+  float time = 0;
+  while (time < ShakeTime) {
+    Circle* c = circle.Get();
+    if (!c) co_return;
+    const float fade = 1 - time / ShakeTime;
+    c->transform()->SetPosition(home + glm::vec3(0.08f * std::sin(time * 70.0f) * fade, 0, 0));
+    const float flash = std::abs(std::sin(time * 3.14159265f * 3 / ShakeTime)) * fade;
+    for (std::size_t k = 0; k < taken.size(); ++k)
+      if (SpriteRenderer* sr = taken[k].Get()) sr->color = glm::mix(colours[k], RefusedRed, flash);
+    co_await NextFrame();
+    time += Time::unscaledDeltaTime();
+  }
+  if (Circle* c = circle.Get()) c->transform()->SetPosition(home);
+  for (std::size_t k = 0; k < taken.size(); ++k)
+    if (SpriteRenderer* sr = taken[k].Get()) sr->color = colours[k];
+}
+
+// "+N" rises a little and fades out over the board.
+Routine PlayFeedback::Popup(int points, glm::vec3 world) {
+  Canvas* canvas = AreaTheme::GameCanvas();
+  if (!canvas) co_return;
+  const glm::vec2 at = CanvasPointOf(*canvas, world + glm::vec3(0, 0.45f, 0));
+  Text* label = CreateFloatingLabel(*canvas, "ScorePopup", "+" + std::to_string(points),
+                                    points >= 10 ? 40 : 32, PopupGold, at);
+  Ref<GameObject> go = label->gameObject();
+  float time = 0;
+  while (time < PopupTime) {
+    GameObject* g = go.Get();
+    if (!g) co_return;
+    const float k = time / PopupTime;
+    auto* rt = RectTransform::Of(g->transform());
+    if (rt) rt->SetAnchoredPosition(at + glm::vec2(0, 60.0f * Smooth(k)));
+    const float pop = time < 0.12f ? 0.6f + 0.5f * (time / 0.12f) : 1.1f - 0.1f * Smooth(k);
+    g->transform()->SetLocalScale(glm::vec3(pop, pop, 1));
+    if (auto* text = g->GetComponent<Text>()) text->color.a = 1 - Smooth((k - 0.55f) / 0.45f);
+    co_await NextFrame();
+    time += Time::deltaTime();
+  }
+  if (GameObject* g = go.Get()) Destroy(g);
+}
+
+// A coin leaves the cleared circle and arcs to the token counter, shrinking as it lands.
+Routine PlayFeedback::FlyToken(glm::vec3 world) {
+  Canvas* canvas = AreaTheme::GameCanvas();
+  Text* label = tokenText.Get();
+  if (!canvas || !label) co_return;
+  auto* target = RectTransform::Of(label->transform()->parent());
+  if (!target) co_return;
+  const glm::vec2 from = CanvasPointOf(*canvas, world);
+  GameObject* go = GameObject::Create("FlyingToken", canvas->transform());
+  Ref<GameObject> coin = go;
+  RectTransform* rt = EnsureRectTransform(go);
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({0, 0});
+  rt->SetSizeDelta({46, 46});
+  rt->SetAnchoredPosition(from);
+  auto* image = go->AddComponent<UiImage>();
+  image->sprite = Resources::Load<Sprite>("UI/Token");
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  float time = 0;
+  while (time < FlightTime) {
+    if (!coin) co_return;
+    const float k = Smooth(time / FlightTime);
+    // The counter's place is read each frame: a resized window moves it.
+    const glm::vec2 to = CanvasPointOfRect(*canvas, *target) - glm::vec2(target->size().x * 0.5f - 28, 0);
+    const glm::vec2 p = glm::mix(from, to, k) + glm::vec2(0, 90.0f * std::sin(k * 3.14159265f));
+    rt->SetAnchoredPosition(p);
+    const float s = 1.0f - 0.35f * k;
+    rt->SetLocalScale(glm::vec3(s, s, 1));
+    co_await NextFrame();
+    time += Time::deltaTime();
+  }
+  if (coin) Destroy(coin.Get());
+}
+
+}  // namespace orv
