@@ -105,7 +105,7 @@ TEST_F(GameFlowTest, EveryButtonOfTheSceneCallsARegisteredMethodOnAnObjectThatHa
         }
       },
       true);
-  EXPECT_EQ(buttons, 15);  // start 3, skins 6, pause 2, end 3, and the play display's pause
+  EXPECT_EQ(buttons, 16);  // start 3, skins 6, pause 3, end 3, and the play display's pause
 }
 
 TEST_F(GameFlowTest, AShownPanelTakesTheTapsMeantForTheBoard) {
@@ -226,7 +226,7 @@ TEST(GameScene, ButtonsFitAThumbAndLabelsCanBeRead) {
         for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, here);
       };
   for (const auto& o : scene["objects"]) walk(o, "");
-  EXPECT_EQ(buttons, 15);
+  EXPECT_EQ(buttons, 16);
   EXPECT_GT(labels, 20);
 }
 

@@ -10,9 +10,12 @@ class BannerTest : public FxScene {
  protected:
   bool finished = false;
 
-  // Warps to the second area and stops in the frame the banner appears.
-  GameObject* WarpToBanner() {
+  // Warps to the second area during play (no panel shown) and stops in the frame the banner
+  // appears.
+  GameObject* WarpToBanner(bool panelShown = false) {
     Boot();
+    engine->Frame(0.01);  // the game manager's start shows the start panel
+    GameObject::Find("Canvas/StartPanel")->SetActive(panelShown);
     fx()->Warp(Areas::All()[1], nullptr, [this] { finished = true; });
     FramesUntil([&] { return finished; });
     return GameObject::Find("Canvas/AreaBanner");
@@ -20,7 +23,7 @@ class BannerTest : public FxScene {
   static std::vector<Text*> Lines(GameObject* banner) {
     std::vector<Text*> out;
     for (int i = 0; i < banner->childCount(); ++i)
-      out.push_back(banner->child(i)->GetComponent<Text>());
+      if (auto* label = banner->child(i)->GetComponent<Text>()) out.push_back(label);
     return out;
   }
 };
@@ -37,9 +40,15 @@ TEST_F(BannerTest, ShowsTheHeadlineTheNameInCapitalsAndTheMultiplier) {
   ASSERT_NE(banner, nullptr);
   auto* root = dynamic_cast<RectTransform*>(banner->transform());
   ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->anchorMin(), glm::vec2(0.5f, 0.62f));
-  EXPECT_EQ(root->anchorMax(), glm::vec2(0.5f, 0.62f));
+  // Under the board (its circles sit at the world origin here), on a plate drawn first.
+  EXPECT_EQ(root->anchorMin(), root->anchorMax());
+  EXPECT_EQ(root->anchorMin().x, 0.5f);
+  EXPECT_LT(root->anchorMin().y, 0.5f);
+  EXPECT_GT(root->anchorMin().y, 0.0f);
   EXPECT_EQ(root->size(), glm::vec2(500, 160));
+  ASSERT_GT(banner->childCount(), 0);
+  EXPECT_EQ(banner->child(0)->name(), "Plate");
+  EXPECT_EQ(banner->child(0)->GetComponent<Text>(), nullptr);
   ASSERT_NE(banner->GetComponent<CanvasGroup>(), nullptr);
   EXPECT_FALSE(banner->GetComponent<CanvasGroup>()->blocksRaycasts);
 
@@ -71,6 +80,19 @@ TEST_F(BannerTest, ShowsTheHeadlineTheNameInCapitalsAndTheMultiplier) {
   EXPECT_EQ(lines[2]->color, Color(0.49f, 0.95f, 1, 1));
   const std::vector<std::string> sounds = Sounds();
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "sfx_new_area@0.90"), sounds.end());
+}
+
+TEST_F(BannerTest, StaysInvisibleWhileAPanelIsShownAndKeepsItsTime) {
+  WriteChain({0, 100});
+  GameObject* banner = WarpToBanner(true);
+  ASSERT_NE(banner, nullptr);
+  auto* group = banner->GetComponent<CanvasGroup>();
+  for (int k = 0; k < 10; ++k) engine->Frame(0.05);
+  EXPECT_EQ(group->alpha, 0);
+  GameObject::Find("Canvas/StartPanel")->SetActive(false);
+  engine->Frame(0.05);
+  EXPECT_EQ(group->alpha, 1);
+  EXPECT_EQ(banner->transform()->localScale().x, 1);  // it kept running while hidden
 }
 
 TEST_F(BannerTest, AnAreaThatDoesNotMultiplyShowsTwoLines) {

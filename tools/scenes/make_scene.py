@@ -217,18 +217,43 @@ def start_panel():
     ], active=True)
 
 
+def skin_price_row(price):
+    """The coin and the price, centred together at the bottom of a card, with air between."""
+    digits = len(str(price))
+    text_w = 17 * digits + 6          # bold 28-unit digits are about 17 units wide
+    total = 30 + 8 + text_w
+    left = -total / 2
+    return [
+        ui("Token", (0.5, 0), pos=(left + 15, 24), size=(30, 30), components=[image("UI/Token", aspect=True)]),
+        ui("Price", (0.5, 0), pos=(left + 38 + text_w / 2, 24), size=(text_w + 4, 36),
+           components=[text(str(price), 28, COL["gold"], "MiddleCenter", bold=True, wrap=False)]),
+    ]
+
+
+def skin_preview(i):
+    """The skin on a whole circle: six copies of the slice sprite turned 60° apart, centred."""
+    return ui("Preview", (0.5, 1), pos=(0, -64), size=(100, 100), children=[
+        dict(ui("Slice%d" % j, (0, 0), (1, 1), size=(0, 0), components=[image("Skins/Skin%d" % i, aspect=True)]),
+             transform={"rotation": 60 * j})
+        for j in range(6)
+    ])
+
+
 def skin_card(i, pos):
     return ui("Skin%d" % (i + 1), (0.5, 0.5), pos=pos, size=(140, 168),
               components=[image("UI/Rounded", COL["button"], sliced=True, tap=True),
-                          button("SkinManager.Skin%d" % (i + 1), SKINS)],
+                          {"type": "Button", "onClick": [{"target": SKINS, "call": "SkinManager.Skin%d" % (i + 1)},
+                                                         {"target": SKINS, "call": "SkinCards.Refresh"}]}],
               children=[
-                  ui("Preview", (0.5, 1), pos=(0, -70), size=(112, 112), components=[image("Skins/Skin%d" % i, aspect=True)]),
-                  stretch("Lock", components=[image("UI/Rounded", "#000000A6", sliced=True)], children=[
-                      ui("Icon", (0.5, 1), pos=(0, -62), size=(52, 52), components=[image("UI/IconLock", aspect=True)]),
-                      ui("Token", (0.5, 0), pos=(-30, 28), size=(34, 34), components=[image("UI/Token", aspect=True)]),
-                      ui("Price", (0.5, 0), pos=(22, 28), size=(76, 40),
-                         components=[text(str(SKIN_PRICES[i]), 28, COL["gold"], "MiddleLeft", bold=True)]),
-                  ]),
+                  # The selected skin's card wears a gold frame and a check.
+                  stretch("Selected", inset=(-5, -5), components=[image("UI/Rounded", COL["gold"], sliced=True)],
+                          children=[stretch("Inner", inset=(5, 5), components=[image("UI/Rounded", COL["button"], sliced=True)])],
+                          active=False),
+                  skin_preview(i),
+                  # Locked: the piece stays visible under a light veil, the price sits below it.
+                  stretch("Lock", components=[image("UI/Rounded", "#0000004D", sliced=True)], children=[
+                      ui("Icon", (1, 1), pos=(-22, -22), size=(30, 30), components=[image("UI/IconLock", aspect=True)]),
+                  ] + skin_price_row(SKIN_PRICES[i])),
               ])
 
 
@@ -251,7 +276,15 @@ def paused_panel():
         ui("Title", (0.5, 0.5), pos=(0, 150), size=(400, 90), components=[text("PAUSA", 64, bold=True)]),
         wide_button("ResumeButton", "GameManager.ResumeButton", "SEGUIR", "IconPlay", pos=(0, 10)),
         wide_button("HomeButton", "GameManager.HomeButton", "INICIO", "IconHome", pos=(0, -110), color=COL["button"]),
+        sound_switch(pos=(0, -250)),
     ])
+
+
+def sound_switch(pos):
+    """The pause panel's sound switch: the same button and mute mark as the start panel's."""
+    return icon_button("SoundButton", "GameManager.AudioButton", "IconSound", pos=pos, size=88, caption="SONIDO",
+                       children=[stretch("MuteMark", components=[image("UI/Rounded", COL["button"], sliced=True)],
+                                         children=[icon("IconMute", 54)], active=False)])
 
 
 def end_panel():
@@ -260,6 +293,7 @@ def end_panel():
         ui("ScoreCaption", (0.5, 0.5), pos=(0, 232), size=(300, 34), components=[text("PUNTOS", 22, COL["soft"], bold=True)]),
         ui("EndScoreText", (0.5, 0.5), pos=(0, 165), size=(440, 110), components=[text("0", 100, bold=True, fit=(40, 100))]),
         ui("EndHighScoreText", (0.5, 0.5), pos=(0, 86), size=(400, 50), components=[text("BEST 0", 34, COL["gold"], bold=True)]),
+        new_record_mark(),
         wide_button("ReviveButton", "GameManager.Revive", "REVIVIR", "IconRevive", pos=(0, -30), size=(320, 96),
                     color=COL["revive"], children=[
                         ui("Caption", (0.5, 0), pos=(0, -22), size=(400, 34),
@@ -269,6 +303,24 @@ def end_panel():
                     size=(270, 96), font=30),
         icon_button("HomeButton", "GameManager.HomeButton", "IconHome", pos=(150, -190), size=96),
     ])
+
+
+def new_record_mark():
+    """Shown by the game manager when the run set a new best; it breathes while shown."""
+    return ui("NewRecord", (0.5, 0.5), pos=(0, 372), size=(440, 64), active=False,
+              components=[text("¡NUEVO RÉCORD!", 44, COL["gold"], bold=True, outline=(0.18, "#7A3B00"), wrap=False),
+                          {"type": "Breathe", "amplitude": 0.06, "period": 0.9}])
+
+
+def token_counter():
+    """Coin and balance in a plate wide enough for six digits on one line."""
+    return ui("TokenCounter", (1, 1), pos=(-18, -TOP_ROW), size=(176, 52), pivot=(1, 0.5),
+              components=[image("UI/Rounded", "#00000073", sliced=True)], children=[
+                  ui("Icon", (0, 0.5), pos=(28, 0), size=(40, 40), components=[image("UI/Token", aspect=True)]),
+                  ui("TokenText", (0, 0), (1, 1), pos=(22, 0), size=(-72, 0),
+                     components=[text("0", 30, bold=True, align="MiddleRight", fit=(16, 30), wrap=False),
+                                 {"type": "Animation", "clip": "anim:Anim/TokenPop", "playAutomatically": False}]),
+              ])
 
 
 def canvas():
@@ -285,18 +337,23 @@ def canvas():
     # Drawn over every panel: the balance is worth seeing in the shop and at the end.
     top_bar = stretch("TopBar", children=[stretch("SafeArea", components=[{"type": "SafeArea"}], children=[
         # Clear of the title logo (centred 92 below the top, letters from about 56 down).
-        ui("TokenCounter", (1, 1), pos=(-18, -TOP_ROW), size=(112, 52), pivot=(1, 0.5),
-           components=[image("UI/Rounded", "#00000073", sliced=True)], children=[
-               ui("Icon", (0, 0.5), pos=(28, 0), size=(40, 40), components=[image("UI/Token", aspect=True)]),
-               ui("TokenText", (0, 0), (1, 1), pos=(22, 0), size=(-72, 0),
-                  components=[text("0", 30, bold=True, align="MiddleRight", fit=(16, 30)),
-                              {"type": "Animation", "clip": "anim:Anim/TokenPop", "playAutomatically": False}]),
-           ]),
+        token_counter(),
     ])])
     return ui("Canvas", components=[
         {"type": "Canvas"},
         {"type": "CanvasScaler", "referenceResolution": [520, 924], "matchWidthOrHeight": 0},
     ], children=[play_display, next_label, start_panel(), skins_panel(), paused_panel(), end_panel(), top_bar])
+
+
+def feel_components():
+    """The game manager's companions that only add motion and feedback."""
+    c = "#/Canvas"
+    return [
+        {"type": "PanelPresenter"},
+        {"type": "PlayFeedback", "tokenText": c + "/TopBar/SafeArea/TokenCounter/TokenText"},
+        {"type": "IdleLife", "playButton": c + "/StartPanel/SafeArea/PlayButton"},
+        {"type": "FirstRunHint"},
+    ]
 
 
 def managers():
@@ -316,7 +373,9 @@ def managers():
             "highScoreText": canvas_path + "/StartPanel/SafeArea/HighScoreText",
             "endScoreText": canvas_path + "/EndPanel/SafeArea/EndScoreText",
             "endHighScoreText": canvas_path + "/EndPanel/SafeArea/EndHighScoreText",
-        }]),
+            "newRecordMark": canvas_path + "/EndPanel/SafeArea/NewRecord",
+            "pauseMuteImage": canvas_path + "/PausedPanel/SafeArea/SoundButton/MuteMark",
+        }] + feel_components()),
         obj("ScoreManager", components=[{
             "type": "ScoreManager",
             "scoreText": canvas_path + "/PlayDisplay/SafeArea/ScoreText",
@@ -330,7 +389,8 @@ def managers():
             "notEnoughTokensText": canvas_path + "/SkinsPanel/SafeArea/NotEnoughTokens",
             "skins": ["sprite:Skins/Skin%d" % i for i in range(5)],
             "explosionParticleColors": SKIN_EXPLOSIONS,
-        }]),
+        }, {"type": "SkinCards", "selectedMarks": [canvas_path + "/SkinsPanel/SafeArea/Skin%d/Selected" % (i + 1)
+                                                  for i in range(5)]}]),
         # The music player: looping, started by the game's sound check.
         obj("AudioManager", components=[
             {"type": "AudioSource", "loop": True, "volume": 0.55, "playOnAwake": False},

@@ -1,0 +1,181 @@
+// Motion and feedback around the game flow: the back key and the window's focus, the end
+// panel held behind the no-room cue, the record mark, the refused tap, the first-run hint and
+// the skin cards' selection mark.
+#include "core/first_run_hint.h"
+#include "core/panel_presenter.h"
+#include "engine/input/app_signals.h"
+#include "engine/input/tap_router.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas_group.h"
+#include "flow_fixture.h"
+#include "progress/save_system.h"
+#include "sound/audio_manager.h"
+
+namespace orv::test {
+namespace {
+
+class GameFeelTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    AppSignals::Reset();
+    FlowTest::SetUp();
+  }
+  void TearDown() override {
+    AppSignals::Reset();
+    FlowTest::TearDown();
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+  CanvasGroup* Group(const char* panel) { return Obj(panel)->GetComponent<CanvasGroup>(); }
+};
+
+TEST_F(GameFeelTest, TheBackKeyClosesTheTopPanelOrPausesAndResumes) {
+  Frames(1);
+  Press("/Canvas/StartPanel/SafeArea/SkinsButton");
+  AppSignals::PushBack();
+  Frames(1);
+  EXPECT_TRUE(Shown(StartPanel));
+  EXPECT_FALSE(Shown(SkinsPanel));
+
+  AppSignals::PushBack();  // on the start panel there is nothing to close
+  Frames(1);
+  EXPECT_TRUE(Shown(StartPanel));
+
+  Play();
+  AppSignals::PushBack();
+  Frames(1);
+  EXPECT_TRUE(Shown(PausedPanel));
+  EXPECT_EQ(Time::timeScale(), 0);
+  AppSignals::PushBack();
+  Frames(1);
+  EXPECT_FALSE(Shown(PausedPanel));
+  EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(GameFeelTest, LosingTheWindowPausesARunInPlayAndStopsTheMusic) {
+  Frames(1);
+  AudioManager* audio = FindObjectOfType<AudioManager>();
+  // On the start panel: no pause, but the music goes quiet and comes back.
+  AppSignals::SetFocused(false);
+  Frames(1);
+  EXPECT_TRUE(Shown(StartPanel));
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_FALSE(audio->backgroundMusicSource()->isPlaying());
+  AppSignals::SetFocused(true);
+  Frames(1);
+  EXPECT_TRUE(audio->backgroundMusicSource()->isPlaying());
+
+  Play();
+  AppSignals::SetFocused(false);
+  Frames(1);
+  EXPECT_TRUE(Shown(PausedPanel));
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_FALSE(audio->backgroundMusicSource()->isPlaying());
+  // Coming back keeps the pause: the player resumes when ready.
+  AppSignals::SetFocused(true);
+  Frames(1);
+  EXPECT_TRUE(Shown(PausedPanel));
+  EXPECT_FALSE(audio->backgroundMusicSource()->isPlaying());
+}
+
+TEST_F(GameFeelTest, TheEndPanelIsShownAtOnceButAppearsAfterTheNoRoomCue) {
+  Play();
+  EndRunByPlay();
+  ASSERT_TRUE(gameManager()->gameIsOver);
+  EXPECT_TRUE(Shown(EndPanel));  // the flow's state is immediate
+  Frames(2);
+  ASSERT_NE(Group(EndPanel), nullptr);
+  EXPECT_EQ(Group(EndPanel)->alpha, 0);
+  EXPECT_FALSE(Group(EndPanel)->blocksRaycasts);  // taps reach the board it does not yet cover
+  EXPECT_NE(GameObject::Find("Canvas/NoRoom"), nullptr);
+
+  Seconds(PanelPresenter::NoRoomHold + PanelPresenter::PanelFade + 0.1f);
+  EXPECT_EQ(Group(EndPanel)->alpha, 1);
+  EXPECT_TRUE(Group(EndPanel)->blocksRaycasts);
+  EXPECT_EQ(GameObject::Find("Canvas/NoRoom"), nullptr);
+  // The piece that found no room is back to its own colour and place.
+  for (int i = 0; i < currentPiece()->childCount(); ++i)
+    EXPECT_EQ(currentPiece()->GetChild(i)->GetComponent<SpriteRenderer>()->color, Color(1));
+  EXPECT_EQ(currentPiece()->localPosition(), glm::vec3(0));
+}
+
+TEST_F(GameFeelTest, PanelsFadeInOnTheRealClockSoAPauseDoesNotFreezeThem) {
+  Play();
+  Press(PauseButton);
+  Frames(1);
+  EXPECT_LT(Group(PausedPanel)->alpha, 1);
+  Seconds(PanelPresenter::PanelFade + 0.05f);
+  EXPECT_EQ(Group(PausedPanel)->alpha, 1);
+  EXPECT_EQ(Obj(PausedPanel)->transform()->GetChild(0)->localScale(), glm::vec3(1));
+}
+
+TEST_F(GameFeelTest, TheRecordMarkShowsOnlyForANewBest) {
+  SaveSystem::SubmitScore("classic", 50);
+  Play();
+  EndRunByPlay();  // 1 point: below the best
+  EXPECT_FALSE(Shown("/Canvas/EndPanel/SafeArea/NewRecord"));
+  Reload();
+  SaveSystem::SubmitScore("classic", 0);
+  PlayerPrefs::DeleteAll();
+  Reload();
+  Play();
+  EndRunByPlay();
+  EXPECT_TRUE(Shown("/Canvas/EndPanel/SafeArea/NewRecord"));
+}
+
+TEST_F(GameFeelTest, ARefusedTapShakesItsCircleAndFlashesThePiecesInTheWay) {
+  Play();
+  Fill(2, {0});
+  SetCurrentPiece(1, 0);
+  circle(2)->OnTap();
+  Frames(3);
+  Transform* landed = circle(2)->transform()->GetChild(Circle::FixedChildren);
+  auto* sr = landed->GetChild(0)->GetComponent<SpriteRenderer>();
+  EXPECT_NE(sr->color, Color(1));
+  Seconds(0.5f);
+  EXPECT_EQ(sr->color, Color(1));
+  EXPECT_EQ(circle(2)->transform()->position(), circle(2)->startPosition);
+  EXPECT_EQ(circle(2)->fullSlicesCount, 1);
+}
+
+TEST_F(GameFeelTest, TheFirstRunHintShowsUntilTheFirstPlacementAndThenNeverAgain) {
+  Play();
+  Frames(2);
+  GameObject* hint = engine.FindPath("/Canvas/Hint", true);
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->activeSelf());
+  SetCurrentPiece(1, 0);
+  TapAndLand(1);
+  Frames(1);
+  EXPECT_EQ(PlayerPrefs::GetInt(FirstRunHint::HintKey), 1);
+  EXPECT_EQ(engine.FindPath("/Canvas/Hint", true), nullptr);
+  Reload();
+  Play();
+  Frames(2);
+  EXPECT_EQ(engine.FindPath("/Canvas/Hint", true), nullptr);
+}
+
+TEST_F(GameFeelTest, TheSelectedSkinsCardIsMarked) {
+  auto marked = [&] {
+    int which = -1;
+    for (int i = 1; i <= 5; ++i)
+      if (Shown("/Canvas/SkinsPanel/SafeArea/Skin" + std::to_string(i) + "/Selected")) {
+        EXPECT_EQ(which, -1) << "two marks";
+        which = i;
+      }
+    return which;
+  };
+  Frames(1);
+  EXPECT_EQ(marked(), 1);
+  SaveSystem::SetTokens(60);
+  Press("/Canvas/StartPanel/SafeArea/SkinsButton");
+  Press("/Canvas/SkinsPanel/SafeArea/Skin2");  // bought and selected
+  EXPECT_EQ(marked(), 2);
+  Press("/Canvas/SkinsPanel/SafeArea/Skin4");  // too dear: the selection stays
+  EXPECT_EQ(marked(), 2);
+  SaveSystem::SetSelectedSkin(9);
+  Reload();
+  EXPECT_EQ(marked(), 5);
+}
+
+}  // namespace
+}  // namespace orv::test
