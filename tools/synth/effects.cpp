@@ -140,14 +140,30 @@ Mono NextPiece() {
   return Finish(s, 0.6);
 }
 
+// The game's big moment, built to the warp's timeline (2.1 s): a rising riser and a widening
+// whoosh carry the zoom into the flash at 1.05 s, where a boom and a bright chord hit as the
+// look swaps, then the whoosh opens out under a shimmering tail into the arrival banner.
 Mono Warp() {
-  Mono s = Whoosh(1.9, 180, 3200, 0.9, 0.72, 21);
-  Mix(s, Glide(110, 440, 1.7, 0.9, 0.4), 0, 0.2);
+  constexpr double Swap = 1.05;
+  Mono s = Whoosh(2.3, 160, 4200, 0.9, 0.46, 21);
+  Mix(s, Glide(110, 660, Swap, 0.55, 0.2), 0, 0.32);        // the riser climbs to the flash
+  Mix(s, Glide(55, 220, Swap, 0.55, 0.3), 0, 0.22);         // and its octave below
   const double run[] = {84, 86, 88, 91, 93, 96, 98, 100};  // pentatonic climb, C6 to E7
   for (int i = 0; i < 8; ++i)
-    Mix(s, Bell(NoteHz(run[i]), 0.5, 0.12, GlassPartials()), Frames(0.35 + 0.13 * i), 0.09);
-  Mix(s, Thump(150, 48, 0.05, 0.2, 0.55), Frames(1.35), 0.45);
-  return Finish(WithRoom(s, 0.3, 0.6), 0.8);
+    Mix(s, Bell(NoteHz(run[i]), 0.5, 0.12, GlassPartials()), Frames(0.2 + 0.105 * i),
+        0.07 + 0.012 * i);
+  // The flash: a deep boom, a noise crack and a C major chord of bells ringing on.
+  Mix(s, Thump(170, 38, 0.08, 0.45, 1.1), Frames(Swap), 0.7);
+  Mix(s, Whoosh(0.35, 5000, 900, 0.7, 0.05, 23), Frames(Swap), 0.5);
+  for (double n : {72.0, 76.0, 79.0, 84.0})
+    Mix(s, Bell(NoteHz(n), 1.2, 0.6, GlassPartials()), Frames(Swap + 0.02), 0.14);
+  Mono out = WithRoom(s, 0.35, 0.6);
+  // A soft saturation rounds the boom's peak, so the whole rush can sit louder under the
+  // ceiling without clipping.
+  Normalize(out, 1.0);
+  const double drive = 2.2;
+  for (float& x : out) x = static_cast<float>(std::tanh(drive * x) / std::tanh(drive));
+  return Finish(out, 0.8);
 }
 
 Mono NewArea() {
@@ -285,7 +301,7 @@ std::vector<Effect> MakeEffects() {
       {"sfx_score_tick", 0.7, -19, ScoreTick()},
       {"sfx_token", 0.8, -18, Token()},
       {"sfx_next_piece", 0.5, -23, NextPiece()},
-      {"sfx_warp", 1, -15, Warp()},
+      {"sfx_warp", 1, -9, Warp()},  // the loudest moment of the game
       {"sfx_new_area", 0.9, -16, NewArea()},
       {"sfx_game_over", 1, -16, GameOver()},
       {"sfx_new_record", 1, -14, NewRecord()},

@@ -246,8 +246,64 @@ Track Ember() {
   return {"Ember", 100, 28, song.Mixdown(0.75, 0.3, 0.8, {0.82, 0.35, 23})};
 }
 
+// Pale and still, a moon: E minor colours, glassy bells over long pads, 66 BPM, 16 bars.
+Track Selene() {
+  Song song(66, 16, 5005);
+  const std::vector<Chord> chords{{4, 40, {64, 67, 71, 74}},
+                                  {4, 36, {60, 64, 67, 71}},
+                                  {4, 45, {60, 64, 69, 72}},
+                                  {4, 43, {62, 67, 71, 74}}};
+  song.Harmony(chords, 0.2, 0.22, 900, 2000, false);
+  const std::vector<int> bells{76, 79, 83, 86, 88, 91};
+  // No bell strikes on the loop's first beat, where its attack would meet the seam.
+  for (double b = 1; b < song.beats(); b += 1) {
+    if (song.rng().Uniform() < 0.55) continue;
+    const int n = bells[static_cast<std::size_t>(song.rng().Int(static_cast<int>(bells.size())))];
+    song.Put(Bell(NoteHz(n), 2.4, 0.9, GlassPartials()), b, song.rng().Range(-0.8, 0.8), 0.06,
+             0.55, 1.0);
+  }
+  Sparkles(song, {88, 91, 95, 100}, 0.4, 0.02);
+  return {"Selene", 66, 16, song.Mixdown(1.5, 0.5, 1.3, {0.93, 0.42, 23})};
+}
+
+// Green and alive: G major with a plucked ostinato and a soft heartbeat, 92 BPM, 24 bars.
+Track Verdant() {
+  Song song(92, 24, 6006);
+  const std::vector<Chord> cycle{{2, 43, {62, 67, 71}},
+                                 {2, 40, {64, 67, 71}},
+                                 {2, 36, {64, 67, 72}},
+                                 {2, 38, {62, 66, 69}}};
+  std::vector<Chord> chords;
+  for (int i = 0; i < 3; ++i) chords.insert(chords.end(), cycle.begin(), cycle.end());
+  song.Harmony(chords, 0.15, 0.22, 1400, 2800, true);
+  Arpeggio(song, chords, 74, 0.5, 0, 96, 0.09, 0.25, 0);
+  for (double b = 0; b < song.beats(); b += 1)
+    if (std::fmod(b, 4.0) < 1e-9 || std::fmod(b, 4.0) - 2.5 > -1e-9)
+      song.Put(Thump(90, 50, 0.03, 0.1, 0.3), b, 0, 0.16, 0, 0.05);
+  Sparkles(song, {86, 88, 91, 93, 98}, 0.7, 0.03);
+  return {"Verdant", 92, 24, song.Mixdown(0.75, 0.35, 0.9, {0.84, 0.35, 23})};
+}
+
+// The edge of the map: A minor drones, slow low swells and far-off bells, 60 BPM, 16 bars.
+Track Void() {
+  Song song(60, 16, 7007);
+  const std::vector<Chord> chords{{4, 33, {57, 60, 64, 71}},
+                                  {4, 29, {57, 60, 65, 69}},
+                                  {4, 31, {55, 59, 62, 67}},
+                                  {4, 28, {55, 59, 64, 71}}};
+  song.Harmony(chords, 0.22, 0.26, 500, 1100, false);
+  for (int bar = 0; bar < 16; bar += 4)
+    song.Put(BassNote(NoteHz(21), song.Seconds(16.4), 2.0), bar * 4, 0, 0.16, 0, 0.3);
+  for (double b = 2; b < song.beats(); b += 4)
+    song.Put(FmTone(NoteHz(81 + (static_cast<int>(b) % 8 == 2 ? 0 : 3)), 4.0, 3.5, 1.2, 0.3, 1.4),
+             b, song.rng().Range(-0.9, 0.9), 0.045, 0.6, 1.2);
+  return {"Void", 60, 16, song.Mixdown(2.0, 0.5, 1.4, {0.95, 0.45, 23})};
+}
+
 }  // namespace
 
-std::vector<Track> MakeMusic() { return {Theme(), Aurora(), Aqua(), Ember()}; }
+std::vector<Track> MakeMusic() {
+  return {Theme(), Aurora(), Aqua(), Ember(), Selene(), Verdant(), Void()};
+}
 
 }  // namespace synth
