@@ -299,7 +299,11 @@ GameObject* AreaSelectorUI::BuildCard(const AreaData& area, int index, bool sele
              {.text = std::move(info),
               .fontSize = 16,
               .alignment = TextAnchor::UpperLeft,
-              .color = Color(1, 1, 1, unlocked ? 0.85f : 0.5f)});
+              .color = Color(1, 1, 1, unlocked ? 0.85f : 0.5f),
+              // A long description shrinks rather than hide the record line below it.
+              .bestFit = true,
+              .bestFitMin = 11,
+              .bestFitMax = 16});
 
   AddButton(card, [this, index] { OnCardClicked(index); });
   return card;
