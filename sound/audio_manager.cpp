@@ -18,6 +18,14 @@ ORV_METHOD(AudioManager, SkinSwitchSound)
 
 void AudioManager::Reflect(FieldList& fields) { fields.Add("backgroundMusic", backgroundMusic_); }
 
+void AudioManager::DescribeState(StateList& state) {
+  AudioSource* music = backgroundMusic_;
+  AudioClip* clip = music ? music->clip() : nullptr;
+  state.Add("soundIsOn", soundIsOn)
+      .Add("music", clip ? clip->Name() : std::string())
+      .Add("musicPlaying", music && music->isPlaying());
+}
+
 void AudioManager::Awake() {
   AudioSource* music = backgroundMusic_;
   if (!music) return;  // no music player in the scene: the music hooks do nothing

@@ -45,6 +45,7 @@ class AudioManager : public Component {
 
   void Awake() override;
   void Reflect(FieldList& fields) override;
+  void DescribeState(StateList& state) override;
 
  private:
   Ref<AudioSource> backgroundMusic_;
