@@ -11,6 +11,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/input/app_signals.h"
+#include "engine/input/pointer_event.h"
 #include "engine/input/tap_router.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/render_system.h"
@@ -107,6 +108,8 @@ json Console::Dispatch(const Args& args) {
   if (c == "frames") return Frames(args);
   if (c == "tap") return Tap(args);
   if (c == "tap-at") return TapAt(args);
+  if (c == "drag") return Drag(args);
+  if (c == "wheel") return Wheel(args);
   if (c == "click") return Click(args);
   if (c == "get") return Get(args);
   if (c == "find") return Find(args, false);
@@ -163,6 +166,34 @@ json Console::TapAt(const Args& args) {
   if (!router) throw CommandError("no input");
   router->TapAt(
       {static_cast<float>(ToNumber(args[1], "X")), static_cast<float>(ToNumber(args[2], "Y"))});
+  return json::object();
+}
+
+// A finger pressed at (X1, Y1), moved in STEPS even steps to (X2, Y2) and lifted, all handled in
+// the next frame.
+json Console::Drag(const Args& args) {
+  NeedArgs(args, 4, 5, "drag X1 Y1 X2 Y2 [STEPS]");
+  TapRouter* router = TapRouter::Of(app_.engine());
+  if (!router) throw CommandError("no input");
+  const glm::vec2 from{ToNumber(args[1], "X1"), ToNumber(args[2], "Y1")};
+  const glm::vec2 to{ToNumber(args[3], "X2"), ToNumber(args[4], "Y2")};
+  const int steps = args.size() > 5 ? ToInt(args[5], "STEPS") : 10;
+  if (steps < 1 || steps > 1000) throw CommandError("STEPS must be between 1 and 1000");
+  const int finger = PointerEvent::FirstFinger;
+  router->queue().PushDown(from, finger);
+  for (int i = 1; i <= steps; ++i)
+    router->queue().PushMove(from + (to - from) * (static_cast<float>(i) / steps), finger);
+  router->queue().PushUp(to, finger);
+  return json::object();
+}
+
+// Mouse-wheel steps at (X, Y): DY > 0 rolls away from the player (towards the top of a list).
+json Console::Wheel(const Args& args) {
+  NeedArgs(args, 3, 3, "wheel X Y DY");
+  TapRouter* router = TapRouter::Of(app_.engine());
+  if (!router) throw CommandError("no input");
+  router->queue().PushWheel({ToNumber(args[1], "X"), ToNumber(args[2], "Y")},
+                            {0, ToNumber(args[3], "DY")});
   return json::object();
 }
 

@@ -25,6 +25,8 @@ class Console {
   nlohmann::json Frames(const Args& args);
   nlohmann::json Tap(const Args& args);
   nlohmann::json TapAt(const Args& args);
+  nlohmann::json Drag(const Args& args);
+  nlohmann::json Wheel(const Args& args);
   nlohmann::json Click(const Args& args);
   nlohmann::json Get(const Args& args);
   nlohmann::json Find(const Args& args, bool byType);

@@ -89,6 +89,30 @@ TEST(Console, QuotedPathsHoldSpacesAndGetShowsRunTimeState) {
   EXPECT_FALSE(json::parse(r.lines[5])["ok"].get<bool>()) << r.lines[5];
 }
 
+TEST(Console, TheStarMapOpensDragsAndWheelsFromTheConsole) {
+  const std::string get =
+      "get /Canvas/AreaPanel/SafeArea/Scroll/Viewport/Content "
+      "RectTransform.anchoredPosition\n";
+  const ProcessResult r = RunGame(
+      "--headless --console --prefs /dev/null/none",
+      "frames 3\nclick /Canvas/StartPanel/AreaButton\nframes 2\nget /AreaTheme AreaSelectorUI\n"
+      "drag 270 300 270 500 8\nframes 1\n" +
+          get + "frames 240\n" + get + "wheel 270 500 2\nframes 1\n" + get +
+          "wheel 270 500 1 2\nquit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  ASSERT_EQ(r.lines.size(), 14u);
+  const json selector = json::parse(r.lines[3])["component"]["state"];
+  EXPECT_EQ(selector["panelShown"], true) << r.lines[3];
+  ASSERT_EQ(selector["cards"].size(), 7u);
+  EXPECT_EQ(selector["cards"][0]["outlined"], true);
+  EXPECT_EQ(selector["cards"][1]["unlocked"], false);
+  // Dragged 200 pixels up: the column follows (y grows); two wheel steps up bring it 60 back.
+  EXPECT_GT(json::parse(r.lines[6])["value"][1].get<float>(), 100) << r.lines[6];
+  const float still = json::parse(r.lines[8])["value"][1].get<float>();
+  EXPECT_NEAR(json::parse(r.lines[11])["value"][1].get<float>(), still - 60, 1) << r.lines[11];
+  EXPECT_FALSE(json::parse(r.lines[12])["ok"].get<bool>()) << r.lines[12];  // too many numbers
+}
+
 TEST(Startup, WithoutADisplayThePlayCommandSaysSoAndHowToRunHeadless) {
   const ProcessResult r = RunGame("", "", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_EQ(r.exitCode, 1);
