@@ -47,7 +47,8 @@ const char* UsageText() {
          "  --safe-area X,Y,W,H  safe area in pixels, origin bottom-left\n"
          "  --frames N           headless: run N frames, then exit\n"
          "  --screenshot F.png   headless: save the last frame as PNG\n"
-         "  --audio-out F.wav    headless: write the mixed audio\n";
+         "  --audio-out F.wav    headless: write the mixed audio\n"
+         "  --ads-config F.json  settings of the test ads (consent, failures, delays)\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -76,6 +77,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       if (!value(out.screenshot)) return false;
     } else if (a == "--audio-out") {
       if (!value(out.audioOut)) return false;
+    } else if (a == "--ads-config") {
+      if (!value(out.adsConfig)) return false;
     } else if (a == "--seed") {
       std::uint64_t seed = 0;
       if (!value(v) || !ParseNumber(v, seed))

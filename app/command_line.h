@@ -23,6 +23,7 @@ struct AppOptions {
   int frames = -1;                     // headless: frames to run before exiting (-1: until quit)
   std::string screenshot;              // headless: a PNG of the last frame
   std::string audioOut;                // headless: the mixed audio as WAV
+  std::string adsConfig;               // advertising SDK settings (JSON); empty: defaults
 };
 
 // Parses argv; false with a message in `error` for unknown options or bad values.

@@ -132,6 +132,7 @@ json Console::Dispatch(const Args& args) {
     return json::object();
   }
   if (c == "screenshot") return Screenshot(args);
+  if (c == "ads") return Ads(args);
   if (c == "quit") {
     quit_ = true;
     return json::object();
@@ -323,6 +324,34 @@ json Console::Screenshot(const Args& args) {
   if (!rs || !rs->Capture(image)) throw CommandError("the renderer cannot read back");
   if (!SavePng(args[1], image)) throw CommandError("cannot write " + args[1]);
   return json{{"path", args[1]}, {"width", image.width}, {"height", image.height}};
+}
+
+
+// `ads`: the SDK's settings and what it has on screen; `ads NAME VALUE` changes one setting
+// (taking effect from the SDK's next step: a load already under way keeps its outcome).
+json Console::Ads(const Args& args) {
+  NeedArgs(args, 0, 2, "ads [NAME VALUE]");
+  ads::AdsSdk* sdk = app_.ads();
+  if (!sdk) throw CommandError("no advertising SDK in this run");
+  if (args.size() == 2) throw CommandError("usage: ads [NAME VALUE]");
+  if (args.size() == 3) {
+    std::string error;
+    if (!sdk->Set(args[1], args[2], error)) throw CommandError(error);
+  }
+  json settings = json::object();
+  for (const auto& [name, value] : sdk->settings().List()) settings[name] = value;
+  const ads::AdScreen screen = sdk->Screen();
+  const char* cards[] = {"none", "interstitial", "rewarded"};
+  const char* forms[] = {"none", "consent", "privacyOptions"};
+  return json{{"settings", settings},
+              {"screen",
+               {{"banner", screen.bannerShown},
+                {"card", cards[static_cast<int>(screen.card)]},
+                {"cardRemaining", screen.cardRemaining},
+                {"cardCanClose", screen.cardCanClose},
+                {"rewardEarned", screen.rewardEarned},
+                {"form", forms[static_cast<int>(screen.form)]}}},
+              {"initialized", sdk->initialized()}};
 }
 
 }  // namespace orv

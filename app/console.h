@@ -39,6 +39,7 @@ class Console {
   nlohmann::json ScreenSize(const Args& args);
   nlohmann::json Reload();
   nlohmann::json Screenshot(const Args& args);
+  nlohmann::json Ads(const Args& args);
 
   GameApp& app_;
   bool quit_ = false;

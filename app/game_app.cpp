@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "app/ads_config_file.h"
 #include "app/console.h"
 #include "app/line_reader.h"
 #include "engine/assets/resources.h"
@@ -67,6 +68,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
   engine_.reset();
+  ads_.reset();
   audio_.reset();
   pump_.reset();
   backend_.reset();
@@ -82,6 +84,14 @@ bool GameApp::Setup() {
   if (!options_.headless && !DisplayAvailable()) {
     NoDisplayMessage();
     return false;
+  }
+  ads::AdsSettings adsSettings;
+  if (!options_.adsConfig.empty()) {
+    std::string error;
+    if (!LoadAdsConfig(options_.adsConfig, adsSettings, error)) {
+      std::fprintf(stderr, "orvanta: %s\n", error.c_str());
+      return false;
+    }
   }
   Resources::SetContentRoot(options_.contentDir.empty() ? DefaultContentDir()
                                                         : options_.contentDir);
@@ -114,6 +124,8 @@ bool GameApp::Setup() {
   audio_ = InstallAudio(*engine_, audio);
   if (!options_.audioOut.empty()) audio_->EnableAudioOut(options_.audioOut);
 
+  InstallAds(adsSettings);
+
   engine_->AddScene("Game", SceneFromFile("Scenes/Game"));
   engine_->LoadSceneNow(0);
   if (ContentFailed()) {
@@ -121,6 +133,21 @@ bool GameApp::Setup() {
     return false;
   }
   return true;
+}
+
+void GameApp::InstallAds(const ads::AdsSettings& settings) {
+  // Headless runs keep the SDK's clock in step with the frames, so the same commands give the
+  // same run; a window lets the SDK's worker keep its own time, as on a phone.
+  const auto clock = options_.headless ? ads::AdScheduler::Clock::Lockstep
+                                       : ads::AdScheduler::Clock::Free;
+  ads_ = std::make_unique<ads::AdsSdk>(
+      ads::AdsSdk::Options{engine_->mainThreadQueue(), clock, settings});
+  // Before the main-thread queue drains: what the SDK finished by now is run this frame.
+  engine_->AddHook(FramePhase::Input, [this, last = 0.0]() mutable {
+    const double now = Time::realtimeAsDouble();
+    ads_->Advance(now - last);
+    last = now;
+  });
 }
 
 void GameApp::Step(double dt) {

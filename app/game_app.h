@@ -11,6 +11,7 @@
 #include "engine/input/input_queue.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/sdl_render_backend.h"
+#include "sdk/ads/ads_sdk.h"
 
 namespace orv {
 
@@ -26,6 +27,7 @@ class GameApp {
   Engine& engine() { return *engine_; }
   SdlRenderBackend& backend() { return *backend_; }
   PrefStore& prefs() { return prefs_; }
+  ads::AdsSdk* ads() { return ads_.get(); }
   const AppOptions& options() const { return options_; }
   // One frame of `dt` seconds (headless: both clocks advance by it).
   void Step(double dt);
@@ -33,6 +35,7 @@ class GameApp {
 
  private:
   bool Setup();
+  void InstallAds(const ads::AdsSettings& settings);
   int RunWindow();
   int RunHeadless();
 
@@ -42,6 +45,8 @@ class GameApp {
   std::unique_ptr<SdlRenderBackend> backend_;
   std::unique_ptr<SdlEventPump> pump_;
   std::unique_ptr<AudioSystem> audio_;
+  // Ends after the engine (whose ad manager holds its ads), joining the SDK's worker.
+  std::unique_ptr<ads::AdsSdk> ads_;
   std::unique_ptr<Engine> engine_;  // last: destroyed first, while audio and renderer still stand
 };
 

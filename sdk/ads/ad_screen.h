@@ -1,10 +1,9 @@
 // AdScreen: what the SDK has on screen at this moment, for the game's test-ad overlay to draw:
 // the banner strip, a full-screen card (interstitial or rewarded, with its countdown) and the
 // consent or privacy-options dialog. The overlay reads it every frame and sends the player's
-// answers back (AdsSdk::AnswerForm, AdsSdk::CloseFullScreenAd).
+// answers back (AdsSdk::AnswerForm, AdsSdk::CloseFullScreenAd). Plain values: reading it every
+// frame allocates nothing.
 #pragma once
-
-#include <string>
 
 namespace orv::ads {
 
@@ -13,9 +12,7 @@ struct AdScreen {
   enum class Form { None, Consent, PrivacyOptions };
 
   bool bannerShown = false;  // a loaded banner view is shown
-  std::string bannerUnit;
   Card card = Card::None;
-  std::string cardUnit;
   double cardRemaining = 0;   // seconds left on the card's countdown
   bool cardCanClose = false;  // the close button works (rewarded: always; interstitial: at 0)
   bool rewardEarned = false;  // the rewarded card's reward was reported

@@ -76,10 +76,7 @@ AdScreen AdsSdk::Screen() const {
   const double now = state_->Now();
   AdScreen screen;
   std::lock_guard lock(state_->mutex);
-  if (state_->shownBanner) {
-    screen.bannerShown = true;
-    screen.bannerUnit = state_->shownBanner->unitId();
-  }
+  screen.bannerShown = state_->shownBanner != nullptr;
   if (state_->shownAd) state_->shownAd->DescribeLocked(now, screen);
   screen.form = state_->form;
   return screen;

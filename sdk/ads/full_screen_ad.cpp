@@ -138,7 +138,6 @@ bool FullScreenAd::CloseLocked(double now) {
 void FullScreenAd::DescribeLocked(double now, AdScreen& screen) const {
   screen.card =
       format_ == Format::Interstitial ? AdScreen::Card::Interstitial : AdScreen::Card::Rewarded;
-  screen.cardUnit = unitId_;
   screen.cardRemaining = RemainingLocked(now);
   screen.cardCanClose = format_ == Format::Rewarded || screen.cardRemaining <= 0;
   screen.rewardEarned = rewardEarned_;

@@ -105,7 +105,8 @@ TEST_F(GameFlowTest, EveryButtonOfTheSceneCallsARegisteredMethodOnAnObjectThatHa
         }
       },
       true);
-  EXPECT_EQ(buttons, 16);  // start 3, skins 6, pause 3, end 3, and the play display's pause
+  // start 5, skins 7, pause 3, end 3, the play display's pause, and the test ads' 3
+  EXPECT_EQ(buttons, 22);
 }
 
 TEST_F(GameFlowTest, AShownPanelTakesTheTapsMeantForTheBoard) {
@@ -226,7 +227,7 @@ TEST(GameScene, ButtonsFitAThumbAndLabelsCanBeRead) {
         for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, here);
       };
   for (const auto& o : scene["objects"]) walk(o, "");
-  EXPECT_EQ(buttons, 16);
+  EXPECT_EQ(buttons, 22);
   EXPECT_GT(labels, 20);
 }
 

@@ -2,8 +2,8 @@
 """Writes the game scene and the prefabs (content/Scenes, content/Prefabs) as JSON.
 
 The scene holds the camera, the background, the board, the managers (game flow, score, skins,
-music, advertisements) and the UI canvas with the play display, the start, skins, pause and end
-panels and the token counter.
+music), the UI canvas with the play display, the start, skins, pause and end panels and the token
+counter, and the ad manager at a root of its own with the canvas of the test ads.
 
 The board: a centre circle and six board circles on a hexagon around it, each circle's
 neighbours being the circles beside it on the ring. Geometry in world units; the camera shows
@@ -95,6 +95,7 @@ def board_circle(index, angle_deg):
 
 GM = "#/Managers/GameManager"
 SKINS = "#/Managers/SkinManager"
+ADS = "#/AdManager/TestAds"
 
 COL = {
     "backdrop": "#050818",
@@ -105,6 +106,8 @@ COL = {
     "soft": "#FFFFFFB3",
     "card": "#141B3DEB",
     "error": "#FF6B6B",
+    "reward": "#1F7A5C",      # the reward buttons: green like a prize
+    "ad": "#0E1433",          # test ads: deep blue cards
 }
 
 TOP_ROW = 48  # centre of the top row of the play display, below the safe top
@@ -191,14 +194,41 @@ def wide_button(name, call, label, icon_path, pos, size=(280, 96), color=COL["pr
               ] + (children or []))
 
 
-def panel(name, alpha, content, active=False):
+def reward_button(path, pos, anchor=(0.5, 0.5), size=(250, 84), caption="Mira un vídeo"):
+    """Pays tokens for a rewarded ad. Child 1 is the amount label the button fills in ("+5")."""
+    return ui("RewardButton", anchor, pos=pos, size=size,
+              components=[image("UI/Rounded", COL["reward"], sliced=True, tap=True),
+                          {"type": "Button", "onClick": [{"target": path, "call": "RewardButton.ShowRewardVideo"}]},
+                          {"type": "RewardButton", "rewardCount": 5}],
+              children=[
+                  ui("Icon", (0, 0.5), pos=(40, 0), size=(46, 46), components=[image("UI/Token", aspect=True)]),
+                  ui("Amount", (0, 0), (1, 1), pos=(26, 11), size=(-92, -22),
+                     components=[text("+5", 34, COL["gold"], "MiddleLeft", bold=True, wrap=False)]),
+                  ui("Caption", (0, 0), (1, 0), pos=(26, 18), size=(-92, 26),
+                     components=[text(caption, 20, COL["soft"], "MiddleLeft", wrap=False)]),
+                  ui("Play", (1, 0.5), pos=(-30, 0), size=(30, 30), components=[image("UI/IconPlay", aspect=True)]),
+              ])
+
+
+def privacy_button():
+    """The privacy-settings entry; shown by the panel's PrivacyOptionsButton only when required."""
+    return ui("PrivacyButton", (0, 1), pos=(88, -TOP_ROW), size=(150, 64), active=False,
+              components=[image("UI/Rounded", "#00000073", sliced=True, tap=True),
+                          {"type": "Button", "onClick": [{"target": "#/Canvas/StartPanel",
+                                                          "call": "PrivacyOptionsButton.ShowPrivacyOptions"}]}],
+              children=[ui("Label", (0, 0), (1, 1), size=(-16, 0),
+                           components=[text("Privacidad", 22, COL["soft"], bold=True, wrap=False)])])
+
+
+def panel(name, alpha, content, active=False, extra=None):
     """A full-screen backdrop that takes every tap, with its content in the safe area."""
-    return stretch(name, components=[image(None, COL["backdrop"] + alpha, tap=True)],
+    return stretch(name, components=[image(None, COL["backdrop"] + alpha, tap=True)] + (extra or []),
                    children=[stretch("SafeArea", components=[{"type": "SafeArea"}], children=content)],
                    active=active)
 
 
 def start_panel():
+    privacy = {"type": "PrivacyOptionsButton", "button": "#/Canvas/StartPanel/SafeArea/PrivacyButton"}
     return panel("StartPanel", "8C", [
         # The title's centre sits 92 units below the safe top, where the logo replaces it; the
         # area selector's button goes 168 below, between the title and the best score.
@@ -206,15 +236,18 @@ def start_panel():
            components=[text("ORVANTA", 64, bold=True, outline=(0.12, COL["primary"]), wrap=False)]),
         ui("HighScoreText", (0.5, 1), pos=(0, -238), size=(400, 50), components=[text("BEST 0", 34, COL["gold"], bold=True)]),
         wide_button("PlayButton", "GameManager.StartButton", "JUGAR", "IconPlay", pos=(0, -25), size=(260, 104)),
-        icon_button("SkinsButton", "GameManager.SkinsButton", "IconSkins", pos=(-80, 150), anchor=(0.5, 0),
+        # Clear of the test banner along the bottom of the safe area.
+        icon_button("SkinsButton", "GameManager.SkinsButton", "IconSkins", pos=(-80, 178), anchor=(0.5, 0),
                     size=96, caption="ASPECTOS"),
-        icon_button("SoundButton", "GameManager.AudioButton", "IconSound", pos=(80, 150), anchor=(0.5, 0),
+        icon_button("SoundButton", "GameManager.AudioButton", "IconSound", pos=(80, 178), anchor=(0.5, 0),
                     size=96, caption="SONIDO", children=[
                         # Covers the speaker while sound is off.
                         stretch("MuteMark", components=[image("UI/Rounded", COL["button"], sliced=True)],
                                 children=[icon("IconMute", 58)], active=False),
                     ]),
-    ], active=True)
+        reward_button("#/Canvas/StartPanel/SafeArea/RewardButton", pos=(0, -150)),
+        privacy_button(),
+    ], active=True, extra=[privacy])
 
 
 def skin_price_row(price):
@@ -265,6 +298,7 @@ def skins_panel():
         ui("Subtitle", (0.5, 1), pos=(0, -182), size=(460, 40),
            components=[text("Viste tus piezas con tus fichas", 22, COL["soft"])]),
     ] + cards + [
+        reward_button("#/Canvas/SkinsPanel/SafeArea/RewardButton", pos=(0, -300), caption="Fichas gratis"),
         ui("NotEnoughTokens", (0.5, 0.5), pos=(0, -215), size=(460, 50),
            components=[text("No tienes suficientes fichas", 28, COL["error"] + "00", bold=True),
                        {"type": "Animation", "clip": "anim:Anim/MessageFlash", "playAutomatically": False}]),
@@ -396,8 +430,101 @@ def managers():
             {"type": "AudioSource", "loop": True, "volume": 0.55, "playOnAwake": False},
             {"type": "AudioManager", "backgroundMusic": "#/Managers/AudioManager"},
         ]),
-        obj("AdManager", components=[{"type": "AdManager"}]),
     ])
+
+
+def ad_button(name, call, label, pos, size, color, font=30):
+    return ui(name, (0.5, 0.5), pos=pos, size=size,
+              components=[image("UI/Rounded", color, sliced=True, tap=True),
+                          {"type": "Button", "onClick": [{"target": ADS, "call": call}]}],
+              children=[stretch("Label", components=[text(label, font, bold=True, wrap=False)])])
+
+
+def test_ad_tag(pos, anchor=(0.5, 1)):
+    """The yellow "test ad" badge every test ad carries."""
+    return ui("TestTag", anchor, pos=pos, size=(260, 38),
+              components=[image("UI/Rounded", COL["gold"], sliced=True)],
+              children=[stretch("Label", components=[text("ANUNCIO DE PRUEBA", 20, "#0B1026", bold=True, wrap=False)])])
+
+
+def test_ads():
+    """The test ads the advertising SDK shows, drawn on a canvas of their own above the game."""
+    safe = "#/AdManager/TestAds/SafeArea"
+    banner = ui("Banner", (0.5, 0), pos=(0, 35), size=(470, 66), active=False,
+                components=[image("UI/Rounded", COL["ad"], sliced=True, tap=True)],
+                children=[
+                    ui("Planet", (0, 0.5), pos=(38, 0), size=(48, 48), components=[image("Planets/aqua", aspect=True)]),
+                    ui("Title", (0, 0), (1, 1), pos=(36, 10), size=(-112, -26),
+                       components=[text("Anuncio de prueba", 22, bold=True, align="MiddleLeft", wrap=False)]),
+                    ui("Line", (0, 0), (1, 0), pos=(36, 18), size=(-112, 26),
+                       components=[text("Banner 320 × 50 · Orvanta Ads", 20, COL["soft"], "MiddleLeft", wrap=False)]),
+                    ui("Badge", (1, 0.5), pos=(-42, 0), size=(56, 34),
+                       components=[image("UI/Rounded", COL["gold"], sliced=True)],
+                       children=[stretch("Label", components=[text("AD", 20, "#0B1026", bold=True, wrap=False)])]),
+                ])
+    card = stretch("Card", active=False, components=[image(None, "#050818F2", tap=True)], children=[
+        stretch("SafeArea", components=[{"type": "SafeArea"}], children=[
+            ui("Panel", (0.5, 0.5), pos=(0, 0), size=(460, 640),
+               components=[image("UI/Rounded", COL["ad"], sliced=True)], children=[
+                   test_ad_tag(pos=(0, -40)),
+                   ui("Title", (0.5, 1), pos=(0, -100), size=(420, 56),
+                      components=[text("Anuncio intersticial", 36, bold=True, fit=(22, 36))]),
+                   ui("Planet", (0.5, 0.5), pos=(0, 40), size=(230, 230), components=[image("Planets/aurora", aspect=True)]),
+                   ui("Countdown", (0.5, 0.5), pos=(0, 40), size=(200, 120),
+                      components=[text("5", 96, bold=True, outline=(0.15, "#0B1026"))]),
+                   ui("Status", (0.5, 0), pos=(0, 150), size=(420, 60),
+                      components=[text("", 22, COL["soft"])]),
+                   ui("Brand", (0.5, 0), pos=(0, 70), size=(420, 40),
+                      components=[text("Orvanta Ads · contenido de prueba", 20, COL["soft"], wrap=False)]),
+               ]),
+            ui("CloseButton", (1, 1), pos=(-48, -TOP_ROW), size=(150, 64), active=False,
+               components=[image("UI/Rounded", "#FFFFFF2E", sliced=True, tap=True),
+                           {"type": "Button", "onClick": [{"target": ADS, "call": "TestAdOverlay.CloseCard"}]}],
+               children=[stretch("Label", components=[text("CERRAR ✕", 24, bold=True, wrap=False)])],
+               pivot=(1, 0.5)),
+        ]),
+    ])
+    dialog = stretch("ConsentDialog", active=False, components=[image(None, "#050818CC", tap=True)], children=[
+        stretch("SafeArea", components=[{"type": "SafeArea"}], children=[
+            ui("Panel", (0.5, 0.5), pos=(0, 0), size=(470, 560),
+               components=[image("UI/Rounded", COL["card"], sliced=True)], children=[
+                   ui("Title", (0.5, 1), pos=(0, -58), size=(420, 56),
+                      components=[text("Tu privacidad", 36, bold=True, fit=(22, 36))]),
+                   ui("Body", (0.5, 1), pos=(0, -200), size=(410, 210),
+                      components=[text("Orvanta y sus socios usan datos de tu dispositivo para mostrarte "
+                                       "anuncios y medir su rendimiento. Puedes cambiar tu elección cuando "
+                                       "quieras desde «Privacidad» en la pantalla de inicio.", 21, COL["soft"],
+                                       "UpperCenter")]),
+                   ad_button("AcceptButton", "TestAdOverlay.AcceptConsent", "Consentir", (0, -150), (360, 84),
+                             COL["primary"]),
+                   ad_button("RejectButton", "TestAdOverlay.RejectConsent", "No consentir", (0, -240), (360, 72),
+                             COL["button"], font=26),
+               ]),
+        ]),
+    ])
+    return ui("TestAds", components=[
+        {"type": "Canvas", "sortingOrder": 100},
+        {"type": "CanvasScaler", "referenceResolution": [520, 924], "matchWidthOrHeight": 0},
+        {"type": "TestAdOverlay",
+         "banner": safe + "/Banner",
+         "card": "#/AdManager/TestAds/Card",
+         "cardTitle": "#/AdManager/TestAds/Card/SafeArea/Panel/Title",
+         "cardCountdown": "#/AdManager/TestAds/Card/SafeArea/Panel/Countdown",
+         "cardStatus": "#/AdManager/TestAds/Card/SafeArea/Panel/Status",
+         "cardCloseButton": "#/AdManager/TestAds/Card/SafeArea/CloseButton",
+         "dialog": "#/AdManager/TestAds/ConsentDialog",
+         "dialogTitle": "#/AdManager/TestAds/ConsentDialog/SafeArea/Panel/Title"},
+    ], children=[
+        stretch("SafeArea", components=[{"type": "SafeArea"}], children=[banner]),
+        card,
+        dialog,
+    ])
+
+
+def ad_manager():
+    """The one ad manager: a root of its own, since the first one survives every scene load (and
+    takes its test-ad canvas with it); the copy each reload brings destroys itself."""
+    return obj("AdManager", components=[{"type": "AdManager"}], children=[test_ads()])
 
 
 def scene():
@@ -426,6 +553,7 @@ def scene():
         board,
         managers(),
         canvas(),
+        ad_manager(),
     ]
     return {"objects": objects}
 
