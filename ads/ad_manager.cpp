@@ -90,8 +90,8 @@ std::string AdManager::InterstitialID() const {
 }
 
 std::string AdManager::RewardedID() const {
-  return Pick(TestAndroidRewarded, androidRewardedID, TestIosRewarded, iosRewardedID,
-              UseTestAds(), CurrentPlatform());
+  return Pick(TestAndroidRewarded, androidRewardedID, TestIosRewarded, iosRewardedID, UseTestAds(),
+              CurrentPlatform());
 }
 
 // ---------------------------------------------------------------- consent, then initialisation
@@ -124,8 +124,8 @@ void AdManager::OnConsentFormDone(const std::optional<ads::AdError>& error) {
 void AdManager::InitializeAds() {
   if (isInitialized || !sdk_) return;
   // The status is not looked at: the SDK is ready when it calls back.
-  sdk_->Initialize(
-      guard_.Wrap([this](const ads::InitializationStatus&) { PostToSelf(&AdManager::OnInitialized); }));
+  sdk_->Initialize(guard_.Wrap(
+      [this](const ads::InitializationStatus&) { PostToSelf(&AdManager::OnInitialized); }));
 }
 
 void AdManager::OnInitialized() {
@@ -141,8 +141,7 @@ void AdManager::ShowAdmobBanner() {
   bannerRequested = true;
   if (!isInitialized) return;  // shown when the initialisation completes
   if (!bannerView) {
-    bannerView =
-        sdk_->CreateBannerView(BannerID(), ads::AdSize::Banner(), ads::AdPosition::Bottom);
+    bannerView = sdk_->CreateBannerView(BannerID(), ads::AdSize::Banner(), ads::AdPosition::Bottom);
     bannerView->SetOnLoadFailed(guard_.Wrap([](const ads::AdError& e) {
       Log::Warning("Banner failed to load: " + e.message);  // no retry: later requests only show
     }));

@@ -326,7 +326,6 @@ json Console::Screenshot(const Args& args) {
   return json{{"path", args[1]}, {"width", image.width}, {"height", image.height}};
 }
 
-
 // `ads`: the SDK's settings and what it has on screen; `ads NAME VALUE` changes one setting
 // (taking effect from the SDK's next step: a load already under way keeps its outcome).
 json Console::Ads(const Args& args) {
@@ -351,7 +350,13 @@ json Console::Ads(const Args& args) {
                 {"cardCanClose", screen.cardCanClose},
                 {"rewardEarned", screen.rewardEarned},
                 {"form", forms[static_cast<int>(screen.form)]}}},
-              {"initialized", sdk->initialized()}};
+              {"initialized", sdk->initialized()},
+              {"requests",
+               {{"consentUpdates", sdk->counts().consentUpdates},
+                {"initializations", sdk->counts().initializations},
+                {"bannerLoads", sdk->counts().bannerLoads},
+                {"interstitialLoads", sdk->counts().interstitialLoads},
+                {"rewardedLoads", sdk->counts().rewardedLoads}}}};
 }
 
 }  // namespace orv

@@ -138,8 +138,8 @@ bool GameApp::Setup() {
 void GameApp::InstallAds(const ads::AdsSettings& settings) {
   // Headless runs keep the SDK's clock in step with the frames, so the same commands give the
   // same run; a window lets the SDK's worker keep its own time, as on a phone.
-  const auto clock = options_.headless ? ads::AdScheduler::Clock::Lockstep
-                                       : ads::AdScheduler::Clock::Free;
+  const auto clock =
+      options_.headless ? ads::AdScheduler::Clock::Lockstep : ads::AdScheduler::Clock::Free;
   ads_ = std::make_unique<ads::AdsSdk>(
       ads::AdsSdk::Options{engine_->mainThreadQueue(), clock, settings});
   // Before the main-thread queue drains: what the SDK finished by now is run this frame.

@@ -8,8 +8,8 @@
 
 namespace orv {
 
-void AssertAbort(const char* condition, const char* message, const char* function,
-                 const char* file, int line) {
+void AssertAbort(const char* condition, const char* message, const char* function, const char* file,
+                 int line) {
   std::fprintf(stderr, "assertion failed in %s: %s (%s) at %s:%d\n", function, message, condition,
                file, line);
   std::fflush(stderr);

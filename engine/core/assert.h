@@ -17,17 +17,17 @@ void AssertReport(const char* condition, const char* message, const char* functi
 }  // namespace orv
 
 #ifdef NDEBUG
-#define ORV_ASSERT(condition, message, ...)                       \
-  do {                                                            \
-    if (!(condition)) [[unlikely]] {                              \
-      ::orv::AssertReport(#condition, message, __func__);         \
-      return __VA_ARGS__;                                         \
-    }                                                             \
+#define ORV_ASSERT(condition, message, ...)               \
+  do {                                                    \
+    if (!(condition)) [[unlikely]] {                      \
+      ::orv::AssertReport(#condition, message, __func__); \
+      return __VA_ARGS__;                                 \
+    }                                                     \
   } while (false)
 #else
-#define ORV_ASSERT(condition, message, ...)                                      \
-  do {                                                                           \
-    if (!(condition)) [[unlikely]]                                               \
-      ::orv::AssertAbort(#condition, message, __func__, __FILE__, __LINE__);     \
+#define ORV_ASSERT(condition, message, ...)                                  \
+  do {                                                                       \
+    if (!(condition)) [[unlikely]]                                           \
+      ::orv::AssertAbort(#condition, message, __func__, __FILE__, __LINE__); \
   } while (false)
 #endif

@@ -23,8 +23,8 @@ void AdScheduler::After(double seconds, const void* owner, std::function<void()>
   {
     std::lock_guard lock(mutex_);
     if (stop_) return;
-    tasks_.push_back(Task{NowLocked() + (seconds > 0 ? seconds : 0), nextOrder_++, owner,
-                          std::move(task)});
+    tasks_.push_back(
+        Task{NowLocked() + (seconds > 0 ? seconds : 0), nextOrder_++, owner, std::move(task)});
   }
   wake_.notify_all();
 }
@@ -49,8 +49,7 @@ void AdScheduler::Forget(const void* owner) {
       ++it;
     }
   }
-  if (!OnWorker())
-    settled_.wait(lock, [&] { return stop_ || !runningAny_ || running_ != owner; });
+  if (!OnWorker()) settled_.wait(lock, [&] { return stop_ || !runningAny_ || running_ != owner; });
 }
 
 double AdScheduler::Now() const {

@@ -38,7 +38,12 @@ bool AdsSdk::Set(std::string_view name, std::string_view value, std::string& err
 }
 
 void AdsSdk::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
-  const double delay = state_->Settings().initDelay;
+  double delay = 0;
+  {
+    std::lock_guard lock(state_->mutex);
+    delay = state_->settings.initDelay;
+    ++state_->counts.initializations;
+  }
   state_->After(delay, state_.get(), [state = state_, onComplete = std::move(onComplete)] {
     {
       std::lock_guard lock(state->mutex);
@@ -46,6 +51,11 @@ void AdsSdk::Initialize(std::function<void(const InitializationStatus&)> onCompl
     }
     if (onComplete) onComplete(InitializationStatus{});
   });
+}
+
+SdkCounts AdsSdk::counts() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->counts;
 }
 
 bool AdsSdk::initialized() const {

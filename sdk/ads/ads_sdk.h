@@ -57,6 +57,7 @@ class AdsSdk {
   // ---- SDK ----
   void Initialize(std::function<void(const InitializationStatus&)> onComplete);
   bool initialized() const;
+  SdkCounts counts() const;
   // Runs `action` on the engine's main thread during the next frame; false once it has ended.
   bool RunOnMainThread(std::function<void()> action) const;
   ConsentInformation& consent() { return consent_; }

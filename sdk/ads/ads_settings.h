@@ -26,7 +26,7 @@ struct AdsSettings {
   double consentDelay = 0.3;
   double initDelay = 0.5;
   double loadDelay = 0.8;
-  double eventDelay = 0.05;  // a closed / failed-to-show event after the fact
+  double eventDelay = 0.05;          // a closed / failed-to-show event after the fact
   double interstitialCountdown = 5;  // the close button comes when it ends
   double rewardedCountdown = 5;      // the reward comes when it ends
 

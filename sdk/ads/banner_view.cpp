@@ -19,6 +19,7 @@ void BannerView::LoadAd(const AdRequest&) {
     std::lock_guard lock(state_->mutex);
     if (destroyed_) return;
     ++loadCount_;
+    ++state_->counts.bannerLoads;
     delay = state_->settings.loadDelay;
   }
   state_->After(delay, this, [this] {

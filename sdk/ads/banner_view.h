@@ -23,8 +23,7 @@ enum class AdPosition { Top, Bottom };
 
 class BannerView {
  public:
-  BannerView(std::shared_ptr<SdkState> state, std::string unitId, AdSize size,
-             AdPosition position);
+  BannerView(std::shared_ptr<SdkState> state, std::string unitId, AdSize size, AdPosition position);
   ~BannerView();
   BannerView(const BannerView&) = delete;
   BannerView& operator=(const BannerView&) = delete;

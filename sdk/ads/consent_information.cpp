@@ -11,6 +11,10 @@ AdError ConsentError(int code, std::string message) {
 
 void ConsentInformation::Update(const ConsentRequestParameters&, Completion onComplete) {
   const AdsSettings s = state_->Settings();
+  {
+    std::lock_guard lock(state_->mutex);
+    ++state_->counts.consentUpdates;
+  }
   state_->After(s.consentDelay, state_.get(), [state = state_, onComplete = std::move(onComplete)] {
     std::optional<AdError> error;
     {

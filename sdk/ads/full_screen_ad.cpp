@@ -26,7 +26,13 @@ template <class Ad>
 void LoadFormat(const std::shared_ptr<SdkState>& state, FullScreenAd::Format format,
                 std::string unitId,
                 std::function<void(std::shared_ptr<Ad>, std::optional<AdError>)> onLoaded) {
-  const double delay = state->Settings().loadDelay;
+  double delay = 0;
+  {
+    std::lock_guard lock(state->mutex);
+    delay = state->settings.loadDelay;
+    ++(format == FullScreenAd::Format::Interstitial ? state->counts.interstitialLoads
+                                                    : state->counts.rewardedLoads);
+  }
   state->After(delay, state.get(),
                [state, format, unitId = std::move(unitId), onLoaded = std::move(onLoaded)] {
                  std::optional<AdError> error;
@@ -79,7 +85,8 @@ void FullScreenAd::ShowAd(std::function<void(const Reward&)> onReward) {
     if (stage_ != Stage::Destroyed) Fail(AdError{4, "ads", "The ad was already shown."}, 0);
     return;
   }
-  const bool fails = format_ == Format::Interstitial ? s.interstitialShowFails : s.rewardedShowFails;
+  const bool fails =
+      format_ == Format::Interstitial ? s.interstitialShowFails : s.rewardedShowFails;
   if (fails || state_->shownAd) {
     stage_ = Stage::Failed;
     Fail(AdError{1, "ads", fails ? "The ad failed to show." : "Another ad is on screen."},
@@ -152,8 +159,8 @@ void InterstitialAd::Load(const std::shared_ptr<SdkState>& state, std::string un
   LoadFormat<InterstitialAd>(state, Format::Interstitial, std::move(unitId), std::move(onLoaded));
 }
 
-void RewardedAd::Load(const std::shared_ptr<SdkState>& state, std::string unitId,
-                      const AdRequest&, LoadCompletion onLoaded) {
+void RewardedAd::Load(const std::shared_ptr<SdkState>& state, std::string unitId, const AdRequest&,
+                      LoadCompletion onLoaded) {
   LoadFormat<RewardedAd>(state, Format::Rewarded, std::move(unitId), std::move(onLoaded));
 }
 

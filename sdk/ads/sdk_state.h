@@ -22,6 +22,15 @@ class FullScreenAd;
 
 enum class ConsentStatus { Unknown, NotRequired, Required, Obtained };
 
+// How often each request reached the SDK (tests and the console look at them).
+struct SdkCounts {
+  int consentUpdates = 0;
+  int initializations = 0;
+  int bannerLoads = 0;
+  int interstitialLoads = 0;
+  int rewardedLoads = 0;
+};
+
 struct SdkState {
   SdkState(std::shared_ptr<MainThreadQueue> queue, AdScheduler::Clock clock)
       : mainQueue(std::move(queue)), scheduler(std::make_shared<AdScheduler>(clock)) {}
@@ -37,6 +46,7 @@ struct SdkState {
   std::function<void(std::optional<AdError>)> formDismissed;  // the shown form's handler
   const BannerView* shownBanner = nullptr;
   FullScreenAd* shownAd = nullptr;
+  SdkCounts counts;
 
   // Copies of the settings and the clock, each under the lock.
   AdsSettings Settings() const {

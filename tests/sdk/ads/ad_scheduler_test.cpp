@@ -54,7 +54,8 @@ TEST(AdScheduler, FreeClockRunsAfterTheDelayOnItsOwn) {
   std::atomic<int> ran{0};
   s.After(0.02, nullptr, [&] { ++ran; });
   s.After(0, nullptr, [&] { ++ran; });
-  for (int i = 0; i < 400 && ran < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < 400 && ran < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(ran.load(), 2);
 }
 

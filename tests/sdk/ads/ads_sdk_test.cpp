@@ -159,11 +159,11 @@ TEST_F(SdkTest, LoadOutcomesGiveTheAdOrAnErrorWithItsFullText) {
     bool filled;
     const char* fullText;
   };
-  for (const Case& c : {Case{"fill", true, true, ""},
-                        Case{"nofill", true, false, "Code: 3, Message: No fill., Domain: ads"},
-                        Case{"error", true, false, "Code: 2, Message: Network error., Domain: ads"},
-                        Case{"fill", false, false,
-                             "Code: 0, Message: The SDK is not initialised., Domain: ads"}}) {
+  for (const Case& c :
+       {Case{"fill", true, true, ""},
+        Case{"nofill", true, false, "Code: 3, Message: No fill., Domain: ads"},
+        Case{"error", true, false, "Code: 2, Message: Network error., Domain: ads"},
+        Case{"fill", false, false, "Code: 0, Message: The SDK is not initialised., Domain: ads"}}) {
     SCOPED_TRACE(std::string(c.outcome) + (c.init ? "" : " before init"));
     Engine e;
     AdsRig r(e);

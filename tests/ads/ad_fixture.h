@@ -1,0 +1,56 @@
+// The game scene with the advertising SDK substitute on a lockstep clock: every frame the SDK's
+// worker runs what came due before the engine drains its main-thread queue, as in a headless run.
+#pragma once
+
+#include <memory>
+
+#include "../core/flow_fixture.h"
+#include "../support/ads_rig.h"
+#include "ads/ad_manager.h"
+#include "ads/reward_button.h"
+#include "ads/test_ad_overlay.h"
+#include "engine/core/log.h"
+#include "sdk/ads/ads_sdk.h"
+
+namespace orv::test {
+
+class AdGameTest : public FlowTest {
+ protected:
+  std::unique_ptr<ads::AdsSdk> sdk;
+
+  // Settings before the scene loads (the ad manager starts its consent flow on creation).
+  virtual ads::AdsSettings Settings() { return InstantAds(); }
+
+  void SetUp() override {
+    Log::SetQuiet(true);
+    Log::TakeLines();
+    sdk = std::make_unique<ads::AdsSdk>(ads::AdsSdk::Options{
+        engine.mainThreadQueue(), ads::AdScheduler::Clock::Lockstep, Settings()});
+    engine.AddHook(FramePhase::Input, [this] {
+      if (sdk) sdk->Advance(1.0 / 60.0);
+    });
+    FlowTest::SetUp();
+  }
+  void TearDown() override {
+    FlowTest::TearDown();
+    Log::TakeLines();
+    Log::SetQuiet(false);
+  }
+
+  void Set(const char* name, const char* value) {
+    std::string error;
+    ASSERT_TRUE(sdk->Set(name, value, error)) << error;
+  }
+  AdManager* ads() { return AdManager::admanagerInstance.Get(); }
+  ads::AdScreen Screen() { return sdk->Screen(); }
+  void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+  // The lines logged since the last call.
+  std::vector<std::string> Warnings() { return Log::TakeLines(); }
+  void CloseCard() { Press("/AdManager/TestAds/Card/SafeArea/CloseButton"); }
+
+  static constexpr const char* StartReward = "/Canvas/StartPanel/SafeArea/RewardButton";
+  static constexpr const char* SkinsReward = "/Canvas/SkinsPanel/SafeArea/RewardButton";
+  static constexpr const char* PrivacyButton = "/Canvas/StartPanel/SafeArea/PrivacyButton";
+};
+
+}  // namespace orv::test

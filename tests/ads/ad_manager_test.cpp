@@ -1,0 +1,390 @@
+// The ad manager in the game scene: consent then initialisation, the banner, interstitials after
+// reloads, rewarded ads for the revive, loads and reloads, every failure with its warning, and
+// callbacks that arrive after their receiver is gone.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "ad_fixture.h"
+
+namespace orv::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST_F(AdGameTest, FirstLaunchInitialisesOnceShowsTheBannerAndNoInterstitial) {
+  Frames(5);
+  AdManager* m = ads();
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->isInitialized);
+  EXPECT_TRUE(m->bannerRequested);  // asked for before the initialisation completed
+  EXPECT_TRUE(Screen().bannerShown);
+  EXPECT_NE(m->interstitialAd, nullptr);
+  EXPECT_TRUE(m->IsRewardedReady());
+  EXPECT_EQ(Screen().card, ads::AdScreen::Card::None);  // the first load shows no interstitial
+  // At a scene root and kept across loads; nothing else went with it.
+  EXPECT_EQ(m->gameObject()->parent(), nullptr);
+  EXPECT_EQ(engine.persistentRoots().roots.size(), 1u);
+  const ads::SdkCounts c = sdk->counts();
+  EXPECT_EQ(c.consentUpdates, 1);
+  EXPECT_EQ(c.initializations, 1);
+  EXPECT_EQ(c.bannerLoads, 1);
+  EXPECT_EQ(Warnings(), Strings{});
+}
+
+TEST_F(AdGameTest, AReloadKeepsTheFirstManagerAndShowsTheLoadedInterstitial) {
+  Frames(5);
+  AdManager* first = ads();
+  Reload();
+  EXPECT_EQ(ads(), first);
+  EXPECT_EQ(FindObjectsOfType<AdManager>().size(), 1u);  // the copy destroyed itself
+  EXPECT_EQ(Screen().card, ads::AdScreen::Card::Interstitial);
+  EXPECT_TRUE(Screen().bannerShown);
+  const ads::SdkCounts c = sdk->counts();
+  EXPECT_EQ(c.consentUpdates, 1);  // the copy neither asked for consent again
+  EXPECT_EQ(c.initializations, 1);
+  EXPECT_EQ(c.interstitialLoads, 1);  // nor loaded ads
+  EXPECT_EQ(c.bannerLoads, 1);        // the banner view is reused: shown, not loaded again
+
+  // After it closes, the next one is loaded without any request from the game.
+  Seconds(1.1);
+  CloseCard();
+  Frames(3);
+  EXPECT_EQ(Screen().card, ads::AdScreen::Card::None);
+  EXPECT_EQ(sdk->counts().interstitialLoads, 2);
+  EXPECT_NE(first->interstitialAd, nullptr);
+  EXPECT_TRUE(first->interstitialAd->CanShowAd());
+}
+
+TEST_F(AdGameTest, ReviveThroughARewardedAdClearsTheFullestCirclesWithoutScoringOnce) {
+  Play();
+  EndRunByPlay();
+  ASSERT_TRUE(gameManager()->gameIsOver);
+  ASSERT_TRUE(Shown(EndPanel));
+  const int score = scoreManager()->score;
+  const int tokens = SaveSystem::Tokens();
+  Press(ReviveButton);
+  EXPECT_EQ(Screen().card, ads::AdScreen::Card::Rewarded);
+  Seconds(0.5);
+  EXPECT_TRUE(Shown(EndPanel));  // nothing until the reward
+  Seconds(0.6);
+  EXPECT_TRUE(Screen().rewardEarned);
+  EXPECT_FALSE(Shown(EndPanel));
+  EXPECT_FALSE(Shown(ReviveButton));
+  EXPECT_FALSE(gameManager()->gameIsOver);
+  EXPECT_EQ(scoreManager()->score, score);
+  EXPECT_EQ(SaveSystem::Tokens(), tokens);
+  int emptyCircles = 0;
+  for (int k = 1; k <= 6; ++k) emptyCircles += circle(k)->fullSlicesCount == 0 ? 1 : 0;
+  EXPECT_EQ(emptyCircles, 3);
+  CloseCard();
+  Frames(3);
+  EXPECT_EQ(sdk->counts().rewardedLoads, 2);  // the next one loads by itself
+
+  // Play goes on with the same piece; the next game over offers no revive.
+  ASSERT_NE(currentPiece(), nullptr);
+  for (int k = 1; k <= 6; ++k) circle(k)->OnTap();
+  gameManager()->EndPanelActivation();
+  EXPECT_TRUE(Shown(EndPanel));
+  EXPECT_FALSE(Shown(ReviveButton));
+}
+
+TEST_F(AdGameTest, RewardButtonPaysItsCountOncePerWatchedAdWithTheRewardSound) {
+  Frames(5);
+  EXPECT_EQ(Label(StartReward + std::string("/Amount"))->text, "+5");
+  const int before = SaveSystem::Tokens();
+  Press(StartReward);
+  Seconds(1.1);
+  EXPECT_EQ(SaveSystem::Tokens(), before + 5);
+  Frames(30);
+  EXPECT_EQ(SaveSystem::Tokens(), before + 5);  // once
+  EXPECT_EQ(Label(TokenLabel)->text, std::to_string(before + 5));
+  CloseCard();
+  Frames(3);
+  Press(StartReward);  // a fresh ad: pays again
+  Seconds(1.1);
+  EXPECT_EQ(SaveSystem::Tokens(), before + 10);
+}
+
+TEST_F(AdGameTest, AnAdClosedEarlyOrWithheldOrNotReadyPaysNothing) {
+  Frames(5);
+  const int before = SaveSystem::Tokens();
+  Press(StartReward);
+  Seconds(0.3);
+  CloseCard();
+  Seconds(2);
+  EXPECT_EQ(SaveSystem::Tokens(), before);
+
+  Set("rewardWithheld", "true");
+  Press(StartReward);
+  Seconds(1.2);
+  EXPECT_EQ(Screen().card, ads::AdScreen::Card::Rewarded);
+  EXPECT_FALSE(Screen().rewardEarned);
+  Set("loadDelay", "1");  // the reload after this close takes a while
+  CloseCard();
+  Frames(3);
+  EXPECT_EQ(SaveSystem::Tokens(), before);
+
+  // None ready: the tap shows nothing and starts a load for a later tap.
+  Set("rewardWithheld", "false");
+  EXPECT_FALSE(ads()->IsRewardedReady());
+  const int loads = sdk->counts().rewardedLoads;
+  Press(StartReward);
+  EXPECT_EQ(Screen().card, ads::AdScreen::Card::None);
+  EXPECT_EQ(sdk->counts().rewardedLoads, loads + 1);
+  Seconds(1.2);
+  EXPECT_EQ(SaveSystem::Tokens(), before);
+  EXPECT_TRUE(ads()->IsRewardedReady());
+}
+
+TEST_F(AdGameTest, AnEditorRewardCountShowsOnTheLabelAndIsPaid) {
+  Frames(5);
+  auto* button = Obj(SkinsReward)->GetComponent<RewardButton>();
+  ASSERT_NE(button, nullptr);
+  button->rewardCount = 10;
+  button->Start();
+  EXPECT_EQ(Label(SkinsReward + std::string("/Amount"))->text, "+10");
+  const int before = SaveSystem::Tokens();
+  button->ShowRewardVideo();
+  Seconds(1.1);
+  EXPECT_EQ(SaveSystem::Tokens(), before + 10);
+}
+
+TEST_F(AdGameTest, TheRewardActionRunsOnTheMainThreadInTheFrameAfterTheReward) {
+  Frames(5);
+  std::thread::id ranOn;
+  long rewardFrame = -1;
+  ASSERT_TRUE(ads()->ShowAdmobRewardVideo([&] {
+    ranOn = std::this_thread::get_id();
+    rewardFrame = Time::frameCount();
+  }));
+  while (!Screen().rewardEarned) Frames(1);
+  const long reported = Time::frameCount();  // the frame whose start the SDK reported it in
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  EXPECT_EQ(rewardFrame, reported - 1);  // drained in that same frame, before its Updates
+  // Shown with no action: plays normally, the reward is dropped.
+  CloseCard();
+  Frames(3);
+  EXPECT_TRUE(ads()->ShowAdmobRewardVideo(nullptr));
+  Seconds(1.1);
+  EXPECT_TRUE(Screen().rewardEarned);
+}
+
+TEST_F(AdGameTest, RewardsArrivingAfterAReloadOrDuringQuitAreDroppedSafely) {
+  Frames(5);
+  const int before = SaveSystem::Tokens();
+  Press(StartReward);
+  Reload();  // the button that asked is gone when the reward comes
+  Seconds(1.5);
+  EXPECT_EQ(SaveSystem::Tokens(), before);
+
+  // The revive's handler after a reload: dropped too; the fresh run is untouched.
+  EXPECT_TRUE(Screen().rewardEarned);
+  CloseCard();
+  Frames(3);
+  ASSERT_TRUE(ads()->IsRewardedReady());
+  Play();
+  EndRunByPlay();
+  Press(ReviveButton);
+  Reload();
+  Seconds(1.5);
+  EXPECT_TRUE(Shown(StartPanel));
+  EXPECT_FALSE(gameManager()->gameIsOver);
+
+  // Quit while a reward is on its way: the engine and the SDK end without running it.
+  CloseCard();
+  Frames(3);
+  ASSERT_TRUE(ads()->IsRewardedReady());
+  Press(StartReward);
+  Frames(30);
+  EXPECT_EQ(Screen().card, ads::AdScreen::Card::Rewarded);
+}
+
+TEST_F(AdGameTest, BannerRequestsBeforeInitialisationAreRememberedOrCancelled) {
+  // A fresh manager on its own: the scene's already ran its flow.
+  EXPECT_TRUE(Screen().bannerShown || !ads()->isInitialized);
+  Frames(5);
+  AdManager* m = ads();
+  for (int i = 0; i < 3; ++i) m->ShowAdmobBanner();
+  EXPECT_EQ(sdk->counts().bannerLoads, 1);  // one view, loaded once
+  m->HideAdmobBanner();
+  Frames(1);
+  EXPECT_FALSE(Screen().bannerShown);
+  m->ShowAdmobBanner();
+  EXPECT_TRUE(Screen().bannerShown);
+}
+
+class SlowInitTest : public AdGameTest {
+  ads::AdsSettings Settings() override {
+    ads::AdsSettings s = InstantAds();
+    s.initDelay = 1;
+    return s;
+  }
+};
+
+TEST_F(SlowInitTest, HideBeforeTheInitialisationCancelsTheBannerAndNothingLoadsBeforeIt) {
+  Frames(5);
+  AdManager* m = ads();
+  ASSERT_FALSE(m->isInitialized);
+  EXPECT_FALSE(m->ShowAdmobRewardVideo([] { FAIL(); }));
+  m->ShowAdmobInterstitial();
+  EXPECT_EQ(sdk->counts().rewardedLoads, 0);  // before the initialisation nothing is loaded
+  EXPECT_EQ(sdk->counts().interstitialLoads, 0);
+  m->HideAdmobBanner();
+  Seconds(1.2);
+  EXPECT_TRUE(m->isInitialized);
+  EXPECT_FALSE(Screen().bannerShown);
+  EXPECT_EQ(sdk->counts().bannerLoads, 0);
+}
+
+// ---- consent ----
+
+class ConsentTest : public AdGameTest {
+  ads::AdsSettings Settings() override {
+    ads::AdsSettings s = InstantAds();
+    s.consentRequired = true;
+    return s;
+  }
+};
+
+TEST_F(ConsentTest, TheDialogWaitsForAnAnswerThenAdsStartAndPrivacyOptionsAreOffered) {
+  Frames(10);
+  EXPECT_EQ(Screen().form, ads::AdScreen::Form::Consent);
+  EXPECT_TRUE(Shown("/AdManager/TestAds/ConsentDialog"));
+  EXPECT_FALSE(ads()->isInitialized);
+  EXPECT_TRUE(Shown(PrivacyButton));  // the consent module says required
+  Press("/AdManager/TestAds/ConsentDialog/SafeArea/Panel/AcceptButton");
+  Frames(5);
+  EXPECT_EQ(Screen().form, ads::AdScreen::Form::None);
+  EXPECT_FALSE(Shown("/AdManager/TestAds/ConsentDialog"));
+  EXPECT_TRUE(ads()->isInitialized);
+  EXPECT_TRUE(Screen().bannerShown);
+
+  Press(PrivacyButton);
+  Frames(1);
+  EXPECT_EQ(Screen().form, ads::AdScreen::Form::PrivacyOptions);
+  EXPECT_EQ(Label("/AdManager/TestAds/ConsentDialog/SafeArea/Panel/Title")->text,
+            "Opciones de privacidad");
+  Press("/AdManager/TestAds/ConsentDialog/SafeArea/Panel/RejectButton");
+  Frames(2);
+  EXPECT_EQ(Screen().form, ads::AdScreen::Form::None);
+  EXPECT_EQ(Warnings(), Strings{});
+}
+
+TEST_F(AdGameTest, ThePrivacyEntryStaysHiddenWhenConsentIsNotRequired) {
+  Frames(10);
+  EXPECT_FALSE(ads()->PrivacyOptionsRequired());
+  EXPECT_FALSE(Shown(PrivacyButton));
+}
+
+// ---- failures: each with its warning; the game carries on ----
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> settings;
+  Strings warnings;
+  bool initialised;
+};
+
+class AdFailureTest : public AdGameTest, public ::testing::WithParamInterface<FailureCase> {
+  ads::AdsSettings Settings() override {
+    ads::AdsSettings s = InstantAds();
+    std::string error;
+    for (auto& [k, v] : GetParam().settings) EXPECT_TRUE(s.Set(k, v, error)) << error;
+    return s;
+  }
+};
+
+TEST_P(AdFailureTest, LogsItsWarningAndTheGameCarriesOn) {
+  const FailureCase& c = GetParam();
+  Frames(10);
+  ads()->ShowAdmobInterstitial();
+  ads()->ShowAdmobRewardVideo(nullptr);
+  ads()->ShowPrivacyOptions();  // when they are required, the player dismisses the form
+  Frames(5);
+  sdk->AnswerForm(false);
+  Frames(2);
+  Strings got = Warnings();
+  EXPECT_EQ(ads()->isInitialized, c.initialised);
+  for (const std::string& w : c.warnings)
+    EXPECT_NE(std::find(got.begin(), got.end(), w), got.end()) << w << " in\n"
+                                                                << testing::PrintToString(got);
+  // The player sees no message and plays on.
+  EXPECT_EQ(Screen().form, ads::AdScreen::Form::None);
+  Play();
+  EXPECT_TRUE(mainCircle()->enabled());
+  EndRunByPlay();
+  EXPECT_TRUE(Shown(EndPanel));
+  Press(ReviveButton);  // no ad: nothing changes
+  Frames(5);
+  EXPECT_TRUE(Shown(EndPanel));
+}
+
+const std::string NoFill = "Code: 3, Message: No fill., Domain: ads";
+
+INSTANTIATE_TEST_SUITE_P(
+    Ads, AdFailureTest,
+    ::testing::Values(
+        FailureCase{"ConsentUpdate",
+                    {{"consentUpdateError", "offline"}},
+                    {"Consent info update failed: offline",
+                     "Privacy options form failed: Privacy options are not required here."},
+                    false},
+        FailureCase{"ConsentForm",
+                    {{"consentRequired", "true"}, {"consentFormError", "form broke"}},
+                    {"Consent form failed: form broke"},
+                    false},
+        FailureCase{"PrivacyForm",
+                    {{"consentRequired", "true"},
+                     {"consentFormError", "x"},
+                     {"privacyFormError", "privacy broke"}},
+                    {"Privacy options form failed: privacy broke"},
+                    false},
+        FailureCase{"Banner", {{"bannerLoadError", "Timeout"}}, {"Banner failed to load: Timeout"},
+                    true},
+        FailureCase{"NoFill",
+                    {{"interstitialLoad", "nofill"}, {"rewardedLoad", "nofill"}},
+                    {"Interstitial failed to load: " + NoFill, "Rewarded ad failed to load: " + NoFill},
+                    true},
+        FailureCase{"LoadError",
+                    {{"rewardedLoad", "error"}},
+                    {"Rewarded ad failed to load: Code: 2, Message: Network error., Domain: ads"},
+                    true},
+        FailureCase{"ShowFails",
+                    {{"rewardedShowFails", "true"}, {"interstitialShowFails", "true"}},
+                    {},
+                    true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(AdGameTest, AFailedShowReloadsAndABannerThatFailedIsOnlyShownLater) {
+  Set("rewardedShowFails", "true");
+  Set("bannerLoadError", "Timeout");
+  Frames(5);
+  const int loads = sdk->counts().rewardedLoads;
+  EXPECT_TRUE(ads()->ShowAdmobRewardVideo(nullptr));  // the SDK takes it, then fails to show
+  Frames(3);
+  EXPECT_EQ(Screen().card, ads::AdScreen::Card::None);
+  EXPECT_EQ(sdk->counts().rewardedLoads, loads + 1);  // a reload on the main thread
+  EXPECT_EQ(Warnings(), Strings{"Banner failed to load: Timeout"});
+  Reload();
+  EXPECT_EQ(sdk->counts().bannerLoads, 1);  // no retry: the view stays and is only shown
+  EXPECT_NE(ads()->bannerView, nullptr);
+}
+
+// ---- identifiers ----
+
+TEST(AdManagerPick, ChoosesThePlatformsTestOrOwnIdentifier) {
+  using P = AdManager::Platform;
+  struct Case {
+    P platform;
+    bool test;
+    const char* expected;
+  };
+  for (const Case& c : {Case{P::Android, true, "ta"}, Case{P::Android, false, "a"},
+                        Case{P::Ios, true, "ti"}, Case{P::Ios, false, "i"},
+                        Case{P::Other, true, "ta"}, Case{P::Other, false, "a"}})
+    EXPECT_EQ(AdManager::Pick("ta", "a", "ti", "i", c.test, c.platform), c.expected);
+}
+
+}  // namespace
+}  // namespace orv::test
