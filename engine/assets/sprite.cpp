@@ -42,6 +42,43 @@ bool LoadPng(const std::filesystem::path& file, Image& out) {
   return true;
 }
 
+bool ReadPngSize(const std::filesystem::path& file, int& width, int& height) {
+  // Signature (8 bytes), then the IHDR chunk: length, "IHDR", width and height big-endian.
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24];
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+  auto be32 = [&](int at) {
+    return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
+           (std::uint32_t{head[at + 2]} << 8) | std::uint32_t{head[at + 3]};
+  };
+  const std::uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+const Image& Sprite::Pixels() const {
+  if (pixelsLoaded() || image.Empty()) return image;
+  Image decoded;
+  if (!LoadPng(source_, decoded) || decoded.width != image.width ||
+      decoded.height != image.height) {
+    Log::Warning("content: cannot read image " + source_.string() + ": " + IMG_GetError());
+    image = Image{};  // drawn as nothing from now on
+    return image;
+  }
+  image = std::move(decoded);
+  return image;
+}
+
+void Sprite::ReleasePixels() const {
+  if (source_.empty() || image.rgba.empty()) return;
+  image.rgba.clear();
+  image.rgba.shrink_to_fit();
+}
+
 bool SavePng(const std::filesystem::path& file, const Image& image) {
   if (image.Empty()) return false;
   SDL_Surface* s =
@@ -55,10 +92,12 @@ bool SavePng(const std::filesystem::path& file, const Image& image) {
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& png) {
   auto sprite = std::make_shared<Sprite>();
-  if (!LoadPng(png, sprite->image)) {
-    Log::Warning("content: cannot read image " + png.string() + ": " + IMG_GetError());
+  // Only the header now: the pixels are decoded when the sprite is first drawn.
+  if (!ReadPngSize(png, sprite->image.width, sprite->image.height)) {
+    Log::Warning("content: cannot read image " + png.string() + ": not a PNG file");
     return nullptr;
   }
+  sprite->source_ = png;
   std::filesystem::path meta = png;
   meta.replace_extension(".meta.json");
   std::ifstream in(meta);

@@ -1,6 +1,10 @@
 // Sprite: a picture with its placement in world units. Loaded from "X.png" with an optional
 // sidecar "X.meta.json": {"pixelsPerUnit": 100, "pivot": [0.5, 0.5], "border": [l, b, r, t]}
 // (pivot normalised with the origin at the bottom left; border in pixels, for nine-slicing).
+//
+// A sprite loaded from a file knows its size from the file's header at once and decodes its
+// pixels on first use (Pixels()); once a renderer holds them in a texture they may be released
+// (ReleasePixels) and are decoded again if the texture is ever dropped. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +24,8 @@ class Sprite : public Asset {
  public:
   static constexpr const char* AssetKind = "sprite";
 
-  Image image;
+  // Width and height always; the pixels only once decoded (see Pixels()) for a file's sprite.
+  mutable Image image;
   float pixelsPerUnit = 100;     // pixels per world unit
   glm::vec2 pivot{0.5f, 0.5f};   // normalised, origin bottom-left
   glm::vec4 border{0, 0, 0, 0};  // left, bottom, right, top in pixels
@@ -30,6 +35,14 @@ class Sprite : public Asset {
   // Size in world units.
   glm::vec2 boundsSize() const { return glm::vec2(image.width, image.height) / pixelsPerUnit; }
   bool hasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
+
+  // The pixels, decoded now if they are not in memory. A file that cannot be decoded leaves the
+  // sprite empty (size 0), with one "content: ..." warning.
+  const Image& Pixels() const;
+  // Frees the pixels of a sprite that can decode them again from its file; otherwise nothing.
+  void ReleasePixels() const;
+  // The pixels are in memory (always true for a sprite made from an image).
+  bool pixelsLoaded() const { return source_.empty() || !image.rgba.empty(); }
 
   // A unique id for renderer texture caches; changes when the pixels are replaced.
   std::uint64_t textureKey() const { return textureKey_; }
@@ -41,12 +54,15 @@ class Sprite : public Asset {
   static std::shared_ptr<Sprite> LoadFile(const std::filesystem::path& png);
 
  private:
+  std::filesystem::path source_;  // the PNG the pixels come from; empty when made in code
   std::uint64_t textureKey_ = NextKey();
   static std::uint64_t NextKey();
 };
 
 // Reads a PNG file into RGBA8; false when unreadable.
 bool LoadPng(const std::filesystem::path& file, Image& out);
+// Reads only the size from a PNG file's header; false when it is not a readable PNG.
+bool ReadPngSize(const std::filesystem::path& file, int& width, int& height);
 // Writes RGBA8 as PNG; false on failure.
 bool SavePng(const std::filesystem::path& file, const Image& image);
 

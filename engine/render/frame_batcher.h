@@ -30,6 +30,9 @@ class FrameBatcher final : public RenderBackend {
   TextureId TextureFor(std::uint64_t key, const Image& image) override {
     return target_.TextureFor(key, image);
   }
+  bool FindTexture(std::uint64_t key, TextureId& id) override {
+    return target_.FindTexture(key, id);
+  }
   void ReleaseTexture(std::uint64_t key) override;
   void BeginFrame(Color clear) override;
   void SetClip(const PixelRect* clip) override;

@@ -23,6 +23,13 @@ TextureId NullRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
   return id;
 }
 
+bool NullRenderBackend::FindTexture(std::uint64_t key, TextureId& id) {
+  auto it = byKey_.find(key);
+  if (it == byKey_.end()) return false;
+  id = it->second;
+  return true;
+}
+
 void NullRenderBackend::ReleaseTexture(std::uint64_t key) {
   auto it = byKey_.find(key);
   if (it == byKey_.end()) return;

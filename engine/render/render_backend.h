@@ -51,6 +51,13 @@ class RenderBackend {
   // The texture for `key`, uploading `image` the first time the key is seen. Returns NoTexture
   // for an empty image or a failed upload (with one "render: ..." warning).
   virtual TextureId TextureFor(std::uint64_t key, const Image& image) = 0;
+  // True when `key` has been seen (uploaded, or remembered as failed): `id` is then its texture
+  // and it counts as used. Lets a caller skip producing pixels the backend already holds.
+  virtual bool FindTexture(std::uint64_t key, TextureId& id) {
+    (void)key;
+    id = NoTexture;
+    return false;
+  }
   // Frees the texture of `key` now (a text picture that changed, a sprite whose pixels were
   // replaced). Unknown keys are ignored.
   virtual void ReleaseTexture(std::uint64_t key) = 0;
@@ -66,5 +73,10 @@ class RenderBackend {
   // Ends the frame and shows it (headless: keeps it for ReadPixels until the next BeginFrame).
   virtual void EndFrame() = 0;
 };
+
+class Sprite;
+// The texture of `sprite`, decoding its pixels only when the backend does not hold them yet and
+// releasing them again once uploaded (a sprite from a file decodes them anew if ever needed).
+TextureId SpriteTexture(RenderBackend& backend, const Sprite& sprite);
 
 }  // namespace orv

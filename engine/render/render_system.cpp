@@ -144,7 +144,7 @@ void RenderSystem::DrawWorld(const Camera& camera) {
     if (quad.sprite) {
       if (quad.sprite != lastSprite) {
         lastSprite = quad.sprite;
-        lastTexture = backend_.TextureFor(quad.sprite->textureKey(), quad.sprite->image);
+        lastTexture = SpriteTexture(backend_, *quad.sprite);
       }
       texture = lastTexture;
       if (texture == NoTexture) continue;  // empty picture or failed upload: nothing to show

@@ -232,6 +232,14 @@ TextureId SdlRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
   return id;
 }
 
+bool SdlRenderBackend::FindTexture(std::uint64_t key, TextureId& id) {
+  auto it = byKey_.find(key);
+  if (it == byKey_.end()) return false;
+  id = it->second;
+  if (id != NoTexture) slots_[id - 1].lastUsedFrame = frame_;
+  return true;
+}
+
 void SdlRenderBackend::ReleaseTexture(std::uint64_t key) {
   auto it = byKey_.find(key);
   if (it == byKey_.end()) return;

@@ -43,6 +43,7 @@ class SdlRenderBackend final : public RenderBackend {
   const char* Name() const override { return rendererName_.c_str(); }
   glm::ivec2 OutputSize() const override { return size_; }
   TextureId TextureFor(std::uint64_t key, const Image& image) override;
+  bool FindTexture(std::uint64_t key, TextureId& id) override;
   void ReleaseTexture(std::uint64_t key) override;
   void BeginFrame(Color clear) override;
   void SetClip(const PixelRect* clip) override;

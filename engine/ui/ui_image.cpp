@@ -58,6 +58,7 @@ void UiImage::Populate(UiMesh& mesh, const UiDrawInfo& info) {
     return;
   }
   mesh.image = &sprite->image;
+  mesh.sprite = sprite.Get();
   mesh.textureKey = sprite->textureKey();
   const glm::vec2 pixels(sprite->width(), sprite->height());
   if (imageType == ImageType::Sliced && sprite->hasBorder()) {

@@ -14,6 +14,7 @@
 namespace orv {
 
 class RenderBackend;
+class Sprite;
 
 struct UiQuad {
   glm::vec2 lo{0, 0};    // bottom-left corner, rect space
@@ -24,14 +25,16 @@ struct UiQuad {
 };
 
 struct UiMesh {
-  std::uint64_t textureKey = 0;  // the backend's upload key for `image`
-  const Image* image = nullptr;  // null: the quads are solid colour
-  bool pixelSnap = false;        // shift the quads so texels land on whole pixels (text)
+  std::uint64_t textureKey = 0;    // the backend's upload key for `image`
+  const Image* image = nullptr;    // null: the quads are solid colour
+  const Sprite* sprite = nullptr;  // the sprite `image` belongs to: decoded only for upload
+  bool pixelSnap = false;          // shift the quads so texels land on whole pixels (text)
   std::vector<UiQuad> quads;
 
   void Clear() {
     textureKey = 0;
     image = nullptr;
+    sprite = nullptr;
     pixelSnap = false;
     quads.clear();
   }

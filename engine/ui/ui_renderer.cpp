@@ -85,7 +85,8 @@ void UiRenderer::DrawGraphic(Graphic* graphic, const UiNodeState& state) {
   if (mesh_.quads.empty()) return;
   TextureId texture = NoTexture;
   if (mesh_.image) {
-    texture = backend_->TextureFor(mesh_.textureKey, *mesh_.image);
+    texture = mesh_.sprite ? SpriteTexture(*backend_, *mesh_.sprite)
+                           : backend_->TextureFor(mesh_.textureKey, *mesh_.image);
     if (texture == NoTexture) return;
   }
 
