@@ -116,17 +116,21 @@ void FirstRunHint::LateUpdate() {
   const glm::vec2 to = CanvasPointOf(*canvas, target->transform()->position());
   // Glide (0–55 %), press (55–75 %), rest and fade (75–100 %).
   const float glide = Smooth(phase / 0.55f);
-  const float press = phase > 0.55f && phase < 0.75f ? std::sin((phase - 0.55f) / 0.2f * 3.14159f) : 0;
+  const float press =
+      phase > 0.55f && phase < 0.75f ? std::sin((phase - 0.55f) / 0.2f * 3.14159f) : 0;
   const float alpha = phase < 0.1f ? phase / 0.1f : phase > 0.85f ? (1 - phase) / 0.15f : 1;
   auto* rt = RectTransform::Of(pointer_->transform());
   rt->SetAnchoredPosition(glm::mix(from, to, glide) + glm::vec2(14, -18));
   const float s = 1 - 0.22f * press;
   rt->SetLocalScale(glm::vec3(s, s, 1));
-  if (auto* image = pointer_->GetComponent<UiImage>()) image->color.a = alpha * (0.5f + press * 0.5f);
+  if (auto* image = pointer_->GetComponent<UiImage>())
+    image->color.a = alpha * (0.5f + press * 0.5f);
   if (pointer_->transform()->childCount() > 0)
-    if (auto* tip = pointer_->transform()->GetChild(0)->GetComponent<UiImage>()) tip->color.a = alpha * 0.9f;
+    if (auto* tip = pointer_->transform()->GetChild(0)->GetComponent<UiImage>())
+      tip->color.a = alpha * 0.9f;
   // The hint sits below the board, clear of the pieces.
-  const glm::vec2 below = CanvasPointOf(*canvas, centre->transform()->position() - glm::vec3(0, 3.1f, 0));
+  const glm::vec2 below =
+      CanvasPointOf(*canvas, centre->transform()->position() - glm::vec3(0, 3.1f, 0));
   if (auto* hr = RectTransform::Of(hint_->transform())) hr->SetAnchoredPosition(below);
 }
 

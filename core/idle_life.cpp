@@ -22,7 +22,8 @@ void IdleLife::LateUpdate() {
   t_ += Time::unscaledDeltaTime();
   const float wave = std::sin(t_ * 6.2831853f / Period);
   if (GameObject* b = playButton.Get(); b && b->activeInHierarchy())
-    b->transform()->SetLocalScale(glm::vec3(1 + ButtonAmplitude * wave, 1 + ButtonAmplitude * wave, 1));
+    b->transform()->SetLocalScale(
+        glm::vec3(1 + ButtonAmplitude * wave, 1 + ButtonAmplitude * wave, 1));
 
   MainCircle* centre = centre_.Get();
   GameObject* piece = centre ? centre->tempSlice.Get() : nullptr;

@@ -17,7 +17,7 @@ class IdleLife : public Component {
   ORV_COMPONENT(IdleLife)
 
  public:
-  static constexpr float Period = 1.8f;          // seconds of one breath
+  static constexpr float Period = 1.8f;  // seconds of one breath
   static constexpr float ButtonAmplitude = 0.035f;
   static constexpr float PieceAmplitude = 0.045f;
 

@@ -44,7 +44,8 @@ Transform* ContentOf(GameObject* panel) {
 bool PanelPresenter::AnyPanelShown() {
   GameManager* gm = FindObjectOfType<GameManager>();
   if (!gm) return false;
-  for (const Ref<GameObject>* p : {&gm->startPanel, &gm->endPanel, &gm->skinsPanel, &gm->pausedPanel})
+  for (const Ref<GameObject>* p :
+       {&gm->startPanel, &gm->endPanel, &gm->skinsPanel, &gm->pausedPanel})
     if (GameObject* go = p->Get(); go && go->activeSelf()) return true;
   return false;
 }

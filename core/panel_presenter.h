@@ -37,7 +37,7 @@ class PanelPresenter : public Component {
   struct Watched {
     Ref<GameObject> panel;
     bool shown = false;
-    float t = 0;     // seconds since it appeared, counting from -hold
+    float t = 0;  // seconds since it appeared, counting from -hold
     bool settled = true;
   };
   void Appear(Watched& w, float hold);

@@ -159,7 +159,8 @@ Routine PlayFeedback::FlyToken(glm::vec3 world) {
     if (!coin) co_return;
     const float k = Smooth(time / FlightTime);
     // The counter's place is read each frame: a resized window moves it.
-    const glm::vec2 to = CanvasPointOfRect(*canvas, *target) - glm::vec2(target->size().x * 0.5f - 28, 0);
+    const glm::vec2 to =
+        CanvasPointOfRect(*canvas, *target) - glm::vec2(target->size().x * 0.5f - 28, 0);
     const glm::vec2 p = glm::mix(from, to, k) + glm::vec2(0, 90.0f * std::sin(k * 3.14159265f));
     rt->SetAnchoredPosition(p);
     const float s = 1.0f - 0.35f * k;

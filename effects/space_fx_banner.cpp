@@ -80,10 +80,9 @@ Text* SpaceFX::BannerText(Transform* parent, std::string_view text, float size, 
 Routine SpaceFX::Banner(Ref<Canvas> canvas, std::shared_ptr<const AreaData> area) {
   if (!canvas || !area) co_return;
   const BannerPlace place = PlaceUnderBoard(*canvas);
-  RectTransform* root = MakeRect("AreaBanner", canvas->transform(),
-                                 {.anchorMin = {0.5f, place.anchorY},
-                                  .anchorMax = {0.5f, place.anchorY},
-                                  .size = {500, 160}});
+  RectTransform* root = MakeRect(
+      "AreaBanner", canvas->transform(),
+      {.anchorMin = {0.5f, place.anchorY}, .anchorMax = {0.5f, place.anchorY}, .size = {500, 160}});
   GameObject* go = root->gameObject();
   Ref<GameObject> banner = go;
   auto* group = go->AddComponent<CanvasGroup>();

@@ -146,8 +146,8 @@ Mono NextPiece() {
 Mono Warp() {
   constexpr double Swap = 1.05;
   Mono s = Whoosh(2.3, 160, 4200, 0.9, 0.46, 21);
-  Mix(s, Glide(110, 660, Swap, 0.55, 0.2), 0, 0.32);        // the riser climbs to the flash
-  Mix(s, Glide(55, 220, Swap, 0.55, 0.3), 0, 0.22);         // and its octave below
+  Mix(s, Glide(110, 660, Swap, 0.55, 0.2), 0, 0.32);       // the riser climbs to the flash
+  Mix(s, Glide(55, 220, Swap, 0.55, 0.3), 0, 0.22);        // and its octave below
   const double run[] = {84, 86, 88, 91, 93, 96, 98, 100};  // pentatonic climb, C6 to E7
   for (int i = 0; i < 8; ++i)
     Mix(s, Bell(NoteHz(run[i]), 0.5, 0.12, GlassPartials()), Frames(0.2 + 0.105 * i),

@@ -259,8 +259,8 @@ Track Selene() {
   for (double b = 1; b < song.beats(); b += 1) {
     if (song.rng().Uniform() < 0.55) continue;
     const int n = bells[static_cast<std::size_t>(song.rng().Int(static_cast<int>(bells.size())))];
-    song.Put(Bell(NoteHz(n), 2.4, 0.9, GlassPartials()), b, song.rng().Range(-0.8, 0.8), 0.06,
-             0.55, 1.0);
+    song.Put(Bell(NoteHz(n), 2.4, 0.9, GlassPartials()), b, song.rng().Range(-0.8, 0.8), 0.06, 0.55,
+             1.0);
   }
   Sparkles(song, {88, 91, 95, 100}, 0.4, 0.02);
   return {"Selene", 66, 16, song.Mixdown(1.5, 0.5, 1.3, {0.93, 0.42, 23})};
@@ -269,10 +269,8 @@ Track Selene() {
 // Green and alive: G major with a plucked ostinato and a soft heartbeat, 92 BPM, 24 bars.
 Track Verdant() {
   Song song(92, 24, 6006);
-  const std::vector<Chord> cycle{{2, 43, {62, 67, 71}},
-                                 {2, 40, {64, 67, 71}},
-                                 {2, 36, {64, 67, 72}},
-                                 {2, 38, {62, 66, 69}}};
+  const std::vector<Chord> cycle{
+      {2, 43, {62, 67, 71}}, {2, 40, {64, 67, 71}}, {2, 36, {64, 67, 72}}, {2, 38, {62, 66, 69}}};
   std::vector<Chord> chords;
   for (int i = 0; i < 3; ++i) chords.insert(chords.end(), cycle.begin(), cycle.end());
   song.Harmony(chords, 0.15, 0.22, 1400, 2800, true);
