@@ -62,7 +62,8 @@ BannerPlace PlaceUnderBoard(const Canvas& canvas) {
   const float band = top - bottom;
   if (band < 40) return place;  // no room under the board: keep the middle of the screen
   place.anchorY = (bottom + top) * 0.5f / size.y;
-  place.fit = std::min(1.0f, band / PlateHeight);
+  // A short band (tablets, whose board is larger) shrinks the banner, never below legibility.
+  place.fit = std::clamp(band / PlateHeight, 0.6f, 1.0f);
   return place;
 }
 

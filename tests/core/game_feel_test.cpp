@@ -1,10 +1,12 @@
 // Motion and feedback around the game flow: the back key and the window's focus, the end
 // panel held behind the no-room cue, the record mark, the refused tap, the first-run hint and
 // the skin cards' selection mark.
+#include "core/board_fit.h"
 #include "core/first_run_hint.h"
 #include "core/panel_presenter.h"
 #include "engine/input/app_signals.h"
 #include "engine/input/tap_router.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "flow_fixture.h"
@@ -175,6 +177,35 @@ TEST_F(GameFeelTest, TheSelectedSkinsCardIsMarked) {
   SaveSystem::SetSelectedSkin(9);
   Reload();
   EXPECT_EQ(marked(), 5);
+}
+
+}  // namespace
+}  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(GameFeelTest, OnATabletTheBoardGrowsAndPiecesStillLandOnTheirCircles) {
+  EXPECT_FLOAT_EQ(BoardFit::ScaleFor(0.5625f), 1);
+  EXPECT_FLOAT_EQ(BoardFit::ScaleFor(9.0f / 19.5f), 1);  // tall phones as designed
+  EXPECT_FLOAT_EQ(BoardFit::ScaleFor(0.75f), BoardFit::TabletScale);
+  EXPECT_FLOAT_EQ(BoardFit::ScaleFor(1.0f), BoardFit::TabletScale);
+
+  Screen::SetSize(768, 1024);
+  Play();
+  Frames(1);
+  EXPECT_FLOAT_EQ(Obj("/Board")->transform()->localScale().x, BoardFit::TabletScale);
+  EXPECT_EQ(circle(3)->startPosition, circle(3)->transform()->position());
+  SetCurrentPiece(1, 0);
+  TapAndLand(3);
+  EXPECT_EQ(PiecesOn(3), 1);
+  Transform* landed = circle(3)->transform()->GetChild(Circle::FixedChildren);
+  EXPECT_NEAR(glm::distance(landed->position(), circle(3)->transform()->position()), 0, 1e-4f);
+
+  Screen::SetSize(540, 960);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Obj("/Board")->transform()->localScale().x, 1);
+  EXPECT_EQ(circle(3)->startPosition, circle(3)->transform()->position());
 }
 
 }  // namespace

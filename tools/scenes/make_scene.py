@@ -527,10 +527,15 @@ def ad_manager():
     return obj("AdManager", components=[{"type": "AdManager"}], children=[test_ads()])
 
 
+def board_fit():
+    """Grows the board on screens wider than 9:16, keeping the next-piece label beside the preview."""
+    return {"type": "BoardFit", "nextSliceText": "#/Canvas/NextSliceText", "preview": "#/Board/NextPiece"}
+
+
 def scene():
     # Board circles clockwise from the top; neighbours are the circles beside each on the ring.
     circles = [board_circle(i + 1, 90 - 60 * i) for i in range(6)]
-    board = obj("Board", position=[0, BOARD_Y, 0], children=[
+    board = obj("Board", position=[0, BOARD_Y, 0], components=[board_fit()], children=[
         obj("MainCircle", tag="MainCircle", components=[
             {"type": "MainCircle", "enabled": False,
              "slices": ["prefab:Pieces/Piece1", "prefab:Pieces/Piece2", "prefab:Pieces/Piece3"],
