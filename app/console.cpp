@@ -277,7 +277,7 @@ json Console::DelPref(const Args& args) {
 
 json Console::Sounds() {
   json out = json::array();
-  for (const SoundLogEntry& s : TakeSoundLog())
+  for (const SoundLogEntry& s : TakeSoundLog(app_.engine()))
     out.push_back({{"name", s.name},
                    {"volume", s.volume},
                    {"pitch", s.pitch},

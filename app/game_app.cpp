@@ -67,9 +67,8 @@ void NoDisplayMessage() {
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
-  engine_.reset();
+  engine_.reset();  // its audio, renderer and tap router go with it
   ads_.reset();
-  audio_.reset();
   pump_.reset();
   backend_.reset();
   PlayerPrefs::SetStore(nullptr);
@@ -121,8 +120,8 @@ bool GameApp::Setup() {
   if (!options_.headless) pump_ = std::make_unique<SdlEventPump>(input_, *backend_);
   AudioOptions audio;
   audio.offline = options_.headless;
-  audio_ = InstallAudio(*engine_, audio);
-  if (!options_.audioOut.empty()) audio_->EnableAudioOut(options_.audioOut);
+  AudioSystem& sound = InstallAudio(*engine_, audio);
+  if (!options_.audioOut.empty()) sound.EnableAudioOut(options_.audioOut);
 
   InstallAds(adsSettings);
 

@@ -44,10 +44,9 @@ class GameApp {
   InputQueue input_;
   std::unique_ptr<SdlRenderBackend> backend_;
   std::unique_ptr<SdlEventPump> pump_;
-  std::unique_ptr<AudioSystem> audio_;
   // Ends after the engine (whose ad manager holds its ads), joining the SDK's worker.
   std::unique_ptr<ads::AdsSdk> ads_;
-  std::unique_ptr<Engine> engine_;  // last: destroyed first, while audio and renderer still stand
+  std::unique_ptr<Engine> engine_;  // last: destroyed first, while the backend still stands
 };
 
 }  // namespace orv

@@ -3,10 +3,19 @@
 #include <algorithm>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 
 namespace orv {
+
+namespace {
+// The audio of the engine at hand (a source's object lives in that engine's world).
+AudioSystem* AudioAtHand() {
+  const Engine* engine = Engine::Current();
+  return engine ? AudioSystem::Of(*engine) : nullptr;
+}
+}  // namespace
 
 ORV_REGISTER_COMPONENT(AudioSource)
 ORV_METHOD(AudioSource, Play)
@@ -24,7 +33,7 @@ void AudioSource::Reflect(FieldList& fields) {
 }
 
 Mixer* AudioSource::Attach() {
-  AudioSystem* system = AudioSystem::Current();
+  AudioSystem* system = AudioAtHand();
   if (!system) return nullptr;
   if (systemId_ != system->id()) {
     // First use, or the system our handles belonged to has gone.
@@ -39,7 +48,7 @@ Mixer* AudioSource::Attach() {
 }
 
 void AudioSource::Release() {
-  AudioSystem* system = AudioSystem::Current();
+  AudioSystem* system = AudioAtHand();
   if (system && system->id() == systemId_ && source_.valid()) system->mixer().RemoveSource(source_);
   systemId_ = 0;
   source_ = {};
@@ -49,7 +58,7 @@ void AudioSource::Release() {
 void AudioSource::SendSettings() {
   // Fields may also be written by the scene loader, so settings go out whenever they differ.
   if (sentVolume_ == volume_ && sentPitch_ == pitch_) return;
-  AudioSystem* system = AudioSystem::Current();
+  AudioSystem* system = AudioAtHand();
   if (!system || system->id() != systemId_) return;
   system->mixer().SetSource(source_, volume_, pitch_);
   sentVolume_ = volume_;
@@ -58,7 +67,7 @@ void AudioSource::SendSettings() {
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
   if (clip_.asset == clip) return;
-  if (AudioSystem* system = AudioSystem::Current(); system && system->id() == systemId_)
+  if (AudioSystem* system = AudioAtHand(); system && system->id() == systemId_)
     system->mixer().Stop(main_);
   main_ = {};
   mainRequested_ = false;
@@ -92,7 +101,7 @@ int AudioSource::VoiceIndex() const {
 }
 
 void AudioSource::LogStart(const AudioClip& clip, float volume) {
-  AudioSystem* system = AudioSystem::Current();
+  AudioSystem* system = AudioAtHand();
   if (!system) return;
   system->soundLog().Record(clip.Name(), gameObject() ? std::string_view(gameObject()->name()) : "",
                             volume, pitch_, VoiceIndex(), Time::realtimeAsDouble());
@@ -111,7 +120,7 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
   mainRequested_ = false;
-  AudioSystem* system = AudioSystem::Current();
+  AudioSystem* system = AudioAtHand();
   if (system && system->id() == systemId_) system->mixer().StopSource(source_);
   main_ = {};
 }
@@ -126,7 +135,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volu
 }
 
 bool AudioSource::isPlaying() const {
-  AudioSystem* system = AudioSystem::Current();
+  AudioSystem* system = AudioAtHand();
   if (!system) return mainRequested_;
   if (system->id() != systemId_) return false;
   return system->mixer().IsSourceSounding(source_);

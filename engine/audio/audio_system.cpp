@@ -10,11 +10,6 @@
 namespace orv {
 namespace {
 
-std::vector<AudioSystem*>& Live() {
-  static std::vector<AudioSystem*> live;
-  return live;
-}
-
 std::uint64_t nextId = 1;
 
 }  // namespace
@@ -50,20 +45,17 @@ AudioSystem::AudioSystem(const AudioOptions& options)
     device_ = std::move(offline);
   }
   mixer_->SetMasterVolume(options.masterVolume);
-  Live().push_back(this);
   if (!options.outFile.empty()) EnableAudioOut(options.outFile);
 }
 
 AudioSystem::~AudioSystem() {
   link_->system = nullptr;
-  auto& live = Live();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
   // The device goes first: its thread must stop before the mixer it reads is freed.
   device_.reset();
   mixer_.reset();
 }
 
-AudioSystem* AudioSystem::Current() { return Live().empty() ? nullptr : Live().back(); }
+AudioSystem* AudioSystem::Of(const Engine& engine) { return engine.Service<AudioSystem>(); }
 
 bool AudioSystem::EnableAudioOut(const std::filesystem::path& file) {
   if (!offline_ || silent_) {
@@ -84,9 +76,13 @@ void AudioSystem::Frame(double realDelta) {
   mixer_->Collect();
 }
 
-std::unique_ptr<AudioSystem> InstallAudio(Engine& engine, const AudioOptions& options) {
-  auto system = std::make_unique<AudioSystem>(options);
-  std::shared_ptr<AudioSystem::Link> link = system->link_;
+AudioSystem& InstallAudio(Engine& engine, const AudioOptions& options) {
+  if (AudioSystem* existing = AudioSystem::Of(engine)) {
+    Log::Warning("audio: an audio system is already installed on this engine");
+    return *existing;
+  }
+  AudioSystem& system = engine.services().Add(std::make_unique<AudioSystem>(options));
+  std::shared_ptr<AudioSystem::Link> link = system.link_;
   Engine* e = &engine;
   // Rendering up to the engine's real-time clock keeps the offline mix sample-aligned with it:
   // a sound logged at real time t starts at frame t × rate of the written file.
@@ -100,14 +96,11 @@ std::unique_ptr<AudioSystem> InstallAudio(Engine& engine, const AudioOptions& op
   return system;
 }
 
-std::vector<SoundLogEntry> TakeSoundLog() {
-  AudioSystem* s = AudioSystem::Current();
-  return s ? s->soundLog().Take() : std::vector<SoundLogEntry>{};
-}
+void RemoveAudio(Engine& engine) { engine.services().Remove<AudioSystem>(); }
 
-bool EnableAudioOut(const std::filesystem::path& file) {
-  AudioSystem* s = AudioSystem::Current();
-  return s && s->EnableAudioOut(file);
+std::vector<SoundLogEntry> TakeSoundLog(const Engine& engine) {
+  AudioSystem* s = AudioSystem::Of(engine);
+  return s ? s->soundLog().Take() : std::vector<SoundLogEntry>{};
 }
 
 }  // namespace orv

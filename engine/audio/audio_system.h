@@ -1,18 +1,19 @@
 // AudioSystem: the audio of one running game: the mixer, its output device and the log of
-// sounds started. The application installs it once, right after creating the Engine:
+// sounds started. The application installs it once, right after creating the Engine, which owns
+// it from then on:
 //
 //   AudioOptions options;
 //   options.offline = headless;             // mix on the main thread in step with the frames
-//   auto audio = InstallAudio(engine, options);
-//   if (!audioOut.empty()) EnableAudioOut(audioOut);   // --audio-out FILE.wav (offline only)
+//   AudioSystem& audio = InstallAudio(engine, options);
+//   if (!audioOut.empty()) audio.EnableAudioOut(audioOut);   // --audio-out FILE.wav (offline)
 //   ... frames ...
-//   TakeSoundLog();                          // the console's `sounds`
-//   audio.reset();                           // before the engine goes: closes the device,
-//   completes the WAV
+//   TakeSoundLog(engine);                    // the console's `sounds`
+//   // the engine's end closes the device and completes the WAV, after every AudioSource;
+//   // RemoveAudio(engine) does it earlier
 //
 // A device that cannot open gives one "audio: ..." warning and the game runs silent (mixed
-// offline, nothing written). AudioSource components reach the current system; with none
-// installed they keep their state but nothing sounds or is logged. Main thread only.
+// offline, nothing written). AudioSource components reach the system of the engine at hand;
+// with none installed they keep their state but nothing sounds or is logged. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +44,8 @@ class AudioSystem {
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
-  // The most recently created system still alive, or null.
-  static AudioSystem* Current();
+  // The system installed on `engine`, or null.
+  static AudioSystem* Of(const Engine& engine);
   // Unique per system in the process, so sources can tell whether their mixer handles still hold.
   std::uint64_t id() const { return id_; }
 
@@ -71,16 +72,16 @@ class AudioSystem {
   bool silent_ = false;
   SoundLog log_;
   std::shared_ptr<Link> link_;
-  friend std::unique_ptr<AudioSystem> InstallAudio(Engine& engine, const AudioOptions& options);
+  friend AudioSystem& InstallAudio(Engine& engine, const AudioOptions& options);
 };
 
-// Creates the audio system and hooks it into `engine`'s frames. Keep the result alive for as
-// long as the engine runs (the hook does nothing once it is gone).
-std::unique_ptr<AudioSystem> InstallAudio(Engine& engine, const AudioOptions& options);
+// Creates the audio system of `engine` and hooks it into its frames; installing twice returns
+// the first one (with a warning).
+AudioSystem& InstallAudio(Engine& engine, const AudioOptions& options);
+// Closes `engine`'s audio now (device, WAV file); its sources fall silent. No-op without one.
+void RemoveAudio(Engine& engine);
 
-// The current system's sounds started since the last call; empty when none is installed.
-std::vector<SoundLogEntry> TakeSoundLog();
-// EnableAudioOut on the current system; false when none is installed.
-bool EnableAudioOut(const std::filesystem::path& file);
+// `engine`'s sounds started since the last call; empty when it has no audio.
+std::vector<SoundLogEntry> TakeSoundLog(const Engine& engine);
 
 }  // namespace orv

@@ -12,7 +12,8 @@ namespace orv {
 // ======================================================================== context
 
 namespace {
-Engine* current = nullptr;
+Engine* current = nullptr;  // the engine whose frame runs, or the newest alive
+Engine* newest = nullptr;
 
 std::vector<std::function<void()>>& ProcessHooks() {
   static std::vector<std::function<void()>> hooks;
@@ -29,7 +30,9 @@ struct Engine::RoutineEntry {
   bool cancelled = false;
 };
 
-Engine::Engine() : previous_(current) {
+Engine::Engine() : previous_(newest) {
+  if (previous_) previous_->next_ = this;
+  newest = this;
   MarkMainThread();
   current = this;
 }
@@ -41,13 +44,25 @@ Engine::~Engine() {
   for (auto& r : routines_)
     if (r->root) r->root.destroy();
   routines_.clear();
-  // Engines nest (tests build one inside another's lifetime); they must end in reverse order,
-  // or the current engine would be left pointing at a freed one.
-  ORV_ASSERT(current == this, "engines must end in reverse order of creation");
-  current = previous_;
+  {
+    // Services shut down with this engine at hand, whatever else is alive.
+    Engine* saved = current;
+    current = this;
+    services_.Clear();
+    current = saved;
+  }
+  if (previous_) previous_->next_ = next_;
+  if (next_) next_->previous_ = previous_;
+  if (newest == this) newest = previous_;
+  // Engines may end in any order: the others stay linked, and the one at hand is never a
+  // freed engine.
+  if (current == this) current = newest;
 }
 
 Engine* Engine::Current() { return current; }
+
+EngineScope::EngineScope(Engine& engine) : saved_(current) { current = &engine; }
+EngineScope::~EngineScope() { current = saved_; }
 
 // ======================================================================== scenes
 

@@ -31,6 +31,7 @@
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
+#include "engine/core/service_registry.h"
 #include "engine/core/time.h"
 
 namespace orv {
@@ -46,7 +47,17 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The engine at hand: the one whose frame is running, else the innermost one alive.
   static Engine* Current();
+
+  // ---- services ----
+  // The engine's services, installed by their modules (InstallRenderSystem, InstallUi …) and
+  // destroyed with the engine, after every object.
+  ServiceRegistry& services() { return services_; }
+  template <class T>
+  T* Service() const {
+    return services_.Get<T>();
+  }
 
   TimeState& time() { return time_; }
   RandomGenerator& random() { return random_; }
@@ -136,7 +147,24 @@ class Engine {
   std::vector<Routine::Handle> deadScratch_;
   bool inFrame_ = false;
   std::shared_ptr<MainThreadQueue> mainQueue_ = std::make_shared<MainThreadQueue>();
+  // Engines alive, oldest first, as a list through these links: Current() falls back on the
+  // newest when no frame runs, and an engine that goes leaves the list intact for the others.
   Engine* previous_ = nullptr;
+  Engine* next_ = nullptr;
+  ServiceRegistry services_;  // last: its services go before the rest of the engine
+};
+
+// Makes `engine` the engine at hand until the scope ends: set-up code for one of several
+// engines alive at once (each engine's frames enter it by themselves).
+class EngineScope {
+ public:
+  explicit EngineScope(Engine& engine);
+  ~EngineScope();
+  EngineScope(const EngineScope&) = delete;
+  EngineScope& operator=(const EngineScope&) = delete;
+
+ private:
+  Engine* saved_;
 };
 
 // ---- facades over the current engine ----

@@ -1,7 +1,6 @@
 #include "engine/input/tap_router.h"
 
 #include <memory>
-#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -15,11 +14,6 @@ namespace orv {
 
 namespace {
 
-std::unordered_map<const Engine*, TapRouter*>& Installed() {
-  static std::unordered_map<const Engine*, TapRouter*> installed;
-  return installed;
-}
-
 const TapArea* ActiveTapArea(const GameObject* object) {
   for (const auto& c : object->components())
     if (auto* area = dynamic_cast<const TapArea*>(c.get()); area && area->enabled()) return area;
@@ -30,30 +24,21 @@ const TapArea* ActiveTapArea(const GameObject* object) {
 
 // ======================================================================== set-up
 
-TapRouter::TapRouter(Engine& engine, InputQueue& queue) : engine_(engine), queue_(queue) {
-  Installed().try_emplace(&engine_, this);
-}
+TapRouter::TapRouter(Engine& engine, InputQueue& queue) : engine_(engine), queue_(queue) {}
 
-TapRouter::~TapRouter() {
-  auto it = Installed().find(&engine_);
-  if (it != Installed().end() && it->second == this) Installed().erase(it);
-}
+TapRouter::~TapRouter() = default;
 
-TapRouter* TapRouter::Of(const Engine& engine) {
-  auto it = Installed().find(&engine);
-  return it == Installed().end() ? nullptr : it->second;
-}
+TapRouter* TapRouter::Of(const Engine& engine) { return engine.Service<TapRouter>(); }
 
 TapRouter& InstallTapRouter(Engine& engine, InputQueue& queue) {
   if (TapRouter* existing = TapRouter::Of(engine)) {
     Log::Warning("input: a tap router is already installed on this engine");
     return *existing;
   }
-  // The hook owns the router, so it lives exactly as long as the engine.
-  auto router = std::make_shared<TapRouter>(engine, queue);
-  TapRouter& ref = *router;
-  engine.AddHook(FramePhase::Input, [router] { router->ProcessInput(); });
-  return ref;
+  TapRouter& router = engine.services().Add(std::make_unique<TapRouter>(engine, queue));
+  TapRouter* raw = &router;  // the engine owns both the router and the hook
+  engine.AddHook(FramePhase::Input, [raw] { raw->ProcessInput(); });
+  return router;
 }
 
 // ======================================================================== routing

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 #include "engine/assets/sprite.h"
 #include "engine/core/engine.h"
@@ -13,11 +12,6 @@
 namespace orv {
 
 namespace {
-
-std::unordered_map<const Engine*, RenderSystem*>& Installed() {
-  static std::unordered_map<const Engine*, RenderSystem*> installed;
-  return installed;
-}
 
 // World (x, y) → output pixels with the origin at the top left, for `camera` on `output`.
 glm::mat4 WorldToPixels(const Camera& camera, glm::vec2 output) {
@@ -38,30 +32,21 @@ glm::mat4 WorldToPixels(const Camera& camera, glm::vec2 output) {
 // ======================================================================== set-up
 
 RenderSystem::RenderSystem(Engine& engine, RenderBackend& backend)
-    : engine_(engine), backend_(backend), batcher_(backend) {
-  Installed().try_emplace(&engine_, this);
-}
+    : engine_(engine), backend_(backend), batcher_(backend) {}
 
-RenderSystem::~RenderSystem() {
-  auto it = Installed().find(&engine_);
-  if (it != Installed().end() && it->second == this) Installed().erase(it);
-}
+RenderSystem::~RenderSystem() = default;
 
-RenderSystem* RenderSystem::Of(const Engine& engine) {
-  auto it = Installed().find(&engine);
-  return it == Installed().end() ? nullptr : it->second;
-}
+RenderSystem* RenderSystem::Of(const Engine& engine) { return engine.Service<RenderSystem>(); }
 
 RenderSystem& InstallRenderSystem(Engine& engine, RenderBackend& backend) {
   if (RenderSystem* existing = RenderSystem::Of(engine)) {
     Log::Warning("render: a render system is already installed on this engine");
     return *existing;
   }
-  // The hook owns the system, so it lives exactly as long as the engine.
-  auto system = std::make_shared<RenderSystem>(engine, backend);
-  RenderSystem& ref = *system;
-  engine.AddHook(FramePhase::Render, [system] { system->Render(); });
-  return ref;
+  RenderSystem& system = engine.services().Add(std::make_unique<RenderSystem>(engine, backend));
+  RenderSystem* raw = &system;  // the engine owns both the system and the hook
+  engine.AddHook(FramePhase::Render, [raw] { raw->Render(); });
+  return system;
 }
 
 void RenderSystem::AddOverlay(OverlayPass* pass) {

@@ -3,8 +3,9 @@
 // them by sorting order, then by z (farther first), then by `order`, and batches them.
 //
 // A drawable takes part while it is attached to the world pass: a component attaches in
-// OnEnable and detaches in OnDisable (the destructor detaches too). Attachment is per engine
-// (the current one when attaching), so it works before any render system is installed.
+// OnEnable and detaches in OnDisable (the destructor detaches too). Attachment is per engine:
+// the engine at hand keeps its attached drawables as a service (WorldDrawables), so it works
+// before any render system is installed.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,24 @@ namespace orv {
 
 class Engine;
 class Sprite;
+class WorldDrawable;
+
+// The drawables attached to one engine's world pass, in no particular order. The list keeps its
+// capacity, so a pool that toggles its sprites never reallocates; when it goes (with its
+// engine) the drawables still attached are let go.
+class WorldDrawables {
+ public:
+  WorldDrawables() = default;
+  ~WorldDrawables();
+  WorldDrawables(const WorldDrawables&) = delete;
+  WorldDrawables& operator=(const WorldDrawables&) = delete;
+
+  const std::vector<WorldDrawable*>& all() const { return attached_; }
+
+ private:
+  friend class WorldDrawable;
+  std::vector<WorldDrawable*> attached_;
+};
 
 struct WorldQuad {
   const Sprite* sprite = nullptr;  // null: a solid quad of `size`
@@ -46,18 +65,19 @@ class WorldDrawable {
 
   // Creation order of this drawable (process-wide, increasing): the last sorting tie-break.
   std::uint64_t drawOrder() const { return drawOrder_; }
-  bool attachedToWorld() const { return engine_ != nullptr; }
+  bool attachedToWorld() const { return world_ != nullptr; }
 
   // The drawables attached to `engine`'s world pass, in no particular order.
   static const std::vector<WorldDrawable*>& AttachedTo(const Engine& engine);
 
  protected:
-  // Joins / leaves the world pass of the current engine; repeated calls are harmless.
+  // Joins the world pass of the engine at hand / leaves it; repeated calls are harmless.
   void AttachToWorld();
   void DetachFromWorld();
 
  private:
-  const Engine* engine_ = nullptr;
+  friend class WorldDrawables;
+  WorldDrawables* world_ = nullptr;
   std::uint64_t drawOrder_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/input/tap_router.h"
@@ -15,11 +14,6 @@ namespace orv {
 
 namespace {
 
-std::unordered_map<const Engine*, UiSystem*>& Installed() {
-  static std::unordered_map<const Engine*, UiSystem*> installed;
-  return installed;
-}
-
 // Every engine gets its UI before its first scene loads (outside any frame hook).
 [[maybe_unused]] const bool registered = ProcessStart::Register([] {
   if (Engine* engine = Engine::Current()) InstallUi(*engine);
@@ -27,22 +21,15 @@ std::unordered_map<const Engine*, UiSystem*>& Installed() {
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine), events_(*this), renderer_(*this) {
-  Installed().try_emplace(&engine_, this);
-}
+UiSystem::UiSystem(Engine& engine) : engine_(engine), events_(*this), renderer_(*this) {}
 
 UiSystem::~UiSystem() {
   if (RenderSystem* render = RenderSystem::Of(engine_)) render->RemoveOverlay(&renderer_);
   if (TapRouter* router = TapRouter::Of(engine_); router && router->uiHitTester() == &events_)
     router->SetUiHitTester(nullptr);
-  auto it = Installed().find(&engine_);
-  if (it != Installed().end() && it->second == this) Installed().erase(it);
 }
 
-UiSystem* UiSystem::Of(const Engine& engine) {
-  auto it = Installed().find(&engine);
-  return it == Installed().end() ? nullptr : it->second;
-}
+UiSystem* UiSystem::Of(const Engine& engine) { return engine.Service<UiSystem>(); }
 
 void UiSystem::Attach() {
   if (RenderSystem* render = RenderSystem::Of(engine_)) render->AddOverlay(&renderer_);
@@ -107,10 +94,9 @@ Graphic* UiSystem::Raycast(glm::vec2 position) {
 
 UiSystem& InstallUi(Engine& engine) {
   if (UiSystem* existing = UiSystem::Of(engine)) return *existing;
-  // The input hook owns the system, so it lives exactly as long as the engine.
-  auto ui = std::make_shared<UiSystem>(engine);
-  UiSystem* raw = ui.get();
-  engine.AddHook(FramePhase::Input, [ui] { ui->Attach(); });
+  // The engine owns the system and its hooks.
+  UiSystem* raw = &engine.services().Add(std::make_unique<UiSystem>(engine));
+  engine.AddHook(FramePhase::Input, [raw] { raw->Attach(); });
   engine.AddHook(FramePhase::PreRender, [raw] {
     raw->Attach();
     raw->Refresh();

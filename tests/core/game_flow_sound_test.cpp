@@ -12,24 +12,23 @@ namespace {
 
 class FlowSoundTest : public FlowTest {
  protected:
-  std::unique_ptr<AudioSystem> audio;  // goes before the engine
+  AudioSystem* audio = nullptr;  // owned by the engine
 
   void SetUp() override {
     FlowTest::SetUp();
     Sfx::ResetState();
     AudioOptions options;
     options.offline = true;
-    audio = InstallAudio(engine, options);
-    TakeSoundLog();
+    audio = &InstallAudio(engine, options);
+    TakeSoundLog(engine);
   }
   void TearDown() override {
-    audio.reset();
     Sfx::ResetState();
     FlowTest::TearDown();
   }
 
   // The sounds started since the last call, by name.
-  std::vector<SoundLogEntry> Heard() { return TakeSoundLog(); }
+  std::vector<SoundLogEntry> Heard() { return TakeSoundLog(engine); }
   static int Count(const std::vector<SoundLogEntry>& log, std::string_view name) {
     return static_cast<int>(
         std::count_if(log.begin(), log.end(), [&](const auto& e) { return e.name == name; }));

@@ -85,7 +85,7 @@ class FxScene : public ::testing::Test {
   fs::path root;
   PrefStore store;  // in memory
   std::unique_ptr<Engine> engine;
-  std::unique_ptr<AudioSystem> audio;
+  AudioSystem* audio = nullptr;  // owned by the engine
 
   void SetUp() override {
     char pattern[] = "/tmp/orv-fx-XXXXXX";
@@ -107,7 +107,6 @@ class FxScene : public ::testing::Test {
     Screen::ResetSafeArea();
   }
   void TearDown() override {
-    audio.reset();
     engine.reset();
     PlayerPrefs::SetStore(nullptr);
     Areas::ResetForTests();
@@ -175,12 +174,11 @@ class FxScene : public ::testing::Test {
   // ---- the running game ----
   // A fresh engine with offline audio; `withScene` loads the fixture scene.
   void Boot(bool withScene = true) {
-    audio.reset();
     engine.reset();
     engine = std::make_unique<Engine>();
     AudioOptions options;
     options.offline = true;
-    audio = InstallAudio(*engine, options);
+    audio = &InstallAudio(*engine, options);
     engine->random().Seed(11);
     engine->AddScene("Fx", SceneFromFile("Scenes/Fx"));
     ClearContentFailure();
@@ -210,9 +208,9 @@ class FxScene : public ::testing::Test {
   AudioManager* audioManager() { return FindObjectOfType<AudioManager>(); }
   GameManager* gameManager() { return FindObjectOfType<GameManager>(); }
   Journey* journey() { return Journey::Instance(); }
-  static std::vector<std::string> Sounds() {
+  std::vector<std::string> Sounds() {
     std::vector<std::string> names;
-    for (const SoundLogEntry& e : TakeSoundLog())
+    for (const SoundLogEntry& e : TakeSoundLog(*engine))
       names.push_back(e.name + "@" + std::to_string(e.volume).substr(0, 4));
     return names;
   }

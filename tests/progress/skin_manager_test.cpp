@@ -127,24 +127,23 @@ TEST_F(SkinShopTest, TheChosenSkinDressesThePiecesOfTheRun) {
 // The shop as it sounds: each outcome of a tap on a skin button has its own effect.
 class SkinShopSoundTest : public SkinShopTest {
  protected:
-  std::unique_ptr<AudioSystem> audio;  // goes before the engine
+  AudioSystem* audio = nullptr;  // owned by the engine
 
   void SetUp() override {
     SkinShopTest::SetUp();
     Sfx::ResetState();
     AudioOptions options;
     options.offline = true;
-    audio = InstallAudio(engine, options);
+    audio = &InstallAudio(engine, options);
   }
   void TearDown() override {
-    audio.reset();
     Sfx::ResetState();
     SkinShopTest::TearDown();
   }
   // The names of the sounds started since the last call.
   std::vector<std::string> Heard() {
     std::vector<std::string> names;
-    for (const SoundLogEntry& e : TakeSoundLog())
+    for (const SoundLogEntry& e : TakeSoundLog(engine))
       if (e.name.rfind("sfx_", 0) == 0) names.push_back(e.name);
     return names;
   }

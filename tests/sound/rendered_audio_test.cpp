@@ -47,14 +47,14 @@ TEST(RenderedAudio, CascadeTicksClimbTheScaleInTheMix) {
     AudioOptions options;
     options.offline = true;
     options.outFile = file;
-    auto audio = InstallAudio(*engine, options);
+    InstallAudio(*engine, options);
     engine->Frame(1.0 / 60);
     for (int i = 0; i < 10; ++i) {
       Sfx::ScoreCascade();
       for (int f = 0; f < 8; ++f) engine->Frame(1.0 / 60);  // 0.133 s apart: inside the window
     }
     for (int f = 0; f < 60; ++f) engine->Frame(1.0 / 60);
-    ticks = TakeSoundLog();
+    ticks = TakeSoundLog(*engine);
     engine.reset();
   }
   Sfx::ResetState();

@@ -54,12 +54,10 @@ class SoundTest : public ::testing::Test {
     Resources::SetContentRoot(root);
     PlayerPrefs::DeleteAll();
     Sfx::ResetState();
-    TakeSoundLog();
   }
 
   void TearDown() override {
     engine.reset();
-    audio.reset();
     Sfx::ResetState();
     PlayerPrefs::DeleteAll();
     Resources::SetContentRoot("content");
@@ -69,11 +67,10 @@ class SoundTest : public ::testing::Test {
   // Starts the game on a scene (after any change to the content folder the test wants).
   void Start(Scene scene = WithManager) {
     engine.reset();  // engines nest: the old one goes first
-    audio.reset();
     engine = std::make_unique<Engine>();
     AudioOptions options;
     options.offline = true;
-    audio = InstallAudio(*engine, options);
+    audio = &InstallAudio(*engine, options);
     engine->AddScene("Game", SceneFromFile("Scenes/Game"));
     engine->AddScene("Bare", SceneFromFile("Scenes/Bare"));
     engine->LoadSceneNow(scene);
@@ -87,7 +84,7 @@ class SoundTest : public ::testing::Test {
   // The sounds started since the last call, by name.
   std::vector<SoundLogEntry> Sounds(std::string_view name = "") {
     std::vector<SoundLogEntry> out;
-    for (auto& e : TakeSoundLog())
+    for (auto& e : TakeSoundLog(*engine))
       if (name.empty() || e.name == name) out.push_back(e);
     return out;
   }
@@ -102,7 +99,7 @@ class SoundTest : public ::testing::Test {
 
   fs::path root;
   std::unique_ptr<Engine> engine;
-  std::unique_ptr<AudioSystem> audio;
+  AudioSystem* audio = nullptr;  // owned by the engine
 };
 
 }  // namespace orv::test

@@ -26,12 +26,9 @@ class AudioSourceTest : public ::testing::Test {
     engine = std::make_unique<Engine>();
     AudioOptions options;
     options.offline = true;
-    audio = InstallAudio(*engine, options);
+    audio = &InstallAudio(*engine, options);
   }
-  void TearDown() override {
-    engine.reset();
-    audio.reset();
-  }
+  void TearDown() override { engine.reset(); }
   void Frames(int n, double dt = 0.01) {
     for (int i = 0; i < n; ++i) engine->Frame(dt);
   }
@@ -42,7 +39,7 @@ class AudioSourceTest : public ::testing::Test {
   }
 
   std::unique_ptr<Engine> engine;
-  std::unique_ptr<AudioSystem> audio;
+  AudioSystem* audio = nullptr;  // owned by the engine
 };
 
 TEST_F(AudioSourceTest, MainClipPlaysForItsLengthDividedByPitch) {
@@ -96,11 +93,11 @@ TEST_F(AudioSourceTest, SoundLogNamesClipVolumePitchVoiceAndTime) {
   auto* second = pool->AddComponent<AudioSource>();
   second->SetVolume(0.5f);
   second->SetPitch(1.5f);
-  TakeSoundLog();
+  TakeSoundLog(*engine);
   Frames(3);
   first->PlayOneShot(SineClip(441, 0.5f, 0.1, 44100, "sfx_a"), 0.8f);
   second->PlayOneShot(SineClip(441, 0.5f, 0.1, 44100, "sfx_b"), 0.5f);
-  const auto log = TakeSoundLog();
+  const auto log = TakeSoundLog(*engine);
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].name, "sfx_a");
   EXPECT_EQ(log[0].object, "Pool");
@@ -111,7 +108,7 @@ TEST_F(AudioSourceTest, SoundLogNamesClipVolumePitchVoiceAndTime) {
   EXPECT_FLOAT_EQ(log[1].volume, 0.25f);
   EXPECT_FLOAT_EQ(log[1].pitch, 1.5f);
   EXPECT_EQ(log[1].voice, 1);
-  EXPECT_TRUE(TakeSoundLog().empty());
+  EXPECT_TRUE(TakeSoundLog(*engine).empty());
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeFollowsEnableAndDestroyStops) {
@@ -133,7 +130,7 @@ TEST_F(AudioSourceTest, PlayOnAwakeFollowsEnableAndDestroyStops) {
 
 TEST_F(AudioSourceTest, WithoutAnAudioSystemStateIsKeptAndNothingBreaks) {
   AudioSource* source = NewSource();
-  audio.reset();
+  RemoveAudio(*engine);
   source->SetClip(SineClip(441, 0.5f, 0.1));
   source->Play();
   EXPECT_TRUE(source->isPlaying());
@@ -141,21 +138,21 @@ TEST_F(AudioSourceTest, WithoutAnAudioSystemStateIsKeptAndNothingBreaks) {
   Frames(30);
   source->Stop();
   EXPECT_FALSE(source->isPlaying());
-  EXPECT_TRUE(TakeSoundLog().empty());
+  EXPECT_TRUE(TakeSoundLog(*engine).empty());
 }
 
 TEST_F(AudioSourceTest, AudioOutFileFollowsTheFrameClock) {
   char pattern[] = "/tmp/orv-out-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path file = fs::path(pattern) / "out.wav";
-  ASSERT_TRUE(EnableAudioOut(file));
+  ASSERT_TRUE(audio->EnableAudioOut(file));
   AudioSource* source = NewSource();
   Frames(10, 1.0 / 60);
   source->PlayOneShot(SineClip(441, 0.5f, 0.2));
   const double started = Time::realtimeAsDouble();
   Frames(50, 1.0 / 60);
   const double end = Time::realtimeAsDouble();
-  audio.reset();  // completes the file
+  RemoveAudio(*engine);  // completes the file
 
   PcmBuffer pcm;
   std::string error;
@@ -195,7 +192,8 @@ TEST_F(AudioSourceTest, ADeviceThatCannotOpenWarnsOnceAndRunsSilent) {
 
 TEST_F(AudioSourceTest, DeviceThreadMixesInRealTime) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  AudioSystem device(AudioOptions{});
+  RemoveAudio(*engine);  // the fixture's offline audio makes way for a device
+  AudioSystem& device = InstallAudio(*engine, AudioOptions{});
   ASSERT_FALSE(device.silent());
   ASSERT_FALSE(device.offline());
   AudioSource* source = NewSource();
@@ -208,6 +206,34 @@ TEST_F(AudioSourceTest, DeviceThreadMixesInRealTime) {
   EXPECT_FALSE(source->isPlaying());  // the audio thread played it to its end
   device.mixer().Collect();
   EXPECT_EQ(device.mixer().VoicesInUse(), 0);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(AudioTwoEngines, EachEnginesSourcesSoundOnItsOwnSystem) {
+  AudioOptions options;
+  options.offline = true;
+  auto a = std::make_unique<Engine>();
+  AudioSystem& audioA = InstallAudio(*a, options);
+  auto b = std::make_unique<Engine>();  // built last: once the "current" audio of the process
+  AudioSystem& audioB = InstallAudio(*b, options);
+  {
+    EngineScope at(*a);
+    auto* source = GameObject::Create("InA")->AddComponent<AudioSource>();
+    source->PlayOneShot(test::SineClip(441, 0.5f, 0.1));
+  }
+  EXPECT_EQ(audioA.mixer().VoicesInUse(), 1);
+  EXPECT_EQ(audioB.mixer().VoicesInUse(), 0);
+  const auto logA = TakeSoundLog(*a);
+  ASSERT_EQ(logA.size(), 1u);
+  EXPECT_EQ(logA[0].object, "InA");
+  EXPECT_TRUE(TakeSoundLog(*b).empty());
+  a.reset();  // the older one goes first; the other keeps sounding
+  EXPECT_EQ(AudioSystem::Of(*b), &audioB);
 }
 
 }  // namespace
