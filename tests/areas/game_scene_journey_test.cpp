@@ -8,7 +8,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
-#include "tests/core/board_fixture.h"
+#include "tests/support/board_fixture.h"
 
 namespace orv::test {
 namespace {

@@ -1,7 +1,7 @@
 // The journey: thresholds from the starting area, the wait, unlock and select, chaining after a
 // warp, abandonment at game over, and the next-area line.
 #include "engine/ui/text.h"
-#include "tests/effects/fx_scene.h"
+#include "tests/support/fx_scene.h"
 
 namespace orv::test {
 namespace {

@@ -1,7 +1,7 @@
-#include "board_fixture.h"
 #include "engine/input/tap_area.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/support/board_fixture.h"
 
 namespace orv::test {
 namespace {

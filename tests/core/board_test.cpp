@@ -1,8 +1,8 @@
 #include <glm/geometric.hpp>
 
-#include "board_fixture.h"
 #include "effects/space_fx.h"
 #include "engine/anim/particle_emitter.h"
+#include "tests/support/board_fixture.h"
 
 namespace orv::test {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ads/ad_manager.h"
-#include "board_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "tests/support/board_fixture.h"
 
 namespace orv::test {
 

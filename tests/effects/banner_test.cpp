@@ -1,7 +1,7 @@
 // The arrival banner a warp ends with: its lines, the pop-in and the fade.
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
-#include "fx_scene.h"
+#include "tests/support/fx_scene.h"
 
 namespace orv::test {
 namespace {

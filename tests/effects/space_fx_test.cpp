@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "fx_scene.h"
+#include "tests/support/fx_scene.h"
 
 namespace orv::test {
 namespace {

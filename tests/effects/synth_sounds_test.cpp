@@ -3,7 +3,7 @@
 #include <numbers>
 #include <vector>
 
-#include "fx_scene.h"
+#include "tests/support/fx_scene.h"
 
 namespace orv::test {
 namespace {

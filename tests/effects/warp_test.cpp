@@ -3,7 +3,7 @@
 
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_image.h"
-#include "fx_scene.h"
+#include "tests/support/fx_scene.h"
 
 namespace orv::test {
 namespace {
