@@ -56,7 +56,7 @@ void AreaTheme::Awake() {
   instance = this;
   ReplaceTitleWithLogo();
   FitScreen();
-  gameObject()->AddComponent<SpaceFX>();
+  gameObject()->AddComponent<SpaceFX>()->overlayCanvas = GameCanvas();
   gameObject()->AddComponent<Journey>();
   Apply(Areas::Current());
   gameObject()->AddComponent<AreaSelectorUI>();

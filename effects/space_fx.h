@@ -60,11 +60,13 @@ class SpaceFX : public Component {
   // leaves it set.
   static inline bool Warping = false;
 
-  AssetPtr<Sprite> sparkle;  // "FX/Sparkle": burst sparks
-  AssetPtr<Sprite> glow;     // "FX/Glow": warp core, and the warp planet of an area without icon
-  AssetPtr<Sprite> ring;     // "FX/Ring": burst halo
-  AssetPtr<Sprite> streak;   // "FX/Streak": warp streaks
-  Ref<Camera> cam;           // the main camera at creation
+  AssetPtr<Sprite> sparkle;   // "FX/Sparkle": burst sparks
+  AssetPtr<Sprite> glow;      // "FX/Glow": warp core, and the warp planet of an area without icon
+  AssetPtr<Sprite> ring;      // "FX/Ring": burst halo
+  AssetPtr<Sprite> streak;    // "FX/Streak": warp streaks
+  Ref<Camera> cam;            // the main camera at creation
+  Ref<Canvas> overlayCanvas;  // the game's canvas, for the warp's flash and banner (the theme
+                              // host sets it; none: the warp shows neither)
   glm::vec3 cameraHome{0, 0, 0};          // the camera's rest position: shake home, warp centre
   float shakeStrength = 0;                // world units, >= 0
   Ref<AudioSource> audioSource;           // plays the synthesised clips

@@ -9,7 +9,6 @@
 #include <numbers>
 
 #include "areas/area_data.h"
-#include "areas/area_theme.h"
 #include "effects/space_fx.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
@@ -64,7 +63,7 @@ Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::functi
                              std::function<void()> onFinished) {
   const AreaData& area = *target;
   Warping = true;
-  Ref<Canvas> canvas = AreaTheme::GameCanvas();
+  Ref<Canvas> canvas = overlayCanvas;
   Ref<UiImage> flash = CreateOverlay(canvas.Get());
   const float baseSize = cam ? cam->orthographicSize : 5.0f;
   const Color accent = area.accentColor;
