@@ -13,58 +13,69 @@ function(orvanta_warnings target)
   endif()
 endfunction()
 
-# orvanta_module(NAME "folder;folder" DEPS ...): a static library of every .cpp under the folders.
-# Modules whose folders hold no source yet become interface libraries, so the tree always builds.
-function(orvanta_module name folders)
+# orvanta_module(NAME folder DEPS ...): a static library of every .cpp under the folder, linking
+# what its row of the dependency rules (CONVENTIONS.md) allows. A folder without sources stops
+# the configure step: an empty module is a mistake, not a library.
+function(orvanta_module name folder)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
-  set(sources "")
-  foreach(folder IN LISTS folders)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-    list(APPEND sources ${found})
-  endforeach()
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${M_DEPS})
-    orvanta_warnings(${name})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${M_DEPS})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT sources)
+    message(FATAL_ERROR "module ${name}: no .cpp under ${folder}/ (remove the module or add its sources)")
   endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+  orvanta_warnings(${name})
+  # Our own modules among the dependencies, for the whole-object links below.
+  set(own "")
+  foreach(dep IN LISTS M_DEPS)
+    if(dep MATCHES "^(engine|sdk|game)_")
+      list(APPEND own ${dep})
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY ORVANTA_DEPS_${name} "${own}")
+  set_property(GLOBAL APPEND PROPERTY ORVANTA_MODULES ${name})
 endfunction()
 
-# Libraries that register components and hooks from static initialisers: linked whole.
-set(ORVANTA_ALL_MODULES engine_core engine_prefs engine_assets engine_render engine_input
-    engine_anim engine_audio engine_ui sdk_ads orvanta_game)
-
-function(orvanta_link_whole target)
-  set(modules ${ARGN})
-  if(NOT modules)
-    set(modules ${ORVANTA_ALL_MODULES})
-  endif()
-  foreach(lib IN LISTS modules)
-    get_target_property(kind ${lib} TYPE)
-    if(kind STREQUAL "STATIC_LIBRARY")
-      # The module's objects go in directly (so every static initialiser is kept); the archive
-      # is still linked for its usage requirements. A whole-archive link feature cannot be used:
-      # modules reach the line again as plain dependencies of other modules.
-      target_sources(${target} PRIVATE $<TARGET_OBJECTS:${lib}>)
-      target_link_libraries(${target} PRIVATE ${lib})
-    else()
-      target_link_libraries(${target} PRIVATE ${lib})
+# The modules `out` needs for `modules`: they and everything they link, each once.
+function(orvanta_closure out)
+  set(done "")
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo next)
+    if(next IN_LIST done)
+      continue()
     endif()
+    list(APPEND done ${next})
+    get_property(deps GLOBAL PROPERTY ORVANTA_DEPS_${next})
+    list(APPEND todo ${deps})
+  endwhile()
+  set(${out} ${done} PARENT_SCOPE)
+endfunction()
+
+# Links `modules` and all they need with every object file, as the modules register components
+# and hooks from static initialisers that a plain archive link would drop.
+function(orvanta_link_whole target)
+  orvanta_closure(modules ${ARGN})
+  foreach(lib IN LISTS modules)
+    # The module's objects go in directly (so every static initialiser is kept); the archive
+    # is still linked for its usage requirements. A whole-archive link feature cannot be used:
+    # modules reach the line again as plain dependencies of other modules.
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${lib}>)
+    target_link_libraries(${target} PRIVATE ${lib})
   endforeach()
 endfunction()
 
 # orvanta_test_folder(NAME folder [MODULES m...]): one GoogleTest program of every .cpp in the
-# folder (recursive), linked with the listed modules (all of them when none are listed).
+# folder (recursive), linked with the listed modules and what they need. A folder without sources
+# stops the configure step, so no test program is skipped unnoticed.
 function(orvanta_test_folder name folder)
   cmake_parse_arguments(T "" "" "MODULES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "test program ${name}: no .cpp under ${folder}/")
   endif()
+  set_property(GLOBAL APPEND PROPERTY ORVANTA_TEST_FOLDERS ${folder})
   add_executable(${name} ${sources})
   orvanta_warnings(${name})
   orvanta_link_whole(${name} ${T_MODULES})

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds everything with warnings as errors and runs every
-# test through CTest: once in a normal build, once under AddressSanitizer + UBSan.
+# Sets up a fresh Debian 12 machine, checks the include rules and the formatting, builds
+# everything with warnings as errors and runs every test through CTest: once in a normal build,
+# once under AddressSanitizer + UBSan.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+# The include rules of CONVENTIONS.md and the formatting, before anything is built.
+python3 "$root/scripts/check_deps.py"
+"$root/scripts/format.sh" --check
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 

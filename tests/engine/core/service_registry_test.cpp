@@ -23,7 +23,8 @@ struct First {
 struct Second {
   Engine* engine = nullptr;
   ~Second() {
-    if (engine) Gone().push_back(engine->Service<First>() ? "second (first still there)" : "second");
+    if (engine)
+      Gone().push_back(engine->Service<First>() ? "second (first still there)" : "second");
   }
 };
 // Records whether the engine's objects were gone when the services went.
