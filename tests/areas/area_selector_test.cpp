@@ -21,7 +21,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
 #include "sound/sfx.h"
-#include "tests/core/flow_fixture.h"
+#include "tests/support/flow_fixture.h"
 
 namespace orv::test {
 namespace {
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 class SelectorTest : public FlowTest {
  protected:
-  std::unique_ptr<AudioSystem> audio;  // goes before the engine
+  AudioSystem* audio = nullptr;        // owned by the engine
   fs::path content;                    // a content folder of our own, when a test makes one
 
   void SetUp() override {
@@ -38,14 +38,13 @@ class SelectorTest : public FlowTest {
     Sfx::ResetState();
     AudioOptions options;
     options.offline = true;
-    audio = InstallAudio(engine, options);
+    audio = &InstallAudio(engine, options);
     input().Clear();
     InstallTapRouter(engine, input());
     Frames(2);  // built, then laid out one frame later
-    TakeSoundLog();
+    TakeSoundLog(engine);
   }
   void TearDown() override {
-    audio.reset();
     Sfx::ResetState();
     Screen::ResetSafeArea();
     Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
@@ -58,7 +57,7 @@ class SelectorTest : public FlowTest {
   RectTransform* Rect(const std::string& path) { return RectTransform::Of(Obj(path)->transform()); }
   int Heard(std::string_view name) {
     int n = 0;
-    for (const SoundLogEntry& e : TakeSoundLog()) n += e.name == name;
+    for (const SoundLogEntry& e : TakeSoundLog(engine)) n += e.name == name;
     return n;
   }
   void Open() {
@@ -109,7 +108,7 @@ class SelectorTest : public FlowTest {
     Areas::ResetForTests();
     Reload();
     Frames(1);
-    TakeSoundLog();
+    TakeSoundLog(engine);
   }
 };
 
@@ -221,7 +220,7 @@ TEST_F(SelectorTest, ChoosingAnUnlockedPlanetChangesLookJourneyRecordsAndButton)
   Areas::Unlock(1);
   SaveSystem::SubmitScore(chosen.id, 42);
   Open();
-  TakeSoundLog();
+  TakeSoundLog(engine);
   selector()->OnCardClicked(1);
   EXPECT_EQ(Areas::CurrentIndex(), 1);
   EXPECT_EQ(Heard(Sfx::AreaSelect), 1);
@@ -236,7 +235,7 @@ TEST_F(SelectorTest, ChoosingAnUnlockedPlanetChangesLookJourneyRecordsAndButton)
   // The same planet again repeats the whole choice.
   Frames(10);  // past the sound repeat limit
   Open();
-  TakeSoundLog();
+  TakeSoundLog(engine);
   selector()->OnCardClicked(1);
   EXPECT_EQ(Heard(Sfx::AreaSelect), 1);
   EXPECT_FALSE(Shown("/Canvas/AreaPanel"));
@@ -249,7 +248,7 @@ TEST_F(SelectorTest, ChoosingAnUnlockedPlanetChangesLookJourneyRecordsAndButton)
 TEST_F(SelectorTest, ALockedPlanetRefusesWithItsSoundAndChangesNothing) {
   Open();
   const Color camera = Camera::main()->backgroundColor;
-  TakeSoundLog();
+  TakeSoundLog(engine);
   selector()->OnCardClicked(2);
   EXPECT_EQ(Heard("sfx_not_enough"), 1);
   EXPECT_EQ(Areas::CurrentIndex(), 0);

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/audio/audio_system.h"
-#include "flow_fixture.h"
+#include "tests/support/flow_fixture.h"
 #include "sound/audio_manager.h"
 #include "sound/sfx.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/type_info.h"
 #include "engine/input/tap_router.h"
 #include "engine/render/screen.h"
-#include "flow_fixture.h"
+#include "tests/support/flow_fixture.h"
 
 namespace orv::test {
 namespace {
