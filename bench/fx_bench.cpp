@@ -49,7 +49,7 @@ struct Game {
   std::unique_ptr<SdlRenderBackend> gl;
   std::unique_ptr<Engine> engine;
 
-  std::unique_ptr<AudioSystem> audio;
+  AudioSystem* audio = nullptr;  // owned by the engine
 
   explicit Game(bool useGl = false, int width = 1080, int height = 1920, bool withAudio = false)
       : nullBackend(width, height) {
@@ -61,7 +61,7 @@ struct Game {
     if (useGl) gl = SdlRenderBackend::Create({.headless = true, .width = width, .height = height});
     engine = std::make_unique<Engine>();
     InstallRenderSystem(*engine, gl ? static_cast<RenderBackend&>(*gl) : nullBackend);
-    if (withAudio) audio = InstallAudio(*engine, {.offline = true});
+    if (withAudio) audio = &InstallAudio(*engine, {.offline = true});
     engine->AddScene("Game", SceneFromFile("Scenes/Game"));
     engine->random().Seed(5);
     engine->LoadSceneNow(0);
@@ -75,7 +75,6 @@ struct Game {
     if (gl) gl->Sync();
   }
   ~Game() {
-    audio.reset();
     engine.reset();
     PlayerPrefs::SetStore(nullptr);
   }

@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 
 class SelectorTest : public FlowTest {
  protected:
-  AudioSystem* audio = nullptr;        // owned by the engine
-  fs::path content;                    // a content folder of our own, when a test makes one
+  AudioSystem* audio = nullptr;  // owned by the engine
+  fs::path content;              // a content folder of our own, when a test makes one
 
   void SetUp() override {
     FlowTest::SetUp();

@@ -9,9 +9,9 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"
-#include "flow_fixture.h"
 #include "progress/save_system.h"
 #include "sound/audio_manager.h"
+#include "tests/support/flow_fixture.h"
 
 namespace orv::test {
 namespace {
