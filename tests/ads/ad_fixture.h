@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "../core/flow_fixture.h"
+#include "tests/support/flow_fixture.h"
 #include "../support/ads_rig.h"
 #include "ads/ad_manager.h"
 #include "ads/reward_button.h"
