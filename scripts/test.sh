@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, checks the include rules and the formatting, builds
 # everything with warnings as errors and runs every test through CTest: once in a normal build,
-# once under AddressSanitizer + UBSan.
+# once under AddressSanitizer + UBSan, and the multi-threaded parts once more under
+# ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -11,11 +12,21 @@ python3 "$root/scripts/check_deps.py"
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-build_suite() {  # name, extra cmake flags...
+build_suite() {  # name, extra cmake flags... [--target targets...]
   local dir="$root/build/$1"
   shift
-  cmake -S "$root" -B "$dir" -G Ninja -DORVANTA_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  local flags=() targets=()
+  while (($#)); do
+    if [[ $1 == --target ]]; then
+      shift
+      targets=(--target "$@")
+      break
+    fi
+    flags+=("$1")
+    shift
+  done
+  cmake -S "$root" -B "$dir" -G Ninja -DORVANTA_WERROR=ON "${flags[@]}" >/dev/null
+  cmake --build "$dir" -j "$jobs" "${targets[@]}"
 }
 run_tests() {  # name, extra ctest flags...
   local dir="$root/build/$1"
@@ -33,5 +44,13 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 run_tests asan -E '^SdlHeadless[.]'
 # LeakSanitizer's exit-time scan crashes among Mesa's llvmpipe worker threads in these GL pixel
 # tests; they still run under ASan and UBSan, without the leak scan.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 run_tests asan -R '^SdlHeadless[.]'
+
+# ThreadSanitizer over the code that runs on more than one thread: the main-thread queue and the
+# log (engine core), the advertising SDK and the game's ads (its worker thread), and audio (the
+# device thread). Only these programs are defined and built. No suppressions are needed.
+tsan_programs="test_engine_core;test_engine_audio;test_sdk_ads;test_sound;test_ads"
+build_suite tsan -DCMAKE_BUILD_TYPE=Debug -DORVANTA_TSAN=ON "-DORVANTA_TEST_PROGRAMS=$tsan_programs" \
+  --target ${tsan_programs//;/ }
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_tests tsan
 
 echo "test: all suites passed"

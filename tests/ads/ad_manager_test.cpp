@@ -386,5 +386,46 @@ TEST(AdManagerPick, ChoosesThePlatformsTestOrOwnIdentifier) {
     EXPECT_EQ(AdManager::Pick("ta", "a", "ti", "i", c.test, c.platform), c.expected);
 }
 
+
+// ---- the SDK on its own clock, as in a window: real concurrency for ThreadSanitizer ----
+
+class FreeClockTest : public AdGameTest {
+ protected:
+  void SetUp() override {
+    AdGameTest::SetUp();
+    // Replace the lockstep SDK with one on the free clock before anything was asked of it:
+    // a fresh scene load brings a fresh ad manager for it.
+    AdManager::admanagerInstance = nullptr;
+    engine.DestroyAll();
+    sdk.reset();
+    ads::AdsSettings s = InstantAds();
+    s.consentDelay = s.initDelay = s.loadDelay = s.eventDelay = 0.005;
+    s.rewardedCountdown = 0.05;
+    sdk = std::make_unique<ads::AdsSdk>(
+        ads::AdsSdk::Options{engine.mainThreadQueue(), ads::AdScheduler::Clock::Free, s});
+    engine.LoadSceneNow(0);
+  }
+  // Frames with real pauses until `done` holds (at most 5 s).
+  template <class F>
+  bool FramesUntil(F done) {
+    for (int i = 0; i < 2500 && !done(); ++i) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+};
+
+TEST_F(FreeClockTest, TheWholeFlowRunsWithTheWorkerOnItsOwnTime) {
+  ASSERT_TRUE(FramesUntil([&] { return ads() && ads()->IsRewardedReady(); }));
+  EXPECT_TRUE(FramesUntil([&] { return Screen().bannerShown; }));
+  const int before = SaveSystem::Tokens();
+  Press(StartReward);
+  EXPECT_TRUE(FramesUntil([&] { return SaveSystem::Tokens() == before + 5; }));
+  CloseCard();
+  EXPECT_TRUE(FramesUntil([&] { return ads()->IsRewardedReady(); }));
+  Press(StartReward);  // and quit with the reward on its way
+}
+
 }  // namespace
 }  // namespace orv::test
