@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "tests/support/flow_fixture.h"
 #include "../support/ads_rig.h"
 #include "ads/ad_manager.h"
 #include "ads/reward_button.h"
 #include "ads/test_ad_overlay.h"
 #include "engine/core/log.h"
 #include "sdk/ads/ads_sdk.h"
+#include "tests/support/flow_fixture.h"
 
 namespace orv::test {
 

@@ -308,7 +308,7 @@ TEST_P(AdFailureTest, LogsItsWarningAndTheGameCarriesOn) {
   EXPECT_EQ(ads()->isInitialized, c.initialised);
   for (const std::string& w : c.warnings)
     EXPECT_NE(std::find(got.begin(), got.end(), w), got.end()) << w << " in\n"
-                                                                << testing::PrintToString(got);
+                                                               << testing::PrintToString(got);
   // The player sees no message and plays on.
   EXPECT_EQ(Screen().form, ads::AdScreen::Form::None);
   Play();
@@ -340,12 +340,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {"privacyFormError", "privacy broke"}},
                     {"Privacy options form failed: privacy broke"},
                     false},
-        FailureCase{"Banner", {{"bannerLoadError", "Timeout"}}, {"Banner failed to load: Timeout"},
-                    true},
-        FailureCase{"NoFill",
-                    {{"interstitialLoad", "nofill"}, {"rewardedLoad", "nofill"}},
-                    {"Interstitial failed to load: " + NoFill, "Rewarded ad failed to load: " + NoFill},
-                    true},
+        FailureCase{
+            "Banner", {{"bannerLoadError", "Timeout"}}, {"Banner failed to load: Timeout"}, true},
+        FailureCase{
+            "NoFill",
+            {{"interstitialLoad", "nofill"}, {"rewardedLoad", "nofill"}},
+            {"Interstitial failed to load: " + NoFill, "Rewarded ad failed to load: " + NoFill},
+            true},
         FailureCase{"LoadError",
                     {{"rewardedLoad", "error"}},
                     {"Rewarded ad failed to load: Code: 2, Message: Network error., Domain: ads"},
@@ -380,12 +381,11 @@ TEST(AdManagerPick, ChoosesThePlatformsTestOrOwnIdentifier) {
     bool test;
     const char* expected;
   };
-  for (const Case& c : {Case{P::Android, true, "ta"}, Case{P::Android, false, "a"},
-                        Case{P::Ios, true, "ti"}, Case{P::Ios, false, "i"},
-                        Case{P::Other, true, "ta"}, Case{P::Other, false, "a"}})
+  for (const Case& c :
+       {Case{P::Android, true, "ta"}, Case{P::Android, false, "a"}, Case{P::Ios, true, "ti"},
+        Case{P::Ios, false, "i"}, Case{P::Other, true, "ta"}, Case{P::Other, false, "a"}})
     EXPECT_EQ(AdManager::Pick("ta", "a", "ti", "i", c.test, c.platform), c.expected);
 }
-
 
 // ---- the SDK on its own clock, as in a window: real concurrency for ThreadSanitizer ----
 
