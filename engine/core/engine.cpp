@@ -276,9 +276,10 @@ RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
   RoutineCursor::leaf = &e->leaf;
   h.resume();  // runs up to its first wait
   RoutineCursor::leaf = saved;
+  const RoutineId id = e->id;  // compacting below frees the entry of a routine that ended at once
   if (h.done()) e->cancelled = true;
   if (!ticking_) CompactRoutines();
-  return e->id;
+  return id;
 }
 
 void Engine::StopRoutine(RoutineId id) {

@@ -34,8 +34,22 @@ class Sequencer : public Component {
     co_await Inner();
     log.push_back("outer-done");
   }
+  Routine EndsAtOnce() {
+    log.push_back("ran");
+    co_return;
+  }
 };
 ORV_REGISTER_COMPONENT(Sequencer)
+
+TEST(Routines, ARoutineThatEndsAtOnceIsGoneAndItsStartReturnsSafely) {
+  EngineFixture f;
+  auto* s = GameObject::Create("S")->AddComponent<Sequencer>();
+  const RoutineId first = s->StartRoutine(s->EndsAtOnce());
+  const RoutineId second = s->StartRoutine(s->EndsAtOnce());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(s->log, (std::vector<std::string>{"ran", "ran"}));
+  EXPECT_EQ(f.engine.RoutineCount(), 0u);
+}
 
 TEST(Routines, BodyRunsAtOnceAndFrameWaitsResumeNextFrames) {
   EngineFixture f;
