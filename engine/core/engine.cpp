@@ -202,22 +202,24 @@ void Engine::ProcessDestroys() {
   // Destroy handlers may queue more; keep going until nothing due is left.
   for (bool again = true; again;) {
     again = false;
-    std::vector<Object*> due;
+    // Handles, not pointers: an earlier destroy in this batch may already have freed an entry's
+    // object (queued twice, or taken with its parent), and a handle then reads as null.
+    std::vector<RefBase> due;
     auto keep = destroyQueue_.begin();
     for (auto& p : destroyQueue_) {
       if (p.due <= time_.time) {
-        if (Object* o = p.target.GetObject()) due.push_back(o);
+        if (p.target) due.push_back(p.target);
       } else {
         *keep++ = p;
       }
     }
     destroyQueue_.erase(keep, destroyQueue_.end());
-    for (std::size_t i = 0; i < due.size(); ++i) {
-      // An earlier destroy in this batch may have taken this object with its parent.
-      if (!Object::Resolve(due[i]->Slot(), due[i]->Generation())) continue;
-      if (auto* go = dynamic_cast<GameObject*>(due[i]))
+    for (const RefBase& entry : due) {
+      Object* o = entry.GetObject();
+      if (!o) continue;
+      if (auto* go = dynamic_cast<GameObject*>(o))
         DestroyNow(go);
-      else if (auto* c = dynamic_cast<Component*>(due[i]))
+      else if (auto* c = dynamic_cast<Component*>(o))
         DestroyComponentNow(c);
       again = true;
     }

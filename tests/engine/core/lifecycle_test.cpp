@@ -68,6 +68,29 @@ TEST(Lifecycle, DelayedDestroyUsesScaledTime) {
   EXPECT_FALSE(paused);
 }
 
+// The same object queued twice (and with its parent) falls due in one batch: the later entries
+// must find it gone, not read the freed object.
+TEST(Lifecycle, DestroyQueuedTwiceIsHarmless) {
+  EngineFixture f;
+  auto* parent = GameObject::Create("P");
+  auto* child = GameObject::Create("C", parent->transform());
+  child->AddComponent<Recorder>()->label = "c";
+  Ref<GameObject> parentRef(parent), childRef(child);
+  f.Frames(1);
+  Calls().clear();
+  Time::SetTimeScale(0);  // nothing moves the clock: every delayed entry falls due together
+  Destroy(child, 0.0f);
+  Destroy(child);
+  Destroy(parent);
+  Destroy(child);
+  Destroy(parent);
+  f.Frames(1, 0.0);
+  Time::SetTimeScale(1);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(Calls(), (Strings{"c.Update", "c.LateUpdate", "c.OnDisable", "c.OnDestroy"}));
+}
+
 TEST(Refs, ReadNullAfterDestructionEvenWhenTheSlotIsReused) {
   EngineFixture f;
   auto* a = GameObject::Create("A");
