@@ -31,5 +31,6 @@ bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
 void PlayerPrefs::Save() { Store().Save(); }
+bool PlayerPrefs::Flush(double seconds) { return Store().Flush(seconds); }
 
 }  // namespace orv

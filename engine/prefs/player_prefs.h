@@ -25,7 +25,10 @@ class PlayerPrefs {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+  // Hands the changes to the store's writer; returns at once.
   static void Save();
+  // Waits up to `seconds` until every saved change is in the file; true when it is.
+  static bool Flush(double seconds = 10.0);
 };
 
 }  // namespace orv

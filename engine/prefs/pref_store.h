@@ -1,21 +1,37 @@
 // PrefStore: durable integer and string values by key, kept in one SQLite file.
 //
-// Reads and writes work on an in-memory map (no I/O); Save() commits every change made since the
-// previous save in one transaction with synchronous=FULL, so a save survives a crash or power loss.
-// An unreadable, foreign or corrupt file is moved aside with one "prefs: " warning and the store
-// starts empty; when no file can be written the store keeps working in memory. Nothing here throws.
-// A store that was never opened is a plain in-memory store. Main thread only.
+// Reads and writes work on an in-memory map (no I/O). Save() hands every change made since the
+// previous save to a writer thread, which commits them in one transaction with synchronous=FULL:
+// a save never stalls a frame, and what one Save() covers reaches the file whole or not at all.
+// Flush() waits for the writer; Close() and the destructor flush what was saved.
+//
+// What may be done to the file at the path:
+// - Only a regular file is ever opened; directories, devices, pipes and sockets are refused.
+// - One game per store: the file is locked (flock) while open, and a second store on the same
+//   file is refused (InUse) rather than letting two games overwrite each other's progress.
+// - A store that another program keeps locked is waited for briefly; if it stays locked the store
+//   runs on in memory, loads the file once it is free and saves then. It is never moved aside.
+// - An unreadable, damaged or foreign file is moved aside to "<file>.corrupt" only when it is
+//   recognisably this game's store, or when it sits at the game's own default location; anything
+//   else is refused and left untouched.
+// Every outcome other than a plain open is one "prefs: " warning. Nothing here throws. A store
+// that was never opened is a plain in-memory store. Main thread only.
 #pragma once
 
-#include <map>
+#include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
+#include "engine/prefs/pref_file.h"
 
 namespace orv {
+
+namespace prefs {
+class PrefWriter;
+}
 
 class PrefStore {
  public:
@@ -26,23 +42,38 @@ class PrefStore {
     std::string stringValue;  // meaningful when isString
   };
 
-  PrefStore() = default;
+  // Whether the path is the game's own default location (where anything unusable is ours to
+  // move aside) or one the user chose (where only a recognisable store may be moved).
+  enum class Location { Chosen, Default };
+
+  enum class Status {
+    Closed,      // never opened: memory only
+    Saving,      // saves reach the file
+    Waiting,     // the file is locked by another program: saves reach it once it is free
+    MemoryOnly,  // read-only, uncreatable, or unusable and not movable: nothing is saved
+    Refused,     // not a store, or in use by another game: left untouched, nothing is saved
+  };
+
+  PrefStore();
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
 
   // Opens or creates `file`, dropping whatever this store held before (unsaved changes included).
-  // Returns true when saves will reach the file; false when the store works in memory only.
-  bool Open(const std::string& file);
-  // Closes the file without saving; the store becomes an empty in-memory store.
+  // Returns true when saves will reach the file (Saving or Waiting).
+  bool Open(const std::string& file, Location location = Location::Chosen);
+  // Flushes what was saved, then closes; the store becomes an empty in-memory store.
   void Close();
-  bool Persistent() const { return db_ != nullptr; }
+  bool Persistent() const { return writer_ != nullptr; }
+  Status status() const { return status_; }
+  // For Refused: one line that says what is at the path and why it was left alone.
+  const std::string& refusal() const { return refusal_; }
   const std::string& File() const { return file_; }
 
   // A missing key, or a key holding the other kind, reads as the default.
-  int GetInt(std::string_view key, int def = 0) const;
-  std::string GetString(std::string_view key, std::string_view def = "") const;
-  bool HasKey(std::string_view key) const;
+  int GetInt(std::string_view key, int def = 0);
+  std::string GetString(std::string_view key, std::string_view def = "");
+  bool HasKey(std::string_view key);
 
   // Setting a key of the other kind replaces it with the new kind.
   void SetInt(std::string_view key, int value);
@@ -50,30 +81,39 @@ class PrefStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Writes every change since the last save in one durable transaction. A failed save warns and
-  // keeps the changes pending, so the next save retries them.
+  // Hands every change since the last save to the writer as one transaction; returns at once.
   void Save();
+  // Waits until every saved change is in the file, at most `seconds`; true when it is (or when
+  // there is no file).
+  bool Flush(double seconds = 10.0);
 
   // Every entry, sorted by key.
-  std::vector<Entry> All() const;
+  std::vector<Entry> All();
+
+  // Saves that had something to hand over since the store was created (one per transaction).
+  std::uint64_t saveCount() const { return saveCount_; }
+
+  double closeWaitSeconds = 10.0;  // how long Close() waits for a file another program locks
 
  private:
-  struct Value {
-    bool isString = false;
-    int intValue = 0;
-    std::string stringValue;
-  };
-  using Map = std::map<std::string, Value, std::less<>>;
+  using Value = prefs::Value;
 
+  bool Refuse(std::string line);
   void MarkDirty(std::string_view key);
-  bool WritePending(std::string& error);
+  void Poll();  // adopts rows loaded late (only while Waiting)
+  void LogMessages();
 
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<prefs::PrefWriter> writer_;
+  prefs::InstanceLock lock_;  // released after the writer has closed the connection
+  Status status_ = Status::Closed;
   std::string file_;
-  Map values_;
-  std::set<std::string, std::less<>> dirty_;  // keys set or deleted since the last save
-  bool clearPending_ = false;                 // DeleteAll since the last save
-  bool saveFailing_ = false;                  // warn once per run of failed saves
+  std::string refusal_;
+  prefs::ValueMap values_;
+  std::set<std::string, std::less<>> dirty_;    // keys set or deleted since the last save
+  std::set<std::string, std::less<>> touched_;  // keys set or deleted since the open
+  bool clearPending_ = false;                   // DeleteAll since the last save
+  bool clearedSinceOpen_ = false;
+  std::uint64_t saveCount_ = 0;
 };
 
 }  // namespace orv
