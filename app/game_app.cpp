@@ -55,6 +55,14 @@ bool DisplayAvailable() {
 #endif
 }
 
+// A console answer is given once the changes its command saved are in the file, so that what a
+// bot was told survives a kill right after (a file another program locks is waited for briefly).
+std::string Answer(Console& console, const std::string& line) {
+  std::string answer = console.Execute(line);
+  PlayerPrefs::Flush(2.0);
+  return answer;
+}
+
 void NoDisplayMessage() {
   std::fprintf(
       stderr,
@@ -69,6 +77,9 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 GameApp::~GameApp() {
   engine_.reset();  // its audio, renderer and tap router go with it
   ads_.reset();
+  // Whatever is still unsaved is saved now, and the writer finishes before the process ends.
+  prefs_.Save();
+  prefs_.Close();
   pump_.reset();
   backend_.reset();
   PlayerPrefs::SetStore(nullptr);
@@ -94,7 +105,13 @@ bool GameApp::Setup() {
   }
   Resources::SetContentRoot(options_.contentDir.empty() ? DefaultContentDir()
                                                         : options_.contentDir);
-  prefs_.Open(options_.prefsFile.empty() ? DefaultPrefsFile() : options_.prefsFile);
+  // The default file is ours to repair; a file the user named is only used when it proves to be
+  // a store of this game (anything else is refused, untouched).
+  if (options_.prefsFile.empty())
+    prefs_.Open(DefaultPrefsFile(), PrefStore::Location::Default);
+  else
+    prefs_.Open(options_.prefsFile, PrefStore::Location::Chosen);
+  if (prefs_.status() == PrefStore::Status::Refused) return false;  // its warning said why
   PlayerPrefs::SetStore(&prefs_);
 
   SdlRenderConfig config;
@@ -174,7 +191,7 @@ int GameApp::RunWindow() {
     if (reader) {
       std::string line;
       while (reader->Next(line)) {
-        std::cout << console->Execute(line) << "\n" << std::flush;
+        std::cout << Answer(*console, line) << "\n" << std::flush;
         last = SDL_GetPerformanceCounter();  // time spent in commands is not game time
       }
       if (console->quitRequested() || reader->ended()) break;
@@ -201,7 +218,7 @@ int GameApp::RunHeadless() {
     Console console(*this);
     std::string line;
     while (!console.quitRequested() && std::getline(std::cin, line)) {
-      std::cout << console.Execute(line) << "\n" << std::flush;
+      std::cout << Answer(console, line) << "\n" << std::flush;
       if (ContentFailed()) {
         code = 2;
         break;

@@ -40,8 +40,7 @@ class ScoreManager : public Component {
   void AddTokens(int countOfToken, bool playSound);
   // Spends tokens; the stored balance never drops below 0. No animation, no sound.
   void DecrementToken(int decreaseValue);
-
- private:
+  // Shows the stored balance on the token label.
   void RefreshTokens();
 };
 

@@ -1,5 +1,7 @@
 #include "progress/save_system.h"
 
+#include <algorithm>
+
 #include "engine/prefs/player_prefs.h"
 
 namespace orv {
@@ -25,6 +27,14 @@ bool SaveSystem::IsSkinUnlocked(int index) {
 }
 
 void SaveSystem::UnlockSkin(int index) { SaveInt(SkinUnlockedKey(index), 1); }
+
+void SaveSystem::BuySkin(int index, int price) {
+  const long long balance = static_cast<long long>(Tokens()) - std::max(0, price);
+  PlayerPrefs::SetInt(SkinUnlockedKey(index), 1);
+  PlayerPrefs::SetInt(TokenKey, static_cast<int>(std::max(0LL, balance)));
+  PlayerPrefs::SetInt(SkinKey, index);
+  PlayerPrefs::Save();
+}
 
 // Stored inverted so that an absent key means sound on.
 bool SaveSystem::SoundOn() { return PlayerPrefs::GetInt(AudioKey, 0) == 0; }

@@ -31,6 +31,9 @@ class SaveSystem {
   // Skin 0 is always unlocked. Skin i lives under "Skin<i+1>Unlocked" (1 means unlocked).
   static bool IsSkinUnlocked(int index);
   static void UnlockSkin(int index);
+  // A purchase in one save: unlocks skin `index`, lowers the balance by `price` (never below 0;
+  // a negative price costs nothing) and selects it.
+  static void BuySkin(int index, int price);
 
   static bool SoundOn();
   static void SetSoundOn(bool on);

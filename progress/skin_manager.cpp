@@ -68,10 +68,13 @@ void SkinManager::SelectSkin(int index) {
       if (audio) audio->NotEnoughTokenSound();
       return;
     }
-    SaveSystem::UnlockSkin(index);
-    if (ScoreManager* sm = FindObjectOfType<ScoreManager>())
-      sm->DecrementToken(requiredTokensToUnlock[i]);
+    // The unlock, the new balance and the selection are stored as one save: a purchase is never
+    // half-kept (paid and not owned, or owned and not paid) whenever the game stops.
+    SaveSystem::BuySkin(index, requiredTokensToUnlock[i]);
+    if (ScoreManager* sm = FindObjectOfType<ScoreManager>()) sm->RefreshTokens();
     Sfx::Play("sfx_unlock", 1.0f, 1.0f);
+    SkinCheck();
+    return;
   }
   SaveSystem::SetSelectedSkin(index);
   SkinCheck();

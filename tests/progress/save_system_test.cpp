@@ -1,6 +1,7 @@
 #include "progress/save_system.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 using Stored = std::variant<int, std::string>;
 
-std::map<std::string, Stored> Contents(const PrefStore& store) {
+std::map<std::string, Stored> Contents(PrefStore& store) {
   std::map<std::string, Stored> out;
   for (const auto& e : store.All()) {
     out[e.key] = e.isString ? Stored(e.stringValue) : Stored(e.intValue);
@@ -45,10 +46,25 @@ class SaveSystemTest : public ::testing::Test {
     fs::remove_all(dir, ec);
   }
 
-  std::map<std::string, Stored> Saved() const {
-    PrefStore reader;
-    EXPECT_TRUE(reader.Open(file));
-    return Contents(reader);
+  // What the file holds once the writer is done, read with SQLite directly (a second store on
+  // the file would be refused while this one is open).
+  std::map<std::string, Stored> Saved() {
+    EXPECT_TRUE(store.Flush());
+    std::map<std::string, Stored> out;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr);
+    while (rows && sqlite3_step(rows) == SQLITE_ROW) {
+      std::string key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+      if (sqlite3_column_int(rows, 1) == 1)
+        out[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, 2)));
+      else
+        out[key] = sqlite3_column_int(rows, 2);
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    return out;
   }
 
   // Writes a raw value the way an older build or another tool might have left it.

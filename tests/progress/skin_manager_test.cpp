@@ -85,6 +85,22 @@ TEST_F(SkinShopTest, BuyingNeedsTheWholePriceAndSpendsIt) {
   EXPECT_EQ(SaveSystem::Tokens(), 0);
 }
 
+// A purchase is one save (one transaction in the file): unlock, balance and selection together,
+// so a game stopped at any moment never keeps a skin unpaid or takes tokens for nothing.
+TEST_F(SkinShopTest, APurchaseIsStoredInOneSave) {
+  Load();
+  SkinManager* s = shop();
+  const int price = s->requiredTokensToUnlock[1];
+  FindObjectOfType<ScoreManager>()->AddTokens(price + 2, false);
+  const auto before = store.saveCount();
+  s->Skin2();
+  EXPECT_EQ(store.saveCount(), before + 1);
+  EXPECT_TRUE(SaveSystem::IsSkinUnlocked(1));
+  EXPECT_EQ(SaveSystem::Tokens(), 2);
+  EXPECT_EQ(SaveSystem::SelectedSkin(), 1);
+  EXPECT_EQ(FindObjectOfType<ScoreManager>()->tokenText->text, "2");
+}
+
 TEST_F(SkinShopTest, ALockedSkinWithoutAPriceIsFree) {
   Load();
   shop()->requiredTokensToUnlock[4] = 0;

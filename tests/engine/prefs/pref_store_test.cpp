@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,6 +208,7 @@ TEST_F(PrefStoreTest, SaveSurvivesSigkill) {
     store.SetInt("before", 2);
     store.SetString("saved", "yes");
     store.Save();
+    if (!store.Flush()) _exit(4);
     store.SetInt("unsaved", 3);
     store.SetInt("before", 4);
     kill(getpid(), SIGKILL);
@@ -228,28 +230,47 @@ TEST_F(PrefStoreTest, SaveSurvivesSigkill) {
 struct Damage {
   const char* name;
   void (*apply)(const fs::path&);
+  bool ours;  // recognisably this game's store: moved aside even at a path the user chose
 };
 
-std::string DamageName(const ::testing::TestParamInfo<Damage>& param) { return param.param.name; }
+struct DamageCase {
+  Damage damage;
+  PrefStore::Location location;
+};
 
-class DamagedFileTest : public PrefStoreTest, public ::testing::WithParamInterface<Damage> {};
+std::string DamageName(const ::testing::TestParamInfo<DamageCase>& param) {
+  return std::string(param.param.damage.name) +
+         (param.param.location == PrefStore::Location::Default ? "AtDefault" : "AtChosen");
+}
 
-TEST_P(DamagedFileTest, IsMovedAsideWithOneWarningAndStoreStartsEmpty) {
-  GetParam().apply(file);
+class DamagedFileTest : public PrefStoreTest, public ::testing::WithParamInterface<DamageCase> {};
+
+// A damaged store, or anything at the default location, is moved aside and the store starts
+// empty; a file at a chosen path that is not recognisably ours is refused and left as it was.
+TEST_P(DamagedFileTest, IsMovedAsideOnlyWhenItIsOursToMove) {
+  const auto& [damage, location] = GetParam();
+  damage.apply(file);
   const std::string original = ReadBytes(file);
   ASSERT_FALSE(original.empty());
+  const bool moves = damage.ours || location == PrefStore::Location::Default;
 
   {
     PrefStore store;
-    EXPECT_TRUE(store.Open(file));
+    EXPECT_EQ(store.Open(file, location), moves);
     auto lines = Log::TakeLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("prefs: ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(file + " "), std::string::npos) << lines[0];
+    EXPECT_TRUE(store.All().empty());
+    if (!moves) {
+      EXPECT_EQ(store.status(), PrefStore::Status::Refused);
+      EXPECT_NE(lines[0].find("left untouched"), std::string::npos) << lines[0];
+      EXPECT_EQ(ReadBytes(file), original);
+      EXPECT_FALSE(fs::exists(file + ".corrupt"));
+      return;
+    }
     EXPECT_NE(lines[0].find(file + ".corrupt"), std::string::npos) << lines[0];
     EXPECT_EQ(ReadBytes(file + ".corrupt"), original);
-    EXPECT_TRUE(store.All().empty());
-
     store.SetInt("fresh", 7);
     store.Save();
   }
@@ -259,44 +280,86 @@ TEST_P(DamagedFileTest, IsMovedAsideWithOneWarningAndStoreStartsEmpty) {
   EXPECT_TRUE(Log::TakeLines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, DamagedFileTest,
-    ::testing::Values(Damage{"Garbage",
-                             [](const fs::path& f) {
-                               WriteBytes(f, "this is not a database, just some text\n");
-                             }},
-                      Damage{"TruncatedToHalf",
-                             [](const fs::path& f) {
-                               WriteLargeStore(f);
-                               fs::resize_file(f, fs::file_size(f) / 2);
-                             }},
-                      Damage{"TruncatedInsideHeader",
-                             [](const fs::path& f) {
-                               WriteLargeStore(f);
-                               fs::resize_file(f, 60);
-                             }},
-                      Damage{"OverwrittenPage",
-                             [](const fs::path& f) {
-                               WriteLargeStore(f);
-                               std::string bytes = ReadBytes(f);
-                               for (size_t i = 4096; i < 4096 + 512 && i < bytes.size(); ++i)
-                                 bytes[i] = '\x5a';
-                               WriteBytes(f, bytes);
-                             }},
-                      Damage{"ForeignDatabase",
-                             [](const fs::path& f) {
-                               RawSql(f,
-                                      "CREATE TABLE scores (name TEXT, points INTEGER);"
-                                      "INSERT INTO scores VALUES ('x', 1);");
-                             }}),
-    DamageName);
+const Damage Damages[] = {
+    {"Garbage",
+     [](const fs::path& f) { WriteBytes(f, "this is not a database, just some text\n"); }, false},
+    {"TruncatedToHalf",
+     [](const fs::path& f) {
+       WriteLargeStore(f);
+       fs::resize_file(f, fs::file_size(f) / 2);
+     },
+     true},
+    {"TruncatedInsideHeader",  // too short to tell whose it was
+     [](const fs::path& f) {
+       WriteLargeStore(f);
+       fs::resize_file(f, 60);
+     },
+     false},
+    {"OverwrittenPage",
+     [](const fs::path& f) {
+       WriteLargeStore(f);
+       std::string bytes = ReadBytes(f);
+       for (size_t i = 4096; i < 4096 + 512 && i < bytes.size(); ++i) bytes[i] = '\x5a';
+       WriteBytes(f, bytes);
+     },
+     true},
+    {"ForeignDatabase",
+     [](const fs::path& f) {
+       RawSql(f,
+              "CREATE TABLE scores (name TEXT, points INTEGER);"
+              "INSERT INTO scores VALUES ('x', 1);");
+     },
+     false},
+    {"ForeignEmptyDatabase",  // another program's database with no table yet
+     [](const fs::path& f) { RawSql(f, "PRAGMA user_version = 7; VACUUM;"); }, false},
+};
+
+std::vector<DamageCase> AllDamageCases() {
+  std::vector<DamageCase> cases;
+  for (const Damage& d : Damages)
+    for (auto where : {PrefStore::Location::Chosen, PrefStore::Location::Default})
+      cases.push_back({d, where});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(AllDamageCases()), DamageName);
+
+// Whatever is not a regular file is refused wherever it is, and nothing is created beside it.
+TEST_F(PrefStoreTest, DirectoriesDevicesAndPipesAreRefusedUntouched) {
+  fs::create_directory(dir / "a-directory");
+  ASSERT_EQ(mkfifo((dir / "a-pipe").c_str(), 0644), 0);
+  const struct {
+    std::string path;
+    const char* what;
+  } cases[] = {{(dir / "a-directory").string(), "a directory"},
+               {(dir / "a-pipe").string(), "a pipe"},
+               {"/dev/null", "a device node"}};
+  for (const auto& c : cases) {
+    for (auto where : {PrefStore::Location::Chosen, PrefStore::Location::Default}) {
+      PrefStore store;
+      EXPECT_FALSE(store.Open(c.path, where)) << c.path;
+      EXPECT_EQ(store.status(), PrefStore::Status::Refused);
+      auto lines = Log::TakeLines();
+      ASSERT_EQ(lines.size(), 1u) << c.path;
+      EXPECT_NE(lines[0].find(c.what), std::string::npos) << lines[0];
+      EXPECT_EQ(store.refusal(), lines[0].substr(7));
+      EXPECT_FALSE(fs::exists(c.path + ".corrupt")) << c.path;
+      EXPECT_FALSE(fs::exists(c.path + "-journal")) << c.path;
+      store.SetInt("a", 1);
+      store.Save();  // memory only
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "a-directory"));
+  EXPECT_TRUE(fs::is_empty(dir / "a-directory"));
+  EXPECT_TRUE(fs::is_fifo(dir / "a-pipe"));
+}
 
 TEST_F(PrefStoreTest, MovingAsideNeverOverwritesAnEarlierCopy) {
   WriteBytes(file + ".corrupt", "first");
   WriteBytes(file + ".corrupt.1", "second");
   WriteBytes(file, "third, also not a database");
   PrefStore store;
-  EXPECT_TRUE(store.Open(file));
+  EXPECT_TRUE(store.Open(file, PrefStore::Location::Default));
   auto lines = Log::TakeLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(file + ".corrupt.2"), std::string::npos) << lines[0];
@@ -350,6 +413,7 @@ TEST_F(PrefStoreTest, MalformedRowsAreSkippedWithOneWarning) {
   // Writing a malformed key replaces its row.
   store.SetInt("int as text", 5);
   store.Save();
+  store.Close();
   PrefStore again;
   EXPECT_TRUE(again.Open(file));
   EXPECT_EQ(again.GetInt("int as text"), 5);
@@ -368,6 +432,116 @@ TEST_F(PrefStoreTest, ReopeningDropsUnsavedState) {
   store.Close();
   EXPECT_FALSE(store.Persistent());
   EXPECT_TRUE(store.All().empty());
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// Another program holding the store's write lock (an exclusive transaction on its own
+// connection), until Release().
+class ForeignLock {
+ public:
+  explicit ForeignLock(const std::string& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~ForeignLock() { Release(); }
+  void Release() {
+    if (db_) {
+      sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db_);
+    }
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// Locked is never corrupt: the store runs on, loads the file once it is free and saves then;
+// what the player changed meanwhile wins over the file.
+TEST_F(PrefStoreTest, AStoreLockedAtOpenIsWaitedForNeverMovedAside) {
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.SetInt("Token", 40);
+    store.SetInt("HighScore", 900);
+    store.Save();
+  }
+  const std::string original = ReadBytes(file);
+  ForeignLock other(file);
+  PrefStore store;
+  EXPECT_TRUE(store.Open(file));
+  EXPECT_EQ(store.status(), PrefStore::Status::Waiting);
+  auto lines = Log::TakeLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("locked"), std::string::npos) << lines[0];
+  EXPECT_FALSE(fs::exists(file + ".corrupt"));
+  EXPECT_EQ(ReadBytes(file), original);
+
+  store.SetInt("Token", 41);  // earned while the file was locked
+  store.Save();
+  EXPECT_FALSE(store.Flush(0.3));  // still locked: pending, not lost
+  other.Release();
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(store.status(), PrefStore::Status::Saving);
+  EXPECT_EQ(store.GetInt("HighScore"), 900);
+  EXPECT_EQ(store.GetInt("Token"), 41);
+  store.Close();
+
+  PrefStore again;
+  ASSERT_TRUE(again.Open(file));
+  EXPECT_EQ(again.GetInt("HighScore"), 900);
+  EXPECT_EQ(again.GetInt("Token"), 41);
+}
+
+// A save while another program holds the lock returns at once (the writer waits, not the
+// frame) and reaches the file once the lock is gone; nothing saved is lost at close.
+TEST_F(PrefStoreTest, SavingUnderAForeignLockNeverBlocksAndIsWrittenLater) {
+  PrefStore store;
+  ASSERT_TRUE(store.Open(file));
+  store.SetInt("a", 1);
+  store.Save();
+  ASSERT_TRUE(store.Flush());
+  {
+    ForeignLock other(file);
+    store.SetInt("a", 2);
+    store.SetString("b", "two");
+    store.Save();
+    EXPECT_FALSE(store.Flush(0.3));
+    store.SetInt("c", 3);
+    store.Save();
+  }
+  store.Close();  // flushes what was saved
+  PrefStore again;
+  ASSERT_TRUE(again.Open(file));
+  EXPECT_EQ(again.GetInt("a"), 2);
+  EXPECT_EQ(again.GetString("b"), "two");
+  EXPECT_EQ(again.GetInt("c"), 3);
+  for (const std::string& line : Log::TakeLines())
+    EXPECT_EQ(line.find("corrupt"), std::string::npos) << line;
+}
+
+// One game per store: a second one is refused (one line) instead of overwriting the first's
+// progress with its own; once the first closes, the store opens again.
+TEST_F(PrefStoreTest, ASecondGameOnTheSameStoreIsRefused) {
+  PrefStore first;
+  ASSERT_TRUE(first.Open(file));
+  first.SetInt("Token", 3);
+  first.Save();
+  PrefStore second;
+  EXPECT_FALSE(second.Open(file));
+  EXPECT_EQ(second.status(), PrefStore::Status::Refused);
+  EXPECT_NE(second.refusal().find("in use"), std::string::npos) << second.refusal();
+  ASSERT_EQ(Log::TakeLines().size(), 1u);
+  first.SetInt("Token", 6);
+  first.Save();
+  first.Close();
+  ASSERT_TRUE(second.Open(file));
+  EXPECT_EQ(second.GetInt("Token"), 6);
 }
 
 }  // namespace
