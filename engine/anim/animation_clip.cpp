@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/content_limits.h"
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 
@@ -153,8 +154,8 @@ bool ParseClip(const json& j, AnimationClip& clip, std::string& error) {
 std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::string& error) {
   json j;
   try {
-    j = json::parse(text, nullptr, true, true);
-  } catch (const json::exception& e) {
+    j = ParseContentJson(text);
+  } catch (const std::exception& e) {
     error = std::string("not valid JSON (") + e.what() + ")";
     return nullptr;
   }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/assets/content_limits.h"
 #include "engine/assets/field_json.h"
 #include "engine/core/log.h"
 
@@ -11,7 +12,7 @@ bool ReadDataAsset(const std::filesystem::path& file, std::string_view kind, Dat
   const std::string where = file.filename().string();
   try {
     std::ifstream in(file);
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, true, true);
+    const nlohmann::json doc = ParseContentJson(in);
     if (!doc.is_object()) throw ContentError("expected a JSON object");
     if (doc.contains("type") && doc["type"] != kind)
       throw ContentError("type is " + doc["type"].dump() + ", expected \"" + std::string(kind) +

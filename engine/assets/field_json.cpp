@@ -1,8 +1,12 @@
 #include "engine/assets/field_json.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <sstream>
 
+#include "engine/assets/content_limits.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
 #include "engine/core/event.h"
@@ -54,15 +58,48 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what) { throw ContentError(what); }
 
+// Numbers must fit the field: no silent wrap of an integer, no float overflowing to infinity.
 float Number(const json& v) {
-  if (!v.is_number()) Fail("expected a number, got " + v.dump());
-  return v.get<float>();
+  if (!v.is_number()) Fail("expected a number, got " + JsonExcerpt(v));
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    Fail(JsonExcerpt(v) + " is out of range for a 32-bit float");
+  return static_cast<float>(d);
+}
+
+int Integer(const json& v) {
+  if (!v.is_number_integer()) Fail("expected an integer, got " + JsonExcerpt(v));
+  const bool fits = v.is_number_unsigned()
+                        ? v.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                        : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                              v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+  if (!fits) Fail(JsonExcerpt(v) + " is out of range for a 32-bit integer");
+  return v.get<int>();
+}
+
+// The field's bounds, for every number it holds.
+void CheckLimits(const Field& field) {
+  if (!field.min && !field.max) return;
+  auto check = [&](double x) {
+    if ((field.min && x < *field.min) || (field.max && x > *field.max)) {
+      std::ostringstream what;
+      what << x << " is out of range (" << field.min.value_or(-INFINITY) << " to "
+           << field.max.value_or(INFINITY) << ")";
+      Fail(what.str());
+    }
+  };
+  if (auto* i = std::get_if<int*>(&field.value)) check(**i);
+  if (auto* f = std::get_if<float*>(&field.value)) check(**f);
+  if (auto* is = std::get_if<std::vector<int>*>(&field.value))
+    for (int x : **is) check(x);
+  if (auto* fs = std::get_if<std::vector<float>*>(&field.value))
+    for (float x : **fs) check(x);
 }
 
 template <int N>
 glm::vec<N, float> Vector(const json& v) {
   if (!v.is_array() || v.size() < 2 || v.size() > static_cast<std::size_t>(N))
-    Fail("expected an array of " + std::to_string(N) + " numbers, got " + v.dump());
+    Fail("expected an array of " + std::to_string(N) + " numbers, got " + JsonExcerpt(v));
   glm::vec<N, float> out(0.0f);
   for (std::size_t i = 0; i < v.size(); ++i) out[static_cast<int>(i)] = Number(v[i]);
   return out;
@@ -71,10 +108,11 @@ glm::vec<N, float> Vector(const json& v) {
 Color ReadColor(const json& v) {
   Color c;
   if (v.is_string()) {
-    if (!ParseHexColor(v.get<std::string>(), c)) Fail("bad colour " + v.dump());
+    if (!ParseHexColor(v.get<std::string>(), c)) Fail("bad colour " + JsonExcerpt(v));
     return c;
   }
-  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) Fail("expected a colour, got " + v.dump());
+  if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+    Fail("expected a colour, got " + JsonExcerpt(v));
   c = Color(Number(v[0]), Number(v[1]), Number(v[2]), v.size() == 4 ? Number(v[3]) : 1.0f);
   return c;
 }
@@ -82,7 +120,7 @@ Color ReadColor(const json& v) {
 Object* ResolveRef(const json& v, RefTarget target, const TypeInfo* type,
                    const FieldReadContext& ctx) {
   if (v.is_null()) return nullptr;
-  if (!v.is_string()) Fail("expected a reference string, got " + v.dump());
+  if (!v.is_string()) Fail("expected a reference string, got " + JsonExcerpt(v));
   if (!ctx.allowObjectRefs) Fail("data records cannot reference objects");
   const std::string text = v.get<std::string>();
   GameObject* go = nullptr;
@@ -93,7 +131,7 @@ Object* ResolveRef(const json& v, RefTarget target, const TypeInfo* type,
     go = Prefab::Load(std::string_view(text).substr(7));
     if (!go) Fail("no prefab " + text);
   } else {
-    Fail("bad reference " + v.dump() + " (use \"#/Path\" or \"prefab:Path\")");
+    Fail("bad reference " + JsonExcerpt(v) + " (use \"#/Path\" or \"prefab:Path\")");
   }
   switch (target) {
     case RefTarget::GameObject:
@@ -112,10 +150,10 @@ void ReadAsset(const json& v, const char* kind, AssetSlot& slot, const FieldRead
     slot.Set(nullptr);
     return;
   }
-  if (!v.is_string()) Fail("expected an asset string, got " + v.dump());
+  if (!v.is_string()) Fail("expected an asset string, got " + JsonExcerpt(v));
   const std::string text = v.get<std::string>();
   const std::string prefix = std::string(kind) + ":";
-  if (text.rfind(prefix, 0) != 0) Fail("expected \"" + prefix + "Path\", got " + v.dump());
+  if (text.rfind(prefix, 0) != 0) Fail("expected \"" + prefix + "Path\", got " + JsonExcerpt(v));
   const std::string path = text.substr(prefix.size());
   if (ctx.deferAssets) {
     if (!Resources::Exists(kind, path)) Fail("missing " + text);
@@ -132,16 +170,13 @@ struct Reader {
   const FieldReadContext& ctx;
 
   void operator()(bool* p) const {
-    if (!v.is_boolean()) Fail("expected true or false, got " + v.dump());
+    if (!v.is_boolean()) Fail("expected true or false, got " + JsonExcerpt(v));
     *p = v.get<bool>();
   }
-  void operator()(int* p) const {
-    if (!v.is_number_integer()) Fail("expected an integer, got " + v.dump());
-    *p = v.get<int>();
-  }
+  void operator()(int* p) const { *p = Integer(v); }
   void operator()(float* p) const { *p = Number(v); }
   void operator()(std::string* p) const {
-    if (!v.is_string()) Fail("expected a string, got " + v.dump());
+    if (!v.is_string()) Fail("expected a string, got " + JsonExcerpt(v));
     *p = v.get<std::string>();
   }
   void operator()(glm::vec2* p) const { *p = Vector<2>(v); }
@@ -153,7 +188,7 @@ struct Reader {
       p->clear();
       return;
     }
-    if (!v.is_array()) Fail("expected an array, got " + v.dump());
+    if (!v.is_array()) Fail("expected an array, got " + JsonExcerpt(v));
     p->clear();
     for (const json& item : v) {
       T value{};
@@ -165,22 +200,22 @@ struct Reader {
     f.ref->Reset(ResolveRef(v, f.target, f.type, ctx));
   }
   void operator()(const ObjectRefListField& f) const {
-    if (!v.is_array()) Fail("expected an array of references, got " + v.dump());
+    if (!v.is_array()) Fail("expected an array of references, got " + JsonExcerpt(v));
     f.resize(v.size());
     for (std::size_t i = 0; i < v.size(); ++i)
       f.at(i).Reset(ResolveRef(v[i], f.target, f.type, ctx));
   }
   void operator()(const AssetField& f) const { ReadAsset(v, f.kind, *f.slot, ctx); }
   void operator()(const AssetListField& f) const {
-    if (!v.is_array()) Fail("expected an array of assets, got " + v.dump());
+    if (!v.is_array()) Fail("expected an array of assets, got " + JsonExcerpt(v));
     f.resize(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) ReadAsset(v[i], f.kind, f.at(i), ctx);
   }
   void operator()(const EnumField& f) const {
     if (v.is_number_integer()) {
-      const int n = v.get<int>();
+      const int n = Integer(v);
       if (n < 0 || n >= static_cast<int>(f.names.size()))
-        Fail("enum value out of range: " + v.dump());
+        Fail("enum value out of range: " + JsonExcerpt(v));
       *f.value = n;
       return;
     }
@@ -192,15 +227,16 @@ struct Reader {
         }
     std::string options;
     for (auto& n : f.names) options += (options.empty() ? "" : ", ") + n;
-    Fail("expected one of " + options + ", got " + v.dump());
+    Fail("expected one of " + options + ", got " + JsonExcerpt(v));
   }
   void operator()(Event* e) const {
-    if (!v.is_array()) Fail("expected an array of calls, got " + v.dump());
+    if (!v.is_array()) Fail("expected an array of calls, got " + JsonExcerpt(v));
     e->persistentCalls.clear();
     for (const json& call : v) {
       if (!call.is_object() || !call.contains("target") || !call.contains("call") ||
           !call["call"].is_string())
-        Fail("expected {\"target\": \"#/Path\", \"call\": \"Type.Method\"}, got " + call.dump());
+        Fail("expected {\"target\": \"#/Path\", \"call\": \"Type.Method\"}, got " +
+             JsonExcerpt(call));
       PersistentCall pc;
       pc.target.Reset(ResolveRef(call["target"], RefTarget::GameObject, nullptr, ctx));
       pc.call = call["call"].get<std::string>();
@@ -208,7 +244,7 @@ struct Reader {
       TypeInfo* type =
           dot == std::string::npos ? nullptr : TypeRegistry::Find(pc.call.substr(0, dot));
       if (!type || type->methods.find(pc.call.substr(dot + 1)) == type->methods.end())
-        Fail("unknown call " + call["call"].dump());
+        Fail("unknown call " + JsonExcerpt(call["call"]));
       e->persistentCalls.push_back(std::move(pc));
     }
   }
@@ -286,6 +322,7 @@ struct Writer {
 
 void FieldFromJson(const Field& field, const json& value, const FieldReadContext& context) {
   std::visit(Reader{value, context}, field.value);
+  CheckLimits(field);
 }
 
 json FieldToJson(const Field& field) { return std::visit(Writer{}, field.value); }

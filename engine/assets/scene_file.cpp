@@ -1,8 +1,11 @@
 #include "engine/assets/scene_file.h"
 
+#include <atomic>
 #include <fstream>
 #include <set>
+#include <unordered_map>
 
+#include "engine/assets/content_limits.h"
 #include "engine/assets/field_json.h"
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
@@ -14,7 +17,7 @@ using nlohmann::json;
 
 namespace {
 
-bool contentFailed = false;
+std::atomic<bool> contentFailed = false;
 
 struct PendingFields {
   Component* component;
@@ -47,14 +50,24 @@ void ApplyTransform(Transform* t, const json& spec, const std::string& where) {
   }
 }
 
-void BuildObject(const json& spec, RootList& list, GameObject* parent,
-                 std::vector<PendingFields>& pending) {
-  if (!spec.is_object()) throw ContentError("an object must be a JSON object, got " + spec.dump());
-  const std::string name = spec.value("name", "GameObject");
-  GameObject* go = GameObject::CreateIn(list, name);
-  if (parent) go->transform()->SetParent(parent->transform(), false);
-  const std::string where = "object " + go->Path();
+// One object of the file and where it goes. `where` is the object's path as the error messages
+// name it ("/Board/Circle1", "[k]" for the k-th of a name among its siblings).
+struct BuildItem {
+  const json* spec;
+  GameObject* parent;
+  std::string parentPath;
+  int depth;
+};
+
+// Builds one object and returns it; its children are left to the caller.
+GameObject* BuildObject(const json& spec, RootList& list, GameObject* parent,
+                        const std::string& path, std::vector<PendingFields>& pending) {
+  const std::string where = "object " + path;
+  if (!spec.is_object())
+    throw ContentError(where + ": an object must be a JSON object, got " + JsonExcerpt(spec));
   CheckKeys(spec, {"name", "tag", "active", "transform", "rect", "components", "children"}, where);
+  GameObject* go = GameObject::CreateIn(list, spec.value("name", "GameObject"));
+  if (parent) go->transform()->SetParent(parent->transform(), false);
   if (spec.contains("tag")) go->SetTag(spec["tag"].get<std::string>());
   if (spec.contains("active")) go->SetActive(spec["active"].get<bool>());
   if (spec.contains("rect")) {
@@ -66,7 +79,9 @@ void BuildObject(const json& spec, RootList& list, GameObject* parent,
   }
   if (spec.contains("transform")) ApplyTransform(go->transform(), spec["transform"], where);
   if (spec.contains("components")) {
+    if (!spec["components"].is_array()) throw ContentError(where + ": components must be a list");
     for (const json& c : spec["components"]) {
+      if (!c.is_object()) throw ContentError(where + ": a component must be a JSON object");
       const std::string type = c.value("type", "");
       TypeInfo* info = TypeRegistry::Find(type);
       if (!info || !info->create)
@@ -76,8 +91,40 @@ void BuildObject(const json& spec, RootList& list, GameObject* parent,
       pending.push_back(PendingFields{comp, &c, where + ": component " + type});
     }
   }
-  if (spec.contains("children"))
-    for (const json& child : spec["children"]) BuildObject(child, list, go, pending);
+  return go;
+}
+
+// Builds every object of the file in file order (each object before its children), with an
+// explicit stack: however deep a file nests, the loader's own stack stays flat. Paths are made
+// here rather than asked of each object, which would cost a walk over its siblings each time.
+void BuildObjects(const json& objects, RootList& list, std::vector<PendingFields>& pending) {
+  std::vector<BuildItem> stack;
+  auto pushChildren = [&](const json& children, GameObject* parent, const std::string& path,
+                          int depth) {
+    if (!children.is_array()) throw ContentError("object " + path + ": children must be a list");
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back(BuildItem{&*it, parent, path, depth});
+  };
+  pushChildren(objects, nullptr, "", 1);
+  // How many siblings of each name came before, per parent (nullptr: the file's roots).
+  std::unordered_map<const GameObject*, std::unordered_map<std::string, int>> seen;
+  while (!stack.empty()) {
+    BuildItem item = std::move(stack.back());
+    stack.pop_back();
+    const json& spec = *item.spec;
+    const std::string name = spec.is_object() && spec.contains("name") && spec["name"].is_string()
+                                 ? spec["name"].get<std::string>()
+                                 : "GameObject";
+    const int index = seen[item.parent][name]++;
+    std::string path = item.parentPath + "/" + name;
+    if (index > 0) path += "[" + std::to_string(index) + "]";
+    if (item.depth > MaxObjectDepth)
+      throw ContentError("object " + path.substr(0, 120) + (path.size() > 120 ? "..." : "") +
+                         ": objects nested deeper than " + std::to_string(MaxObjectDepth) +
+                         " levels");
+    GameObject* go = BuildObject(spec, list, item.parent, path, pending);
+    if (spec.contains("children")) pushChildren(spec["children"], go, path, item.depth + 1);
+  }
 }
 
 void ApplyFields(const PendingFields& p, const FieldReadContext& ctx) {
@@ -105,25 +152,23 @@ bool LoadObjectFile(const std::filesystem::path& file, std::string_view displayN
   try {
     std::ifstream in(file);
     if (!in) throw ContentError("cannot open the file");
-    const json doc = json::parse(in, nullptr, true, true);
+    const json doc = ParseContentJson(in);
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
       throw ContentError("expected {\"objects\": [...]}");
     std::vector<PendingFields> pending;
-    for (const json& spec : doc["objects"]) BuildObject(spec, staging, nullptr, pending);
+    BuildObjects(doc["objects"], staging, pending);
     FieldReadContext ctx;
     ctx.resolveLocal = [&staging](std::string_view path) {
       return GameObject::FindInRoots(staging.roots, path, true);
     };
     for (const PendingFields& p : pending) ApplyFields(p, ctx);
   } catch (const std::exception& e) {
-    Log::Error("content: " + std::string(displayName) + ": " + e.what());
-    contentFailed = true;
+    ReportContentFailure(std::string(displayName) + ": " + e.what());
     return false;
   }
-  while (!staging.roots.empty()) {
-    GameObject* go = staging.roots.front().get();
-    go->DetachFromOwner().release()->AttachTo(nullptr, &into);
-  }
+  // Handed over in order, each in constant time.
+  for (auto& root : staging.roots) root.release()->AttachTo(nullptr, &into);
+  staging.roots.clear();
   return true;
 }
 
@@ -131,13 +176,17 @@ Engine::SceneBuilder SceneFromFile(std::string resourcePath) {
   return [resourcePath](RootList& into) {
     auto file = Resources::ResolveFile(resourcePath, {".json"});
     if (!file) {
-      Log::Error("content: scene " + resourcePath + " not found under " +
-                 Resources::ContentRoot().string());
-      contentFailed = true;
+      ReportContentFailure("scene " + resourcePath + " not found under " +
+                           Resources::ContentRoot().string());
       return;
     }
     LoadObjectFile(*file, resourcePath + ".json", into);
   };
+}
+
+void ReportContentFailure(std::string_view message) {
+  Log::Error("content: " + std::string(message));
+  contentFailed = true;
 }
 
 bool ContentFailed() { return contentFailed; }

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/content_limits.h"
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 
@@ -27,6 +28,11 @@ std::shared_ptr<Sprite> Sprite::FromImage(Image image, float pixelsPerUnit, glm:
 }
 
 bool LoadPng(const std::filesystem::path& file, Image& out) {
+  std::string error;
+  if (!CheckImageHeader(file, error)) {
+    SDL_SetError("%s", error.c_str());
+    return false;
+  }
   SDL_Surface* loaded = IMG_Load(file.string().c_str());
   if (!loaded) return false;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -92,6 +98,13 @@ bool SavePng(const std::filesystem::path& file, const Image& image) {
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& png) {
   auto sprite = std::make_shared<Sprite>();
+  std::string error;
+  if (!CheckImageHeader(png, error)) {
+    // A picture beyond the limits (or not a picture at all) is broken content, not a missing
+    // sprite: the game stops with the file and the header field named.
+    ReportContentFailure(png.string() + ": " + error);
+    return nullptr;
+  }
   // Only the header now: the pixels are decoded when the sprite is first drawn.
   if (!ReadPngSize(png, sprite->image.width, sprite->image.height)) {
     Log::Warning("content: cannot read image " + png.string() + ": not a PNG file");
@@ -103,7 +116,7 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& png) {
   std::ifstream in(meta);
   if (!in) return sprite;
   try {
-    const auto j = nlohmann::json::parse(in, nullptr, true, true);
+    const auto j = ParseContentJson(in);
     sprite->pixelsPerUnit = j.value("pixelsPerUnit", 100.0f);
     if (sprite->pixelsPerUnit <= 0) sprite->pixelsPerUnit = 100;
     if (j.contains("pivot"))

@@ -107,9 +107,9 @@ void Engine::DoLoadScene(int index) {
 
   std::vector<GameObject*> added;
   for (auto& root : building.roots) added.push_back(root.get());
-  for (GameObject* go : added) {
-    go->DetachFromOwner().release()->AttachTo(nullptr, &sceneRoots_);
-  }
+  // Handed over in order, each in constant time (a detach from the front would shift the rest).
+  for (auto& root : building.roots) root.release()->AttachTo(nullptr, &sceneRoots_);
+  building.roots.clear();
   for (GameObject* go : added) go->RunActivation(false);
   for (std::size_t i = 0; i < sceneLoaded_.size(); ++i) sceneLoaded_[i](index);
 }

@@ -189,8 +189,11 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
   ORV_ASSERT(parent_ || rootList_, "a detached object has no owner to leave", nullptr);
   auto& list = parent_ ? parent_->children_ : rootList_->roots;
-  auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
-  ORV_ASSERT(it != list.end(), "an object is missing from its owner's list", nullptr);
+  // Searched from the end: tearing a list down takes its last entry first, so that stays
+  // constant time however many siblings there are.
+  auto rit = std::find_if(list.rbegin(), list.rend(), [this](auto& p) { return p.get() == this; });
+  ORV_ASSERT(rit != list.rend(), "an object is missing from its owner's list", nullptr);
+  auto it = std::next(rit).base();
   std::unique_ptr<GameObject> owned = std::move(*it);
   list.erase(it);
   parent_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -107,6 +108,9 @@ using FieldValue = std::variant<bool*, int*, float*, std::string*, glm::vec2*, g
 struct Field {
   std::string name;
   FieldValue value;
+  // Bounds a loaded number must keep (each entry of a list of numbers), both inclusive. Content
+  // outside them is an error naming the field; values set in code are not checked.
+  std::optional<double> min, max;
 };
 
 // Helpers to tell Ref<T> targets apart at compile time.
@@ -179,6 +183,12 @@ class FieldList {
     static_assert(sizeof(E) == sizeof(int));
     fields.push_back(
         Field{std::move(name), EnumField{reinterpret_cast<int*>(&value), std::move(names)}});
+  }
+
+  // Bounds for the numbers of the field added last (see Field::min, Field::max).
+  void Limit(double min, double max) {
+    fields.back().min = min;
+    fields.back().max = max;
   }
 
   Field* Find(std::string_view name);

@@ -35,14 +35,16 @@ void WorldDrawable::AttachToWorld() {
   Engine* engine = Engine::Current();
   if (!engine) return;
   world_ = &engine->services().GetOrAdd<WorldDrawables>();
+  attachedIndex_ = world_->attached_.size();
   world_->attached_.push_back(this);
 }
 
 void WorldDrawable::DetachFromWorld() {
   if (!world_) return;
   auto& list = std::exchange(world_, nullptr)->attached_;
-  if (auto at = std::find(list.begin(), list.end(), this); at != list.end()) {
-    *at = list.back();
+  if (attachedIndex_ < list.size() && list[attachedIndex_] == this) {
+    list[attachedIndex_] = list.back();
+    list[attachedIndex_]->attachedIndex_ = attachedIndex_;
     list.pop_back();
   }
 }

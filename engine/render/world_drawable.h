@@ -78,6 +78,7 @@ class WorldDrawable {
  private:
   friend class WorldDrawables;
   WorldDrawables* world_ = nullptr;
+  std::size_t attachedIndex_ = 0;  // position in the list, for a constant-time detach
   std::uint64_t drawOrder_;
 };
 

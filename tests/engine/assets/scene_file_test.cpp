@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/assets/content_limits.h"
 #include "engine/assets/field_json.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
@@ -35,6 +36,7 @@ class Holder : public Component {
     f.Add("sprite", sprite);
     f.Add("tint", tint);
     f.Add("count", count);
+    f.Limit(0, 10);
     f.Add("onClick", onClick);
   }
 };
@@ -108,11 +110,21 @@ TEST_F(ContentDir, SceneFileBuildsObjectsWithReferencesAssetsAndCalls) {
   EXPECT_EQ(copy->childCount(), 1);
 }
 
+// `depth` objects, each the only child of the one before.
+std::string DeepTree(int depth) {
+  std::string s = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) s += R"({"name": "A", "children": [)";
+  for (int i = 0; i < depth; ++i) s += "]}";
+  return s + "]}";
+}
+
 TEST_F(ContentDir, ErrorsNameFileObjectAndFieldAndBuildNothing) {
   struct Case {
-    const char* scene;
-    const char* expected;
+    std::string scene;
+    std::string expected;
   };
+  const std::string tooDeepJson =
+      R"({"objects": [)" + std::string(100000, '[') + std::string(100000, ']') + "]}";
   const Case cases[] = {
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "bogus": 1}]}]})",
        "content: Scenes/Game.json: object /A: component Holder: unknown field 'bogus'"},
@@ -128,6 +140,22 @@ TEST_F(ContentDir, ErrorsNameFileObjectAndFieldAndBuildNothing) {
        "content: Scenes/Game.json: object /A: component Holder: field 'sprite': missing "
        "sprite:../etc/passwd"},
       {R"({"objects": [ {"name": "A",} ]})", "content: Scenes/Game.json: "},
+      // Numbers that do not fit their field, and bounds a field declares.
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 2147483648}]}]})",
+       "content: Scenes/Game.json: object /A: component Holder: field 'count': 2147483648 is out "
+       "of range for a 32-bit integer"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "tint": [1e39, 0, 0]}]}]})",
+       "content: Scenes/Game.json: object /A: component Holder: field 'tint': 1e+39 is out of "
+       "range for a 32-bit float"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": -1}]}]})",
+       "content: Scenes/Game.json: object /A: component Holder: field 'count': -1 is out of "
+       "range (0 to 10)"},
+      // Nesting: refused before anything is built, without deep recursion.
+      {tooDeepJson, "content: Scenes/Game.json: line 1: nested deeper than 128 levels"},
+      {DeepTree(50000), "content: Scenes/Game.json: line 1: nested deeper than 128 levels"},
+      {DeepTree(MaxObjectDepth + 1), "content: Scenes/Game.json: object /A/A/A/A"},
+      {R"({"objects": [{"name": "A", "children": 5}]})",
+       "content: Scenes/Game.json: object /A: children must be a list"},
   };
   for (const Case& c : cases) {
     Write("Scenes/Game.json", c.scene);
@@ -136,9 +164,9 @@ TEST_F(ContentDir, ErrorsNameFileObjectAndFieldAndBuildNothing) {
     Engine engine;
     engine.AddScene("Game", SceneFromFile("Scenes/Game"));
     engine.LoadSceneNow(0);
-    EXPECT_TRUE(ContentFailed()) << c.scene;
+    EXPECT_TRUE(ContentFailed()) << c.expected;
     auto lines = Log::TakeLines();
-    ASSERT_EQ(lines.size(), 1u) << c.scene;
+    ASSERT_EQ(lines.size(), 1u) << c.expected;
     EXPECT_EQ(lines[0].rfind(c.expected, 0), 0u) << lines[0];
     EXPECT_EQ(GameObject::Find("/A"), nullptr);
   }
