@@ -9,6 +9,8 @@
 #include "app/ads_config_file.h"
 #include "app/console.h"
 #include "app/line_reader.h"
+#include "core/scene_requirements.h"
+#include "engine/assets/content_limits.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/log.h"
@@ -138,12 +140,19 @@ bool GameApp::Setup() {
   AudioOptions audio;
   audio.offline = options_.headless;
   AudioSystem& sound = InstallAudio(*engine_, audio);
-  if (!options_.audioOut.empty()) sound.EnableAudioOut(options_.audioOut);
+  if (!options_.audioOut.empty() && !sound.EnableAudioOut(options_.audioOut)) {
+    std::fprintf(stderr, "orvanta: cannot write the audio to %s (see the warning above)\n",
+                 options_.audioOut.c_str());
+    return false;
+  }
 
   InstallAds(adsSettings);
 
   engine_->AddScene("Game", SceneFromFile("Scenes/Game"));
   engine_->LoadSceneNow(0);
+  if (!ContentFailed())
+    if (std::string problem = CheckGameScene(); !problem.empty())
+      ReportContentFailure("Scenes/Game.json: " + problem);
   if (ContentFailed()) {
     std::fprintf(stderr, "orvanta: the game content is broken (see the message above); exiting\n");
     return false;
@@ -231,6 +240,12 @@ int GameApp::RunHeadless() {
   if (!options_.screenshot.empty()) {
     RenderSystem* rs = RenderSystem::Of(*engine_);
     if (!rs || !rs->SaveScreenshot(options_.screenshot)) code = code ? code : 1;
+  }
+  AudioSystem* sound = AudioSystem::Of(*engine_);
+  if (!options_.audioOut.empty() && (!sound || !sound->FinishAudioOut())) {
+    std::fprintf(stderr, "orvanta: could not write all of the audio to %s\n",
+                 options_.audioOut.c_str());
+    code = code ? code : 1;
   }
   return code;
 }

@@ -20,7 +20,10 @@ void AreaData::Reflect(FieldList& f) {
   f.Add("explosionColor", explosionColor);
   f.Add("music", music);
   f.Add("sizeWeights", sizeWeights);
+  // Negative weights count as 0; the bound keeps the sum of the weights far from overflowing.
+  f.Limit(-1e6, 1e6);
   f.Add("scoreMultiplier", scoreMultiplier);
+  f.Limit(1, 1000);  // a multiplier below 1 would take points away or stop the journey
   f.Add("requiredScore", requiredScore);
 }
 

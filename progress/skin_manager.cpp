@@ -32,6 +32,7 @@ std::size_t Clamped(std::size_t size) {
 void SkinManager::Reflect(FieldList& f) {
   f.Add("lockedSkinImages", lockedSkinImages);
   f.Add("requiredTokensToUnlock", requiredTokensToUnlock);
+  f.Limit(0, 1e9);  // a negative price would pay the player for a skin
   f.Add("requiredTokenTexts", requiredTokenTexts);
   f.Add("notEnoughTokensText", notEnoughTokensText);
   f.Add("skins", skins);
