@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <filesystem>
+#include <iterator>
+#include <utility>
 
 namespace orv {
 namespace {
@@ -17,6 +20,30 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   if (x == std::string::npos) return false;
   return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 &&
          h > 0 && w <= 16384 && h <= 16384;
+}
+
+// Two options naming one file would write over each other (the audio over the preference store,
+// say): the store, the audio and the screenshot must each have a file of their own.
+bool CheckOutputsApart(const AppOptions& options, std::string& error) {
+  const std::pair<const char*, const std::string*> files[] = {
+      {"--prefs", &options.prefsFile},
+      {"--audio-out", &options.audioOut},
+      {"--screenshot", &options.screenshot}};
+  namespace fs = std::filesystem;
+  auto same = [](const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;  // both exist: the same file, by any path
+    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+  };
+  for (std::size_t i = 0; i < std::size(files); ++i)
+    for (std::size_t k = i + 1; k < std::size(files); ++k)
+      if (!files[i].second->empty() && !files[k].second->empty() &&
+          same(*files[i].second, *files[k].second)) {
+        error = std::string(files[i].first) + " and " + files[k].first + " name the same file " +
+                *files[k].second;
+        return false;
+      }
+  return true;
 }
 
 }  // namespace
@@ -55,7 +82,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        // An empty value would silently mean the default; say so instead.
         error = a + " needs a value";
         return false;
       }
@@ -100,7 +128,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       return false;
     }
   }
-  return true;
+  return CheckOutputsApart(out, error);
 }
 
 }  // namespace orv

@@ -71,6 +71,8 @@ bool AudioSystem::EnableAudioOut(const std::filesystem::path& file) {
   return true;
 }
 
+bool AudioSystem::FinishAudioOut() { return !offline_ || offline_->StopCapture(); }
+
 void AudioSystem::Frame(double realDelta) {
   if (offline_) offline_->Advance(realDelta);
   mixer_->Collect();

@@ -59,6 +59,8 @@ class AudioSystem {
   // Starts writing the offline mix to a WAV file; false (with a warning) when not offline or the
   // file cannot be created.
   bool EnableAudioOut(const std::filesystem::path& file);
+  // Completes the --audio-out file; false when any of it could not be written.
+  bool FinishAudioOut();
   // Once per frame on the main thread (the hook InstallAudio adds): renders the frame's audio
   // when offline, and releases what finished voices held.
   void Frame(double realDelta);

@@ -31,6 +31,6 @@ bool OfflineAudioDevice::StartCapture(const std::filesystem::path& file, std::st
   return writer_.Open(file, 2, rate_, WavFormat::Pcm16, error);
 }
 
-void OfflineAudioDevice::StopCapture() { writer_.Close(); }
+bool OfflineAudioDevice::StopCapture() { return !writer_.isOpen() || writer_.Close(); }
 
 }  // namespace orv

@@ -26,7 +26,8 @@ class OfflineAudioDevice : public AudioDevice {
   // Writes everything rendered from now on to `file` (16-bit stereo WAV); false with `error`.
   bool StartCapture(const std::filesystem::path& file, std::string& error);
   // Completes the file. Also done on destruction.
-  void StopCapture();
+  // Finishes the file; false when any of it could not be written (a full disk, say).
+  bool StopCapture();
   bool capturing() const { return writer_.isOpen(); }
   std::uint64_t framesRendered() const { return rendered_; }
 

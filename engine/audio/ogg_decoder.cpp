@@ -8,16 +8,34 @@
 
 namespace orv {
 
+namespace {
+// Decoder memory: a typical stream's set-up takes ~100 KiB; the cap bounds a hostile header.
+constexpr int InitialArena = 256 * 1024;
+constexpr int MaxArena = 64 * 1024 * 1024;
+}  // namespace
+
 std::unique_ptr<OggDecoder> OggDecoder::Open(EncodedBytes bytes, std::string& error) {
   if (!bytes || bytes->empty() || bytes->size() > static_cast<std::size_t>(INT_MAX)) {
     error = "empty or oversized stream";
     return nullptr;
   }
+  // The decoder's own heap allocations leak on some of its failure paths (a corrupt short
+  // stream loses a few hundred bytes). Given an allocation buffer it allocates nothing itself, so
+  // the arena is tried at growing sizes until the stream's set-up fits.
   int code = 0;
-  stb_vorbis* v =
-      stb_vorbis_open_memory(bytes->data(), static_cast<int>(bytes->size()), &code, nullptr);
+  stb_vorbis* v = nullptr;
+  std::unique_ptr<char[]> arena;
+  for (int size = InitialArena; !v && size <= MaxArena; size *= 4) {
+    arena = std::make_unique<char[]>(static_cast<std::size_t>(size));
+    const stb_vorbis_alloc alloc{arena.get(), size};
+    v = stb_vorbis_open_memory(bytes->data(), static_cast<int>(bytes->size()), &code, &alloc);
+    if (!v && code != VORBIS_outofmem) break;
+  }
   if (!v) {
-    error = "not an Ogg Vorbis stream (decoder error " + std::to_string(code) + ")";
+    error = code == VORBIS_outofmem
+                ? "the stream needs more than " + std::to_string(MaxArena >> 20) +
+                      " MiB of decoder memory"
+                : "not an Ogg Vorbis stream (decoder error " + std::to_string(code) + ")";
     return nullptr;
   }
   const stb_vorbis_info info = stb_vorbis_get_info(v);
@@ -28,6 +46,7 @@ std::unique_ptr<OggDecoder> OggDecoder::Open(EncodedBytes bytes, std::string& er
   }
   std::unique_ptr<OggDecoder> d(new OggDecoder());
   d->bytes_ = std::move(bytes);
+  d->arena_ = std::move(arena);
   d->vorbis_ = v;
   d->channels_ = info.channels;
   d->sampleRate_ = static_cast<int>(info.sample_rate);

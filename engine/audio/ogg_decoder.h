@@ -41,6 +41,9 @@ class OggDecoder {
  private:
   OggDecoder() = default;
   EncodedBytes bytes_;
+  // Every allocation of the decoder lives in this arena (its allocation buffer), so that nothing
+  // the decoder allocates can outlive it, not even on the decoder's own failure paths.
+  std::unique_ptr<char[]> arena_;
   stb_vorbis* vorbis_ = nullptr;
   int channels_ = 0;
   int sampleRate_ = 0;

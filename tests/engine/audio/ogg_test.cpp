@@ -72,6 +72,26 @@ TEST(OggDecode, CorruptStreamsAreRefused) {
   EXPECT_FALSE(DecodeOgg(bytes, pcm, error));
 }
 
+// Short and damaged streams cut at every header boundary: refused without a crash, and (the
+// sanitizer build checks leaks) without memory left behind in the decoder.
+TEST(OggDecode, TruncatedAndDamagedHeadersAreRefusedWithoutLeaks) {
+  const auto whole = *FixtureBytes();
+  int refused = 0;
+  for (std::size_t cut = 1; cut < 6000 && cut < whole.size(); cut += cut < 200 ? 7 : 97) {
+    for (int damage = 0; damage < 2; ++damage) {
+      auto bytes = std::make_shared<std::vector<std::uint8_t>>(whole.begin(), whole.begin() + cut);
+      if (damage) (*bytes)[bytes->size() / 2] ^= 0xFF;
+      std::string error;
+      PcmBuffer pcm;
+      if (!DecodeOgg(bytes, pcm, error)) {
+        ++refused;
+        EXPECT_FALSE(error.empty());
+      }
+    }
+  }
+  EXPECT_GT(refused, 20);
+}
+
 // Clips load through the resource loader from WAV and OGG files inside the content folder.
 TEST(AudioClipLoad, LoadsByResourcePathAndRefusesBadFiles) {
   char pattern[] = "/tmp/orv-clips-XXXXXX";
