@@ -137,6 +137,33 @@ TEST_F(SelectorTest, TheButtonNamesTheAreaUnderTheLogoPinnedBelowTheTopInset) {
   EXPECT_TRUE(selector()->cards.empty());
 }
 
+TEST_F(SelectorTest, FindTitleTakesTheFirstTitleInHierarchyOrderAndPinToTopKeepsLocalValues) {
+  RectTransform* root = CreateUiObject("Root", Obj("/Canvas")->transform());
+  RectTransform* hidden = CreateUiObject("Hidden", root);
+  hidden->gameObject()->SetActive(false);
+  auto* first = CreateUiObject("First", hidden)->gameObject()->AddComponent<Text>();
+  first->text = "\u00A0 orVanta\n";  // a case and white-space variant, on an inactive object
+  first->SetEnabled(false);
+  auto* second = CreateUiObject("Second", root)->gameObject()->AddComponent<Text>();
+  second->text = "ORVANTA";
+  EXPECT_EQ(AreaSelectorUI::FindTitle(root), first->rectTransform());
+  first->text = "ORVANTA 2";
+  EXPECT_EQ(AreaSelectorUI::FindTitle(root), second->rectTransform());
+  second->text = "";
+  EXPECT_EQ(AreaSelectorUI::FindTitle(root), nullptr);
+
+  RectTransform* rect = CreateUiObject("Pinned", hidden);
+  rect->SetLocalScale(glm::vec3(3));
+  rect->SetSizeDelta({250, 64});
+  AreaSelectorUI::PinToTop(rect, root, 168);
+  EXPECT_EQ(rect->parent(), root);
+  EXPECT_EQ(rect->anchorMin(), glm::vec2(0.5f, 1));
+  EXPECT_EQ(rect->anchorMax(), glm::vec2(0.5f, 1));
+  EXPECT_EQ(rect->anchoredPosition(), glm::vec2(0, -168));
+  EXPECT_EQ(rect->sizeDelta(), glm::vec2(250, 64));
+  EXPECT_EQ(rect->localScale(), glm::vec3(1));
+}
+
 TEST_F(SelectorTest, ANotchMovesLogoAndButtonDownOnceAndLaterChangesMoveNothing) {
   const float cut = 90;  // pixels above the safe area on the 540 × 960 screen
   Screen::SetSafeArea({0, 0, 540, 960 - cut});
