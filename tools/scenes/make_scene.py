@@ -211,13 +211,13 @@ def reward_button(path, pos, anchor=(0.5, 0.5), size=(250, 84), caption="Mira un
 
 
 def privacy_button():
-    """The privacy-settings entry; shown by the panel's PrivacyOptionsButton only when required."""
-    return ui("PrivacyButton", (0, 1), pos=(88, -TOP_ROW), size=(150, 64), active=False,
-              components=[image("UI/Rounded", "#00000073", sliced=True, tap=True),
+    """The privacy-settings entry, a padlock in the top-left corner clear of the title; shown by
+    the panel's PrivacyOptionsButton only while the consent module says it is required."""
+    return ui("PrivacyButton", (0, 1), pos=(56, -TOP_ROW), size=(76, 76), active=False,
+              components=[image("UI/Rounded", "#FFFFFF2E", sliced=True, tap=True),
                           {"type": "Button", "onClick": [{"target": "#/Canvas/StartPanel",
                                                           "call": "PrivacyOptionsButton.ShowPrivacyOptions"}]}],
-              children=[ui("Label", (0, 0), (1, 1), size=(-16, 0),
-                           components=[text("Privacidad", 22, COL["soft"], bold=True, wrap=False)])])
+              children=[icon("IconLock", 44)])
 
 
 def panel(name, alpha, content, active=False, extra=None):
@@ -457,7 +457,7 @@ def test_ads():
                     ui("Title", (0, 0), (1, 1), pos=(36, 10), size=(-112, -26),
                        components=[text("Anuncio de prueba", 22, bold=True, align="MiddleLeft", wrap=False)]),
                     ui("Line", (0, 0), (1, 0), pos=(36, 18), size=(-112, 26),
-                       components=[text("Banner 320 × 50 · Orvanta Ads", 20, COL["soft"], "MiddleLeft", wrap=False)]),
+                       components=[text("Banner 320 × 50", 20, COL["soft"], "MiddleLeft", wrap=False)]),
                     ui("Badge", (1, 0.5), pos=(-42, 0), size=(56, 34),
                        components=[image("UI/Rounded", COL["gold"], sliced=True)],
                        children=[stretch("Label", components=[text("AD", 20, "#0B1026", bold=True, wrap=False)])]),
@@ -493,7 +493,7 @@ def test_ads():
                    ui("Body", (0.5, 1), pos=(0, -200), size=(410, 210),
                       components=[text("Orvanta y sus socios usan datos de tu dispositivo para mostrarte "
                                        "anuncios y medir su rendimiento. Puedes cambiar tu elección cuando "
-                                       "quieras desde «Privacidad» en la pantalla de inicio.", 21, COL["soft"],
+                                       "quieras con el candado de la pantalla de inicio.", 21, COL["soft"],
                                        "UpperCenter")]),
                    ad_button("AcceptButton", "TestAdOverlay.AcceptConsent", "Consentir", (0, -150), (360, 84),
                              COL["primary"]),
