@@ -341,8 +341,8 @@ void BM_FrameShape(benchmark::State& state) {
   }
 }
 
-// Resident memory with the GL renderer and audio: after the first planet's first frames, and
-// after travelling through every planet (peak and current).
+// Resident memory with the GL renderer and audio: after the first planet's first frames, after
+// the first travel, and after travelling through every planet (peak and current).
 void BM_JourneyMemory(benchmark::State& state) {
   for (auto _ : state) {
     Game game(true, 540, 960, true);
@@ -352,9 +352,15 @@ void BM_JourneyMemory(benchmark::State& state) {
     }
     const double first = static_cast<double>(ProcStatusKb("VmRSS")) / 1024;
     std::size_t visited = 1;
-    for (std::size_t i = 1; i < Areas::All().size(); ++i) visited += game.TravelTo(i) ? 1 : 0;
+    double second = first;
+    for (std::size_t i = 1; i < Areas::All().size(); ++i) {
+      visited += game.TravelTo(i) ? 1 : 0;
+      if (i == 1) second = static_cast<double>(ProcStatusKb("VmRSS")) / 1024;
+    }
     state.counters["planets"] = static_cast<double>(visited);
     state.counters["rss_first_MB"] = first;
+    // After the first warp: the warp's own code, shaders and pools are in by then.
+    state.counters["rss_second_MB"] = second;
     state.counters["rss_after_MB"] = static_cast<double>(ProcStatusKb("VmRSS")) / 1024;
     state.counters["peak_MB"] = static_cast<double>(ProcStatusKb("VmHWM")) / 1024;
   }

@@ -80,8 +80,15 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
   }
   const double seconds = static_cast<double>(probe->lengthFrames()) / probe->sampleRate();
   if (seconds > StreamAfterSeconds) {
+    probe.reset();
     auto clip = FromEncoded(name, std::move(encoded), error);
-    if (!clip) Log::Warning("audio: " + file.string() + ": " + error);
+    if (!clip) {
+      Log::Warning("audio: " + file.string() + ": " + error);
+      return nullptr;
+    }
+    // The bytes go now; each play reads them again.
+    clip->streamFile_ = file;
+    clip->encoded_.reset();
     return clip;
   }
   probe.reset();
@@ -128,8 +135,25 @@ bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
   return true;
 }
 
+EncodedBytes AudioClip::encoded() const {
+  if (encoded_ || streamFile_.empty()) return encoded_;
+  if (EncodedBytes held = playing_.lock()) return held;
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+  if (!ReadFileBytes(streamFile_, *bytes, MaxFileBytes)) {
+    Log::Warning("audio: " + streamFile_.string() + ": cannot read the file");
+    return nullptr;
+  }
+  EncodedBytes shared = std::move(bytes);
+  playing_ = shared;
+  return shared;
+}
+
 std::size_t AudioClip::MemoryBytes() const {
-  return encoded_ ? encoded_->size() : data_.size() * sizeof(float);
+  if (streamed()) {
+    const EncodedBytes held = encoded_ ? encoded_ : playing_.lock();
+    return held ? held->size() : 0;
+  }
+  return data_.size() * sizeof(float);
 }
 
 namespace {

@@ -4,7 +4,9 @@
 // resource loader from "X.wav" or "X.ogg" under the content folder:
 //   auto clip = Resources::Load<AudioClip>("Audio/SFX/sfx_token");
 // WAV files and short OGG files are decoded into memory. OGG files longer than StreamAfterSeconds
-// are streamed: the clip keeps the compressed bytes and every voice playing it decodes as it goes.
+// are streamed: every voice playing the clip decodes the compressed bytes as it goes. A streamed
+// clip loaded from a file holds its bytes only while a voice plays it (they are read from the
+// file again for the next play), so the music of areas left behind takes no memory.
 // A clip's name is its file name without extension, or the name given to Create.
 //
 // Samples must not be changed (SetData) while the clip is sounding. Main thread only.
@@ -52,17 +54,20 @@ class AudioClip : public Asset {
   float length() const {
     return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0;
   }  // seconds
-  bool streamed() const { return encoded_ != nullptr; }
-  // Bytes this clip holds: decoded samples, or compressed bytes when streamed.
+  bool streamed() const { return encoded_ != nullptr || !streamFile_.empty(); }
+  // Bytes this clip holds now: decoded samples, or compressed bytes when streamed.
   std::size_t MemoryBytes() const;
 
-  // For the mixer: the decoded samples (empty when streamed), or the compressed stream.
+  // For the mixer: the decoded samples (empty when streamed), or the compressed stream (read
+  // from the file again when no voice holds it; null with a warning when that fails).
   const std::vector<float>& data() const { return data_; }
-  const EncodedBytes& encoded() const { return encoded_; }
+  EncodedBytes encoded() const;
 
  private:
   std::vector<float> data_;
-  EncodedBytes encoded_;
+  EncodedBytes encoded_;              // held for good (a stream made from bytes)
+  std::filesystem::path streamFile_;  // a stream read from this file when played
+  mutable std::weak_ptr<const std::vector<std::uint8_t>> playing_;  // its bytes, while held
   std::int64_t frames_ = 0;
   int channels_ = 0;
   int frequency_ = 0;

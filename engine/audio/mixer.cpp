@@ -107,7 +107,9 @@ VoiceHandle Mixer::Play(SourceHandle source, const std::shared_ptr<AudioClip>& c
   c.rate = clip->frequency();
   if (clip->streamed()) {
     std::string error;
-    slot.decoder = OggDecoder::Open(clip->encoded(), error);
+    EncodedBytes bytes = clip->encoded();
+    if (!bytes) return {};
+    slot.decoder = OggDecoder::Open(std::move(bytes), error);
     if (!slot.decoder) return {};
     slot.window.assign(static_cast<std::size_t>(MixVoice::WindowFrames * clip->channels()), 0.0f);
     c.decoder = slot.decoder.get();

@@ -18,8 +18,11 @@ static_assert(offsetof(RenderVertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
 
-// Textures unused this many frames are freed (checked once a second at 60 frames a second).
+// Textures unused this many frames are freed (checked once a second at 60 frames a second);
+// large ones (backgrounds of areas left behind) sooner, so memory stays flat over a journey.
 constexpr std::uint64_t EvictAfterFrames = 600;
+constexpr std::uint64_t EvictLargeAfterFrames = 120;
+constexpr std::size_t LargeTextureBytes = std::size_t{1} << 20;
 constexpr std::uint64_t EvictCheckEvery = 60;
 constexpr std::uint64_t HeadlessSyncEvery = 4;  // frames
 
@@ -227,7 +230,7 @@ TextureId SdlRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
   }
   bool opaque = true;
   for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
-  slots_[id - 1] = TextureSlot{texture, key, frame_, opaque, true};
+  slots_[id - 1] = TextureSlot{texture, key, frame_, opaque, true, image.rgba.size()};
   byKey_.emplace(key, id);
   return id;
 }
@@ -252,8 +255,13 @@ void SdlRenderBackend::ReleaseTexture(std::uint64_t key) {
 }
 
 void SdlRenderBackend::EvictUnused() {
-  for (const TextureSlot& slot : slots_)
-    if (slot.texture && frame_ - slot.lastUsedFrame > EvictAfterFrames) ReleaseTexture(slot.key);
+  for (const TextureSlot& slot : slots_) {
+    if (!slot.texture) continue;
+    const std::uint64_t unused = frame_ - slot.lastUsedFrame;
+    if (unused > EvictAfterFrames ||
+        (slot.bytes >= LargeTextureBytes && unused > EvictLargeAfterFrames))
+      ReleaseTexture(slot.key);
+  }
 }
 
 // ======================================================================== frame

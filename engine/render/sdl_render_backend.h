@@ -75,6 +75,7 @@ class SdlRenderBackend final : public RenderBackend {
     std::uint64_t lastUsedFrame = 0;
     bool opaque = false;   // every texel at alpha 255
     bool blending = true;  // the blend mode last set on the texture
+    std::size_t bytes = 0;
   };
 
   SdlRenderBackend() = default;

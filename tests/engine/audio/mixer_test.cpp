@@ -160,6 +160,30 @@ TEST(MixerVoices, SteadyRunsMixExactlyAsThePerFrameLoop) {
   EXPECT_GT(Peak(steady), 0.1f);
 }
 
+// A long OGG file streams: its bytes are read when a voice starts and go when the last voice
+// playing it has finished, so music no longer playing takes no memory; it plays again after.
+TEST(MixerVoices, AStreamedFileHoldsItsBytesOnlyWhilePlaying) {
+  auto clip =
+      AudioClip::LoadFile(std::string(ORVANTA_CONTENT_DIR) + "/Audio/Music/OrvantaTheme.ogg");
+  ASSERT_TRUE(clip);
+  ASSERT_TRUE(clip->streamed());
+  EXPECT_EQ(clip->MemoryBytes(), 0u);
+  Mixer mixer(Rate);
+  mixer.SetRenderOnMainThread(true);
+  const SourceHandle source = mixer.AddSource(1, 1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const VoiceHandle voice = mixer.Play(source, clip, 1, true);
+    ASSERT_TRUE(voice.valid());
+    EXPECT_GT(clip->MemoryBytes(), 100000u);
+    EXPECT_GT(Peak(Slice(RenderChannel(mixer, 8192), Settled, 4096)), 0.01f);
+    mixer.Stop(voice);
+    RenderChannel(mixer, 1024);  // the stop fade
+    mixer.Collect();
+    EXPECT_EQ(clip->MemoryBytes(), 0u);
+  }
+}
+
 TEST(MixerVoices, PoolIsBoundedAndRefills) {
   Mixer mixer(Rate);
   const SourceHandle source = mixer.AddSource(1, 1);

@@ -133,5 +133,23 @@ TEST_F(SdlHeadless, TexturesAreCachedByKeyAndReleased) {
   EXPECT_EQ(backend->TextureCount(), count - 1);
 }
 
+// A picture nobody draws is dropped: a large one (a background left behind) after two
+// seconds, a small one after ten; one still drawn stays.
+TEST_F(SdlHeadless, UnusedTexturesAreDroppedLargeOnesSooner) {
+  auto large = SolidSprite(512, 512, 0, 255, 0, 16);
+  auto small = SolidSprite(4, 4, 255, 0, 0, 16);
+  auto drawn = SolidSprite(4, 4, 0, 0, 255, 16);
+  MakeSpriteObject("Drawn", drawn, {0, 0, 0});
+  TextureId id = NoTexture;
+  backend->TextureFor(large->textureKey(), large->image);
+  backend->TextureFor(small->textureKey(), small->image);
+  for (int i = 0; i < 200; ++i) Redraw();
+  EXPECT_FALSE(backend->FindTexture(large->textureKey(), id));
+  EXPECT_TRUE(backend->FindTexture(small->textureKey(), id));  // which counts as a use
+  for (int i = 0; i < 700; ++i) Redraw();
+  EXPECT_FALSE(backend->FindTexture(small->textureKey(), id));
+  EXPECT_TRUE(backend->FindTexture(drawn->textureKey(), id));
+}
+
 }  // namespace
 }  // namespace orv::test
