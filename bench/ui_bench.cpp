@@ -266,5 +266,28 @@ BENCHMARK(BM_GameMenu)
     ->Args({30, 1})
     ->Unit(benchmark::kMicrosecond);
 
+// One opening of the star map: the old cards go, the new ones are built and the first frame
+// lays them out and rasterises their labels. range(0): 7 the game's planets, 30 thirty.
+void BM_OpenMap(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  NullRenderBackend backend(540, 960);
+  {
+    GameMenu menu(backend, count == 30 ? ManyAreasContent(30) : fs::path(ORVANTA_CONTENT_DIR),
+                  false);
+    auto* selector = FindObjectOfType<AreaSelectorUI>();
+    if (!selector) {
+      state.SkipWithError("no star map");
+      return;
+    }
+    for (auto _ : state) {
+      selector->OpenPanel();
+      menu.engine.Frame(1.0 / 60);
+    }
+  }
+  Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
+  Areas::ResetForTests();
+}
+BENCHMARK(BM_OpenMap)->ArgName("planets")->Arg(7)->Arg(30)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace orv
