@@ -54,7 +54,8 @@ void BoardFit::Fit() {
   const float boardY = transform()->position().y;
   const float designY = home_.y + (preview->transform()->position().y - boardY) / s;
   const float perUnit = home / std::max(0.01f, designY);  // canvas units per world unit
-  rt->SetAnchoredPosition({labelHome_.x * (1 + 0.3f * (s - 1)), preview->transform()->position().y * perUnit});
+  rt->SetAnchoredPosition(
+      {labelHome_.x * (1 + 0.3f * (s - 1)), preview->transform()->position().y * perUnit});
 }
 
 }  // namespace orv

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "engine/audio/audio_system.h"
-#include "tests/support/flow_fixture.h"
 #include "sound/audio_manager.h"
 #include "sound/sfx.h"
+#include "tests/support/flow_fixture.h"
 
 namespace orv::test {
 namespace {
