@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks every quoted #include against the dependency rules in CONVENTIONS.md.
 
-The rules are the two tables under "## Dependency rules": which folder may include which, and the
-few cross-links (file -> header) the game's rules need against that order. An include outside
-them fails with the file, the line and the rule it breaks. A game folder may not include SDL.
+The rules are the tables under "## Dependency rules": which folder may include which, the few
+cross-links (file -> header) the game's rules need against that order, and the internal headers
+only some folders may include. An include outside them fails with the file, the line and the rule
+it breaks. A game folder may not include SDL.
 
   scripts/check_deps.py            check (exit 1 on a broken rule)
   scripts/check_deps.py --graph    the game's class-level include graph and its cycles
@@ -41,7 +42,8 @@ def read_rules():
         for folder in row[0]:
             folders[folder] = row[1]
     links = [(f, h) for row in tables[1][1:] for f in row[0] for h in row[1]]
-    return folders, links
+    internal = {h: row[1] for row in tables[2][1:] for h in row[0]} if len(tables) > 2 else {}
+    return folders, links, internal
 
 
 def expand(allowed, folders):
@@ -70,7 +72,7 @@ def sources():
 
 
 def check():
-    folders, links = read_rules()
+    folders, links, internal = read_rules()
     errors = []
     for path in sources():
         here = folder_of(path, folders)
@@ -90,6 +92,11 @@ def check():
             if not os.path.exists(os.path.join(ROOT, target)):
                 continue  # a header beside the file, found relative to it
             there = folder_of(target, folders)
+            if target in internal and here not in expand(internal[target], folders):
+                errors.append(f'{path}:{line}: includes {target}, an internal header only '
+                              f'{", ".join(internal[target])} may include (rule: internal headers '
+                              'in the dependency rules of CONVENTIONS.md)')
+                continue
             if there in allowed:
                 continue
             if any(fnmatch.fnmatch(path, f) and fnmatch.fnmatch(target, h) for f, h in links):

@@ -8,6 +8,7 @@
 #include "engine/assets/content_limits.h"
 #include "engine/assets/field_json.h"
 #include "engine/assets/resources.h"
+#include "engine/core/game_object_tree.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 
@@ -166,9 +167,7 @@ bool LoadObjectFile(const std::filesystem::path& file, std::string_view displayN
     ReportContentFailure(std::string(displayName) + ": " + e.what());
     return false;
   }
-  // Handed over in order, each in constant time.
-  for (auto& root : staging.roots) root.release()->AttachTo(nullptr, &into);
-  staging.roots.clear();
+  GameObjectTree::MoveRoots(staging, into);
   return true;
 }
 

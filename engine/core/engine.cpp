@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/assert.h"
+#include "engine/core/game_object_tree.h"
 #include "engine/core/log.h"
 #include "engine/core/routine_cursor.h"
 #include "engine/core/transform.h"
@@ -107,17 +108,15 @@ void Engine::DoLoadScene(int index) {
 
   std::vector<GameObject*> added;
   for (auto& root : building.roots) added.push_back(root.get());
-  // Handed over in order, each in constant time (a detach from the front would shift the rest).
-  for (auto& root : building.roots) root.release()->AttachTo(nullptr, &sceneRoots_);
-  building.roots.clear();
-  for (GameObject* go : added) go->RunActivation(false);
+  GameObjectTree::MoveRoots(building, sceneRoots_);
+  for (GameObject* go : added) GameObjectTree::RunActivation(*go, false);
   for (std::size_t i = 0; i < sceneLoaded_.size(); ++i) sceneLoaded_[i](index);
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
   while (object->parent()) object = object->parent();
   if (object->rootList() != &sceneRoots_) return;
-  object->DetachFromOwner().release()->AttachTo(nullptr, &persistentRoots_);
+  GameObjectTree::Reattach(*object, nullptr, &persistentRoots_);
 }
 
 void Engine::AddSceneLoadedHandler(std::function<void(int)> handler) {
@@ -242,7 +241,7 @@ void Engine::DestroyNow(GameObject* object) {
     object->SetActive(false);
   }
   EndSubtree(object);
-  std::unique_ptr<GameObject> owned = object->DetachFromOwner();
+  std::unique_ptr<GameObject> owned = GameObjectTree::Detach(*object);
 }
 
 void Engine::DestroyComponentNow(Component* component) {
@@ -252,7 +251,7 @@ void Engine::DestroyComponentNow(Component* component) {
   }
   StopRoutinesOf(component);
   if (component->awoken_) component->OnDestroy();
-  component->gameObject()->DestroyComponentNow(component);
+  GameObjectTree::DestroyComponent(*component->gameObject(), component);
 }
 
 void Engine::DestroyAll() {

@@ -201,14 +201,15 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
   return owned;
 }
 
-void GameObject::AttachTo(GameObject* parent, RootList* list, int index) {
-  std::unique_ptr<GameObject> self(this);
+void GameObject::AttachOwned(std::unique_ptr<GameObject> object, GameObject* parent, RootList* list,
+                             int index) {
+  GameObject* go = object.get();
   auto& target = parent ? parent->children_ : list->roots;
   const auto at = (index < 0 || index > static_cast<int>(target.size())) ? target.end()
                                                                          : target.begin() + index;
-  target.insert(at, std::move(self));
-  parent_ = parent;
-  rootList_ = parent ? nullptr : list;
+  target.insert(at, std::move(object));
+  go->parent_ = parent;
+  go->rootList_ = parent ? nullptr : list;
 }
 
 void GameObject::RunActivation(bool wasActive) {
@@ -237,15 +238,6 @@ void GameObject::NotifyActivation(bool nowActive) {
   }
   for (std::size_t i = 0; i < children_.size(); ++i)
     if (children_[i]->active_) children_[i]->NotifyActivation(nowActive);
-}
-
-void GameObject::DestroyComponentNow(Component* component) {
-  auto it = std::find_if(components_.begin(), components_.end(),
-                         [component](auto& p) { return p.get() == component; });
-  ORV_ASSERT(it != components_.end(), "the component is not on this object");
-  ORV_ASSERT(it != components_.begin(), "the transform is never destroyed alone");
-  std::unique_ptr<Component> owned = std::move(*it);
-  components_.erase(it);
 }
 
 }  // namespace orv

@@ -86,14 +86,13 @@ class GameObject final : public Object {
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-  // Engine internals: ownership moves and lifecycle propagation.
-  std::unique_ptr<GameObject> DetachFromOwner();
-  void AttachTo(GameObject* parent, RootList* list, int index = -1);
-  void RunActivation(bool wasActive);
-  void DestroyComponentNow(Component* component);
-  std::vector<std::unique_ptr<GameObject>>& childList() { return children_; }
-
  private:
+  friend class GameObjectTree;  // ownership moves and activation (engine/core/game_object_tree.h)
+
+  std::unique_ptr<GameObject> DetachFromOwner();
+  static void AttachOwned(std::unique_ptr<GameObject> object, GameObject* parent, RootList* list,
+                          int index);
+  void RunActivation(bool wasActive);
   Component* Attach(std::unique_ptr<Component> component);
   void NotifyActivation(bool nowActive);
 

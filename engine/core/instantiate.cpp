@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object_tree.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 
@@ -60,8 +61,8 @@ GameObject* Spawn(const GameObject* original, Transform* parent) {
   GameObject* copy = CloneInto(original, staging);
   copy->SetName(original->name() + "(Clone)");
   Engine* engine = Engine::Current();
-  copy->DetachFromOwner().release()->AttachTo(parent ? parent->gameObject() : nullptr,
-                                              parent ? nullptr : &engine->sceneRoots());
+  GameObjectTree::Reattach(*copy, parent ? parent->gameObject() : nullptr,
+                           parent ? nullptr : &engine->sceneRoots());
   return copy;
 }
 
@@ -83,7 +84,7 @@ GameObject* Instantiate(const GameObject* original, glm::vec3 position, float ro
   if (!copy) return nullptr;
   copy->transform()->SetPosition(position);
   copy->transform()->SetRotation(rotationDegrees);
-  copy->RunActivation(false);
+  GameObjectTree::RunActivation(*copy, false);
   return copy;
 }
 
@@ -99,13 +100,13 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool keep
     copy->transform()->SetRotation(t->rotation());
     copy->transform()->SetPosition(t->position());
   }
-  copy->RunActivation(false);
+  GameObjectTree::RunActivation(*copy, false);
   return copy;
 }
 
 GameObject* Instantiate(const GameObject* original) {
   GameObject* copy = Spawn(original, nullptr);
-  if (copy) copy->RunActivation(false);
+  if (copy) GameObjectTree::RunActivation(*copy, false);
   return copy;
 }
 

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/matrix.hpp>
 
+#include "engine/core/game_object_tree.h"
 #include "engine/core/log.h"
 
 namespace orv {
@@ -98,8 +99,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   const bool wasActive = go->activeInHierarchy();
   RootList* realm = go->rootList();
 
-  std::unique_ptr<GameObject> owned = go->DetachFromOwner();
-  owned.release()->AttachTo(newParent ? newParent->gameObject() : nullptr, realm);
+  GameObjectTree::Reattach(*go, newParent ? newParent->gameObject() : nullptr, realm);
 
   if (keepWorld) {
     const glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1);
@@ -109,7 +109,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     SetRotation(worldRot);
     SetPosition(worldPos);
   }
-  go->RunActivation(wasActive);
+  GameObjectTree::RunActivation(*go, wasActive);
 }
 
 int Transform::childCount() const { return gameObject()->childCount(); }
@@ -135,7 +135,7 @@ Transform* Transform::Find(std::string_view path) const {
 
 int Transform::GetSiblingIndex() const {
   GameObject* go = gameObject();
-  const auto& list = go->parent() ? go->parent()->childList() : go->rootList()->roots;
+  const auto& list = GameObjectTree::Siblings(*go);
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i].get() == go) return static_cast<int>(i);
   return -1;
@@ -145,8 +145,7 @@ void Transform::SetSiblingIndex(int index) {
   GameObject* go = gameObject();
   GameObject* p = go->parent();
   RootList* list = p ? nullptr : go->rootList();
-  std::unique_ptr<GameObject> owned = go->DetachFromOwner();
-  owned.release()->AttachTo(p, list, index);
+  GameObjectTree::Reattach(*go, p, list, index);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(-1); }
