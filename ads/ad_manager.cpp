@@ -21,7 +21,7 @@ void AdManager::Reflect(FieldList& f) {
 }
 
 void AdManager::DescribeState(StateList& state) {
-  state.Add("isInstance", admanagerInstance.Get() == this)
+  state.Add("isInstance", instance.Get() == this)
       .Add("sdk", sdk_ != nullptr)
       .Add("isInitialized", isInitialized)
       .Add("bannerRequested", bannerRequested)
@@ -38,11 +38,11 @@ void AdManager::DescribeState(StateList& state) {
 // ---------------------------------------------------------------- lifecycle
 
 void AdManager::Awake() {
-  if (admanagerInstance && admanagerInstance.Get() != this) {
+  if (instance && instance.Get() != this) {
     Destroy(gameObject());
     return;
   }
-  admanagerInstance = this;
+  instance = this;
   self_ = this;
   DontDestroyOnLoad(gameObject());
   sdk_ = ads::AdsSdk::Current();

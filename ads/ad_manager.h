@@ -33,7 +33,7 @@ class AdManager : public Component {
   enum class Platform { Android, Ios, Other };
 
   // The process's ad manager; null until one exists (or once it is gone).
-  static inline Ref<AdManager> admanagerInstance;
+  static AdManager* admanagerInstance() { return instance.Get(); }
 
   bool forceTestAds = false;  // test identifiers even in a release build
   static constexpr bool TestBuild = true;
@@ -86,6 +86,7 @@ class AdManager : public Component {
   ads::AdsSdk* sdk() const { return sdk_; }
 
  private:
+  static inline Ref<AdManager> instance;  // read through admanagerInstance()
   bool UseTestAds() const { return TestBuild || forceTestAds; }
   std::string BannerID() const;
   std::string InterstitialID() const;

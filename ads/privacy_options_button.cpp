@@ -11,13 +11,13 @@ ORV_METHOD(PrivacyOptionsButton, ShowPrivacyOptions)
 void PrivacyOptionsButton::Reflect(FieldList& f) { f.Add("button", button); }
 
 void PrivacyOptionsButton::Update() {
-  AdManager* ads = AdManager::admanagerInstance.Get();
+  AdManager* ads = AdManager::admanagerInstance();
   const bool required = ads && ads->PrivacyOptionsRequired();
   if (GameObject* go = button.Get(); go && go->activeSelf() != required) go->SetActive(required);
 }
 
 void PrivacyOptionsButton::ShowPrivacyOptions() {
-  if (AdManager* ads = AdManager::admanagerInstance.Get()) ads->ShowPrivacyOptions();
+  if (AdManager* ads = AdManager::admanagerInstance()) ads->ShowPrivacyOptions();
 }
 
 }  // namespace orv

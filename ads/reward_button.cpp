@@ -24,7 +24,7 @@ void RewardButton::Start() {
 }
 
 void RewardButton::ShowRewardVideo() {
-  AdManager* ads = AdManager::admanagerInstance.Get();
+  AdManager* ads = AdManager::admanagerInstance();
   if (!ads) return;  // no ad manager: nothing to watch
   // Held by handle: a reward that arrives after a scene reload finds this button gone.
   const Ref<RewardButton> self = this;
@@ -35,7 +35,7 @@ void RewardButton::ShowRewardVideo() {
 
 void RewardButton::AddReward() {
   if (auto* score = FindObjectOfType<ScoreManager>()) score->AddTokens(rewardCount, false);
-  Sfx::Play("sfx_reward", 1.0f, 1.0f);
+  Sfx::Play(Sfx::Reward, 1.0f, 1.0f);
 }
 
 }  // namespace orv

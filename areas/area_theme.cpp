@@ -30,10 +30,6 @@ namespace {
 
 [[maybe_unused]] const bool registered = ProcessStart::Register([] { AreaTheme::Register(); });
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
 SpriteRenderer* Background() {
   GameObject* bg = GameObject::Find("Bg");
   return bg ? bg->GetComponent<SpriteRenderer>() : nullptr;
@@ -136,9 +132,9 @@ void AreaTheme::TintBoardCircle(Transform* circle, const AreaData& area) {
     auto* sr = child->GetComponent<SpriteRenderer>();
     if (!sr) continue;
     const std::string& name = child->gameObject()->name();
-    if (StartsWith(name, "Stroke"))
+    if (name.starts_with("Stroke"))
       sr->color = area.strokeColor;
-    else if (StartsWith(name, "MiddleCircle"))
+    else if (name.starts_with("MiddleCircle"))
       sr->color = area.middleCircleColor;
   }
 }

@@ -28,7 +28,6 @@ class AreaTheme : public Component {
   static constexpr const char* TitleText = "ORVANTA";
 
   static AreaTheme* Instance() { return instance.Get(); }
-  static inline Ref<AreaTheme> instance;
 
   glm::ivec2 lastScreenSize{0, 0};  // screen pixels at the last fit
 
@@ -49,6 +48,7 @@ class AreaTheme : public Component {
   static void Register();
 
  private:
+  static inline Ref<AreaTheme> instance;  // read through Instance()
   static void TintBoardCircle(Transform* circle, const AreaData& area);
   static void ReplaceTitleWithLogo();
   void FitScreen();

@@ -26,7 +26,6 @@ class Journey : public Component {
 
  public:
   static Journey* Instance() { return instance.Get(); }
-  static inline Ref<Journey> instance;
   // `id` of the area where the current run started; empty until a journey has been created
   // (the game manager then files the score under the current area).
   static const std::string& RunAreaId() { return runAreaId; }
@@ -53,6 +52,7 @@ class Journey : public Component {
   void OnScoreChanged(int score);
 
  private:
+  static inline Ref<Journey> instance;  // read through Instance()
   static inline std::string runAreaId;
 
   Routine TravelAfterExplosion();

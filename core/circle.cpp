@@ -52,7 +52,7 @@ void Circle::OnTap() {
   const int s = MainCircle::SlotIndex(piece);
   const int n = piece->childCount();
   if (!Fits(s, n)) {
-    Sfx::Play("sfx_no_fit", 1.0f, 1.0f);
+    Sfx::Play(Sfx::NoFit, 1.0f, 1.0f);
     PlayFeedback::Refused(*this);
     return;
   }
@@ -68,8 +68,8 @@ void Circle::OnTap() {
 
 void Circle::CheckFullSlices() {
   if (fullSlicesCount != SlotCount) return;
-  Sfx::Play("sfx_circle_complete", 0.8f, 1.0f);
-  Sfx::Play("sfx_explosion", 1.0f, 1.0f);
+  Sfx::Play(Sfx::CircleComplete, 0.8f, 1.0f);
+  Sfx::Play(Sfx::Explosion, 1.0f, 1.0f);
   ResetSlices(true);
   ResetNeighbours();
 }

@@ -115,7 +115,7 @@ void GameManager::FocusChanged(bool focused) {
 // ---------------------------------------------------------------- advertisements
 
 void GameManager::CallAdmobAds() {
-  AdManager* ads = AdManager::admanagerInstance.Get();
+  AdManager* ads = AdManager::admanagerInstance();
   if (!ads) return;
   ads->ShowAdmobBanner();
   // Both clocks agree until the scene is first reloaded (a restart or a return home).
@@ -186,7 +186,7 @@ void GameManager::HighScoreCheck() {
   ScoreManager* sm = FindObjectOfType<ScoreManager>();
   const int score = sm ? sm->score : 0;
   if (SaveSystem::SubmitScore(areaId, score) && score >= 1 && gameIsOver) {
-    StartRoutine(PlayLater("sfx_new_record", RecordSoundDelay));
+    StartRoutine(PlayLater(std::string(Sfx::NewRecord), RecordSoundDelay));
     Show(newRecordMark, true);
   }
   const std::string best = "BEST " + std::to_string(SaveSystem::GetHighScore(areaId));
@@ -229,12 +229,12 @@ void GameManager::RestartButton() {
 
 void GameManager::SkinsButton() {
   SkinsPanelActivation();
-  Sfx::Play("sfx_panel_open", 1.0f, 1.0f);
+  Sfx::Play(Sfx::PanelOpen, 1.0f, 1.0f);
 }
 
 void GameManager::SkinsBackButton() {
   StartPanelActivation();
-  Sfx::Play("sfx_panel_close", 1.0f, 1.0f);
+  Sfx::Play(Sfx::PanelClose, 1.0f, 1.0f);
 }
 
 // The click plays before the switch: heard when turning sound off, silent when turning it on.
@@ -246,7 +246,7 @@ void GameManager::AudioButton() {
 
 void GameManager::PauseButton() {
   Show(pauseButton, false);
-  Sfx::Play("sfx_panel_open", 1.0f, 1.0f);
+  Sfx::Play(Sfx::PanelOpen, 1.0f, 1.0f);
   PausedPanelActivation();
   Switch(scoreText, false);
   if (AudioManager* audio = Audio()) audio->StopBackgroundMusic();
@@ -255,7 +255,7 @@ void GameManager::PauseButton() {
 
 void GameManager::ResumeButton() {
   Time::SetTimeScale(1);
-  Sfx::Play("sfx_panel_close", 1.0f, 1.0f);
+  Sfx::Play(Sfx::PanelClose, 1.0f, 1.0f);
   if (AudioManager* audio = Audio()) audio->PlayBackgroundMusic();
   Switch(scoreText, true);
   Show(pauseButton, true);
@@ -269,7 +269,7 @@ void GameManager::HomeButton() {
 
 // With no rewarded advertisement ready nothing changes; the player may try again later.
 void GameManager::Revive() {
-  AdManager* ads = AdManager::admanagerInstance.Get();
+  AdManager* ads = AdManager::admanagerInstance();
   if (!ads) return;
   const Ref<GameManager> self = this;
   ads->ShowAdmobRewardVideo([self] {
@@ -278,7 +278,7 @@ void GameManager::Revive() {
 }
 
 void GameManager::ReviveAfterReward() {
-  Sfx::Play("sfx_revive", 1.0f, 1.0f);
+  Sfx::Play(Sfx::Revive, 1.0f, 1.0f);
   Show(endPanel, false);
   Show(reviveButton, false);
   Show(pauseButton, true);

@@ -67,7 +67,7 @@ void MainCircle::Spawn() {
       nextSpawnPos ? Instantiate(RandomSlice(), nextSpawnPos->position(), 0.0f) : nullptr;
   nextSlice = next;
   if (next) DressPreview(next);  // absent only with broken content: no templates or no spot
-  Sfx::Play("sfx_next_piece", 0.5f, 1.0f);
+  Sfx::Play(Sfx::NextPiece, 0.5f, 1.0f);
   CheckSpace();
 }
 

@@ -30,7 +30,7 @@ void Slice::Move(glm::vec3 target, Animation* a1, Animation* a2, Transform* tran
   anim1 = a1;
   anim2 = a2;
   canMove = true;
-  Sfx::Play("sfx_slice_whoosh", 0.7f, 1.0f);
+  Sfx::Play(Sfx::SliceWhoosh, 0.7f, 1.0f);
 }
 
 // The flight ignores frame time and time scale: it takes a fixed number of frames, paused or not.
@@ -50,7 +50,7 @@ void Slice::StopMovement() {
   t->SetParent(parentTransform.Get(), true);
   if (anim1) anim1->Play();
   if (anim2) anim2->Play();
-  Sfx::Play("sfx_slice_place", 1.0f, 1.0f);
+  Sfx::Play(Sfx::SlicePlace, 1.0f, 1.0f);
   PlayFeedback::ScoreFrom(targetPos);
   if (ScoreManager* sm = FindObjectOfType<ScoreManager>())
     sm->IncrementScore(t->childCount(), false);

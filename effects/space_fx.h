@@ -55,7 +55,6 @@ class SpaceFX : public Component {
 
   // The host created last; null once its scene is gone.
   static SpaceFX* Instance() { return instance.Get(); }
-  static inline Ref<SpaceFX> instance;
   // True while a warp runs; reset at every host creation so a warp cut off by a reload never
   // leaves it set.
   static inline bool Warping = false;
@@ -104,6 +103,7 @@ class SpaceFX : public Component {
   static std::shared_ptr<AudioClip> SynthSparkle(float seconds);
 
  private:
+  static inline Ref<SpaceFX> instance;  // read through Instance()
   struct Spark {
     SpriteRenderer* sr;
     glm::vec3 velocity;  // world units per second

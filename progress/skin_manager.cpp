@@ -73,7 +73,7 @@ void SkinManager::SelectSkin(int index) {
     // half-kept (paid and not owned, or owned and not paid) whenever the game stops.
     SaveSystem::BuySkin(index, requiredTokensToUnlock[i]);
     if (ScoreManager* sm = FindObjectOfType<ScoreManager>()) sm->RefreshTokens();
-    Sfx::Play("sfx_unlock", 1.0f, 1.0f);
+    Sfx::Play(Sfx::Unlock, 1.0f, 1.0f);
     SkinCheck();
     return;
   }

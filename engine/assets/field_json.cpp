@@ -124,10 +124,10 @@ Object* ResolveRef(const json& v, RefTarget target, const TypeInfo* type,
   if (!ctx.allowObjectRefs) Fail("data records cannot reference objects");
   const std::string text = v.get<std::string>();
   GameObject* go = nullptr;
-  if (text.rfind("#/", 0) == 0) {
+  if (text.starts_with("#/")) {
     go = ctx.resolveLocal ? ctx.resolveLocal(std::string_view(text).substr(1)) : nullptr;
     if (!go) Fail("no object " + text + " in this file");
-  } else if (text.rfind("prefab:", 0) == 0) {
+  } else if (text.starts_with("prefab:")) {
     go = Prefab::Load(std::string_view(text).substr(7));
     if (!go) Fail("no prefab " + text);
   } else {

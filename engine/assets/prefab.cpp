@@ -19,7 +19,7 @@ std::shared_ptr<Asset> LoadPrefabFile(const std::filesystem::path& file, std::st
   loading.emplace(path);
   auto prefab = std::make_shared<Prefab>();
   constexpr std::string_view folder = "Prefabs/";
-  const std::string name(path.rfind(folder, 0) == 0 ? path.substr(folder.size()) : path);
+  const std::string name(path.starts_with(folder) ? path.substr(folder.size()) : path);
   prefab->list.templatePath = "prefab:" + name;
   const bool ok = LoadObjectFile(file, std::string(path) + ".json", prefab->list);
   loading.erase(loading.find(path));

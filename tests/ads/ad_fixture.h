@@ -41,7 +41,7 @@ class AdGameTest : public FlowTest {
     std::string error;
     ASSERT_TRUE(sdk->Set(name, value, error)) << error;
   }
-  AdManager* ads() { return AdManager::admanagerInstance.Get(); }
+  AdManager* ads() { return AdManager::admanagerInstance(); }
   ads::AdScreen Screen() { return sdk->Screen(); }
   void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
   // The lines logged since the last call.

@@ -394,8 +394,7 @@ class FreeClockTest : public AdGameTest {
   void SetUp() override {
     AdGameTest::SetUp();
     // Replace the lockstep SDK with one on the free clock before anything was asked of it:
-    // a fresh scene load brings a fresh ad manager for it.
-    AdManager::admanagerInstance = nullptr;
+    // a fresh scene load brings a fresh ad manager for it (the old one goes with DestroyAll).
     engine.DestroyAll();
     sdk.reset();
     ads::AdsSettings s = InstantAds();

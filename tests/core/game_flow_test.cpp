@@ -407,7 +407,7 @@ TEST_F(GameFlowTest, ASecondGameOverOffersNoReviveAndFilesTheNewBest) {
 TEST_F(GameFlowTest, ReviveWithoutARewardedAdvertisementChangesNothing) {
   Play();
   gameManager()->EndPanelActivation();
-  ASSERT_NE(AdManager::admanagerInstance.Get(), nullptr);
+  ASSERT_NE(AdManager::admanagerInstance(), nullptr);
   Press("/Canvas/EndPanel/SafeArea/ReviveButton");
   Frames(5);
   EXPECT_TRUE(gameManager()->gameIsOver);
