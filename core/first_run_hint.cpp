@@ -16,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_build.h"
 #include "engine/ui/ui_image.h"
 
 namespace orv {
@@ -39,24 +40,17 @@ void FirstRunHint::Start() {
 bool FirstRunHint::Build() {
   Canvas* canvas = AreaTheme::GameCanvas();
   if (!canvas) return false;
-  GameObject* go = GameObject::Create("HintPointer", canvas->transform());
-  RectTransform* rt = EnsureRectTransform(go);
-  rt->SetAnchorMin({0, 0});
-  rt->SetAnchorMax({0, 0});
-  rt->SetSizeDelta({84, 84});
   // A fingertip: a ring around a bright dot.
-  auto* ring = go->AddComponent<UiImage>();
-  ring->sprite = Resources::Load<Sprite>("FX/Ring");
-  ring->preserveAspect = true;
-  ring->raycastTarget = false;
-  GameObject* dot = GameObject::Create("Dot", go->transform());
-  RectTransform* dr = EnsureRectTransform(dot);
-  dr->SetSizeDelta({40, 40});
-  auto* tip = dot->AddComponent<UiImage>();
-  tip->sprite = Resources::Load<Sprite>("UI/Circle");
-  tip->preserveAspect = true;
-  tip->raycastTarget = false;
-  pointer_ = go;
+  UiImage* ring = MakeImage("HintPointer", canvas->transform(),
+                            {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .size = {84, 84}},
+                            {.sprite = Resources::Load<Sprite>("FX/Ring"),
+                             .preserveAspect = true,
+                             .raycastTarget = false});
+  MakeImage("Dot", ring->transform(), {.size = {40, 40}},
+            {.sprite = Resources::Load<Sprite>("UI/Circle"),
+             .preserveAspect = true,
+             .raycastTarget = false});
+  pointer_ = ring->gameObject();
   Text* label = CreateFloatingLabel(*canvas, "Hint", HintText, 24, Color(1, 1, 1, 1), {0, 0});
   hint_ = label->gameObject();
   return true;

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_build.h"
 
 namespace orv {
 
@@ -20,23 +21,19 @@ glm::vec2 CanvasPointOf(const Canvas& canvas, glm::vec3 world) {
 
 Text* CreateFloatingLabel(Canvas& canvas, std::string_view name, std::string_view text, int size,
                           Color color, glm::vec2 at) {
-  GameObject* go = GameObject::Create(std::string(name), canvas.transform());
-  RectTransform* rt = EnsureRectTransform(go);
-  rt->SetAnchorMin({0, 0});
-  rt->SetAnchorMax({0, 0});
-  rt->SetSizeDelta({420, static_cast<float>(size) * 1.6f});
-  rt->SetAnchoredPosition(at);
-  auto* label = go->AddComponent<Text>();
-  label->text = std::string(text);
-  label->fontSize = size;
-  label->alignment = TextAnchor::MiddleCenter;
-  label->horizontalOverflow = HorizontalOverflow::Overflow;
-  label->bold = true;
-  label->outlineWidth = 0.2f;
-  label->outlineColor = Color(0.04f, 0.06f, 0.15f, 0.85f);
-  label->color = color;
-  label->raycastTarget = false;
-  return label;
+  return MakeLabel(std::string(name), canvas.transform(),
+                   {.anchorMin = {0, 0},
+                    .anchorMax = {0, 0},
+                    .position = at,
+                    .size = {420, static_cast<float>(size) * 1.6f}},
+                   {.text = std::string(text),
+                    .fontSize = size,
+                    .alignment = TextAnchor::MiddleCenter,
+                    .color = color,
+                    .bold = true,
+                    .wrap = false,
+                    .outlineWidth = 0.2f,
+                    .outlineColor = Color(0.04f, 0.06f, 0.15f, 0.85f)});
 }
 
 }  // namespace orv

@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_build.h"
 #include "engine/ui/ui_image.h"
 
 namespace orv {
@@ -143,17 +144,14 @@ Routine PlayFeedback::FlyToken(glm::vec3 world) {
   auto* target = RectTransform::Of(label->transform()->parent());
   if (!target) co_return;
   const glm::vec2 from = CanvasPointOf(*canvas, world);
-  GameObject* go = GameObject::Create("FlyingToken", canvas->transform());
-  Ref<GameObject> coin = go;
-  RectTransform* rt = EnsureRectTransform(go);
-  rt->SetAnchorMin({0, 0});
-  rt->SetAnchorMax({0, 0});
-  rt->SetSizeDelta({46, 46});
-  rt->SetAnchoredPosition(from);
-  auto* image = go->AddComponent<UiImage>();
-  image->sprite = Resources::Load<Sprite>("UI/Token");
-  image->preserveAspect = true;
-  image->raycastTarget = false;
+  UiImage* image =
+      MakeImage("FlyingToken", canvas->transform(),
+                {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .position = from, .size = {46, 46}},
+                {.sprite = Resources::Load<Sprite>("UI/Token"),
+                 .preserveAspect = true,
+                 .raycastTarget = false});
+  RectTransform* rt = image->rectTransform();
+  Ref<GameObject> coin = image->gameObject();
   float time = 0;
   while (time < FlightTime) {
     if (!coin) co_return;
