@@ -146,16 +146,17 @@ TEST(OrvAssertDeathTest, DebugAbortsWithTheMessageAndTheFunction) {
   EXPECT_DEATH(f.engine.SceneName(5), "scene build index out of range");
 }
 
-TEST(OrvAssertDeathTest, EnginesEndingOutOfOrderAbort) {
-  EXPECT_DEATH(
-      {
-        auto* outer = new Engine;
-        Engine inner;
-        delete outer;
-      },
-      "engines must end in reverse order of creation");
-}
 #endif
+
+TEST(EngineOrder, EnginesMayEndInAnyOrderAndTheSurvivorStaysAtHand) {
+  auto* outer = new Engine;
+  {
+    Engine inner;
+    delete outer;
+    EXPECT_EQ(Engine::Current(), &inner);
+    EXPECT_NE(GameObject::Create("Alive"), nullptr);
+  }
+}
 
 }  // namespace
 }  // namespace orv::test
