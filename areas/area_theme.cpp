@@ -9,6 +9,7 @@
 #include "areas/journey.h"
 #include "areas/title_text.h"
 #include "core/game_manager.h"
+#include "effects/fx_math.h"
 #include "effects/space_fx.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
@@ -99,10 +100,8 @@ void AreaTheme::FitBackground() {
   Camera* cam = Camera::main();
   if (!bg || !bg->sprite || !cam) return;
   const float h = 2 * cam->orthographicSize;
-  const float w = h * cam->aspect();
-  const glm::vec2 size = bg->sprite->boundsSize();
-  if (size.x <= 0 || size.y <= 0) return;
-  const float factor = std::max(w / size.x, h / size.y) * 1.02f;
+  const float factor = CoverFactor({h * cam->aspect(), h}, bg->sprite->boundsSize());
+  if (factor <= 0) return;
   Transform* t = bg->transform();
   t->SetLocalScale({factor, factor, 1});
   const glm::vec3 camPos = cam->transform()->position();

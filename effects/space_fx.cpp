@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "effects/fx_math.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -19,18 +20,6 @@
 namespace orv {
 
 ORV_REGISTER_COMPONENT(SpaceFX)
-
-namespace {
-
-// Each channel (alpha included) moved towards 1 by `fraction`.
-Color TowardsWhite(Color c, float fraction) { return c + (Color(1) - c) * fraction; }
-
-}  // namespace
-
-float SpaceFX::EaseOutBack(float x) {
-  const float d = x - 1;
-  return 1 + 2.70158f * d * d * d + 1.70158f * d * d;
-}
 
 // ======================================================================== creation
 

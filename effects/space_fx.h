@@ -92,12 +92,6 @@ class SpaceFX : public Component {
   // Number of pooled renderers ever made (idle plus in use): the pool's high-water mark.
   int PooledCount() const { return created_; }
 
-  static Color SetAlpha(Color color, float alpha) {
-    return Color(color.r, color.g, color.b, alpha);
-  }
-  // 0 at 0, 1 at 1, overshooting above 1 in between.
-  static float EaseOutBack(float x);
-
   // The synthesised clips, 32-bit float mono at 44 100 Hz; identical on every call.
   static std::shared_ptr<AudioClip> SynthWhoosh(float seconds);
   static std::shared_ptr<AudioClip> SynthSparkle(float seconds);

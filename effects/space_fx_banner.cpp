@@ -12,6 +12,7 @@
 #include "areas/upper_invariant.h"
 #include "core/floating_label.h"
 #include "core/panel_presenter.h"
+#include "effects/fx_math.h"
 #include "effects/space_fx.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
@@ -34,7 +35,7 @@ constexpr float AdReserve = 56;       // canvas units kept free at the bottom fo
 constexpr float BoardMargin = 0.75f;  // world units below the lowest circle's centre
 
 void ApplyBannerLook(RectTransform* root, CanvasGroup* group, float t, float fit) {
-  const float scale = t < PopIn ? 0.3f + 0.7f * SpaceFX::EaseOutBack(t / PopIn) : 1.0f;
+  const float scale = t < PopIn ? 0.3f + 0.7f * EaseOutBack(t / PopIn) : 1.0f;
   root->SetLocalScale(glm::vec3(scale * fit, scale * fit, scale));
   const float alpha =
       t < FadeFrom ? 1.0f : 1.0f - (t - FadeFrom) / (SpaceFX::BannerDuration - FadeFrom);

@@ -1,4 +1,5 @@
 // The arrival banner a warp ends with: its lines, the pop-in and the fade.
+#include "effects/fx_math.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "tests/support/fx_scene.h"
@@ -120,7 +121,7 @@ TEST_F(BannerTest, PopsInWithAnOvershootStaysThenFadesAndGoes) {
     const float t = 0.05f * static_cast<float>(k);
     if (k == 2) {
       EXPECT_GT(scale(), 0.3f);
-      EXPECT_NEAR(scale(), 0.3f + 0.7f * SpaceFX::EaseOutBack(0.1f / 0.35f), 1e-4f);
+      EXPECT_NEAR(scale(), 0.3f + 0.7f * EaseOutBack(0.1f / 0.35f), 1e-4f);
     }
     if (t < 0.34f) largest = std::max(largest, scale());
     if (k >= 8 && k <= 35) {

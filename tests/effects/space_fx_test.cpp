@@ -232,13 +232,6 @@ TEST_F(FxScene, CoverScaleCoversTheViewWithATwoPercentMargin) {
   EXPECT_EQ(fx()->CoverScale(nullptr), glm::vec3(1));
 }
 
-TEST(SpaceFXEase, EaseOutBackStartsAtZeroEndsAtOneAndOvershoots) {
-  EXPECT_FLOAT_EQ(SpaceFX::EaseOutBack(0), 0);
-  EXPECT_FLOAT_EQ(SpaceFX::EaseOutBack(1), 1);
-  EXPECT_GT(SpaceFX::EaseOutBack(0.6f), 1.05f);
-  EXPECT_EQ(SpaceFX::SetAlpha(Color(0.1f, 0.2f, 0.3f, 0.4f), 0.9f), Color(0.1f, 0.2f, 0.3f, 0.9f));
-}
-
 TEST_F(FxScene, CreationLoadsTheSpritesAndPutsTheBackgroundAtTheBack) {
   SpaceFX::Warping = true;  // as a warp cut off by a reload leaves it
   Boot();
