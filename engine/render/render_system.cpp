@@ -125,6 +125,16 @@ void RenderSystem::DrawWorld(const Camera& camera) {
   TextureId lastTexture = NoTexture;
   for (const SortKey& key : keys_) {
     const WorldQuad& quad = quads_[key.index];
+    // One quad a draw: the batcher groups them by texture wherever the order allows.
+    vertices_.clear();
+    indices_.clear();
+    if (!AppendQuad(quad, toPixels, output)) {
+      ++stats_.culled;
+      continue;
+    }
+    ++stats_.quads;
+    // Fully transparent: nothing to draw, so its picture need not be decoded or uploaded yet.
+    if (vertices_.front().a == 0) continue;
     TextureId texture = NoTexture;
     if (quad.sprite) {
       if (quad.sprite != lastSprite) {
@@ -134,15 +144,7 @@ void RenderSystem::DrawWorld(const Camera& camera) {
       texture = lastTexture;
       if (texture == NoTexture) continue;  // empty picture or failed upload: nothing to show
     }
-    // One quad a draw: the batcher groups them by texture wherever the order allows.
-    vertices_.clear();
-    indices_.clear();
-    if (AppendQuad(quad, toPixels, output)) {
-      ++stats_.quads;
-      Flush(texture);
-    } else {
-      ++stats_.culled;
-    }
+    Flush(texture);
   }
 }
 
