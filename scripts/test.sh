@@ -40,10 +40,10 @@ run_tests test
 build_suite asan -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON
 export LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp":print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 run_tests asan -E '^SdlHeadless[.]'
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 run_tests asan -E '^(SdlHeadless|FramePixels)[.]'
 # LeakSanitizer's exit-time scan crashes among Mesa's llvmpipe worker threads in these GL pixel
 # tests; they still run under ASan and UBSan, without the leak scan.
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 run_tests asan -R '^SdlHeadless[.]'
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 run_tests asan -R '^(SdlHeadless|FramePixels)[.]'
 
 # ThreadSanitizer over the code that runs on more than one thread: the main-thread queue and the
 # log (engine core), the advertising SDK and the game's ads (its worker thread), and audio (the
