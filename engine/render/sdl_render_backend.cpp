@@ -302,7 +302,7 @@ void SdlRenderBackend::DrawTriangles(TextureId texture, std::span<const RenderVe
     tex = slot.texture;
     // An opaque picture drawn at full alpha replaces what is beneath exactly as blending would
     // (source × 1 + destination × 0), without reading the destination back.
-    bool blend = !slot.opaque;
+    bool blend = !slot.opaque || !opaqueWithoutBlending_;
     for (std::size_t i = 0; i < vertices.size() && !blend; ++i) blend = vertices[i].a != 255;
     if (blend != slot.blending) {
       SDL_SetTextureBlendMode(tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);

@@ -54,6 +54,9 @@ class SdlRenderBackend final : public RenderBackend {
 
   bool headless() const { return headless_; }
   bool software() const { return software_; }
+  // Opaque pictures at full alpha are drawn without blending (on by default); off blends every
+  // draw, for comparison.
+  void SetOpaqueWithoutBlending(bool on) { opaqueWithoutBlending_ = on; }
   SDL_Window* window() const { return window_; }
   std::uint32_t windowId() const;
   // Window points → output pixels (differs from 1 on high-DPI screens).
@@ -89,6 +92,7 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Texture* target_ = nullptr;  // headless only
   bool headless_ = false;
   bool software_ = false;
+  bool opaqueWithoutBlending_ = true;
   std::string rendererName_;
   glm::ivec2 size_{0, 0};
   std::uint64_t frame_ = 0;

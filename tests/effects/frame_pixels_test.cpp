@@ -1,6 +1,7 @@
 // The real game scene through the headless GL renderer: a frame of play and frames across a
-// warp come out pixel for pixel the same batched (draws grouped by texture, unseen draws
-// dropped) as drawn call by call, in the order they were made.
+// warp come out pixel for pixel the same as the plain way of drawing them (every draw its own
+// call, in the order made, every picture blended) when batched (draws grouped by texture, unseen
+// ones dropped) and with opaque pictures drawn without blending.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -58,9 +59,11 @@ class FramePixels : public ::testing::Test {
     EXPECT_TRUE(render->Capture(batched));
     const std::size_t calls = render->stats().drawCalls;
     render->SetBatching(false);
+    gl->SetOpaqueWithoutBlending(false);
     EXPECT_TRUE(render->Capture(plain));
     const std::size_t plainCalls = render->stats().drawCalls;
     render->SetBatching(true);
+    gl->SetOpaqueWithoutBlending(true);
     EXPECT_EQ(batched.width, plain.width);
     EXPECT_EQ(batched.height, plain.height);
     std::size_t differing = 0;
