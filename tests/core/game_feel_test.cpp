@@ -3,6 +3,7 @@
 // the skin cards' selection mark.
 #include "core/board_fit.h"
 #include "core/first_run_hint.h"
+#include "engine/ui/text.h"
 #include "core/panel_presenter.h"
 #include "engine/input/app_signals.h"
 #include "engine/input/tap_router.h"
@@ -206,6 +207,20 @@ TEST_F(GameFeelTest, OnATabletTheBoardGrowsAndPiecesStillLandOnTheirCircles) {
   Frames(1);
   EXPECT_FLOAT_EQ(Obj("/Board")->transform()->localScale().x, 1);
   EXPECT_EQ(circle(3)->startPosition, circle(3)->transform()->position());
+}
+
+}  // namespace
+}  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(GameFeelTest, TheTokenCounterHoldsSixDigitsOnOneLine) {
+  SaveSystem::SetTokens(999999);
+  Reload();
+  Text* label = Label(TokenLabel);
+  ASSERT_EQ(label->text, "999999");
+  EXPECT_LE(label->PreferredSize(RectAxis::Horizontal), label->rectTransform()->size().x);
 }
 
 }  // namespace

@@ -348,11 +348,11 @@ def new_record_mark():
 
 def token_counter():
     """Coin and balance in a plate wide enough for six digits on one line."""
-    return ui("TokenCounter", (1, 1), pos=(-18, -TOP_ROW), size=(176, 52), pivot=(1, 0.5),
+    return ui("TokenCounter", (1, 1), pos=(-18, -TOP_ROW + 2), size=(192, 46), pivot=(1, 0.5),
               components=[image("UI/Rounded", "#00000073", sliced=True)], children=[
-                  ui("Icon", (0, 0.5), pos=(28, 0), size=(40, 40), components=[image("UI/Token", aspect=True)]),
-                  ui("TokenText", (0, 0), (1, 1), pos=(22, 0), size=(-72, 0),
-                     components=[text("0", 30, bold=True, align="MiddleRight", fit=(16, 30), wrap=False),
+                  ui("Icon", (0, 0.5), pos=(26, 0), size=(36, 36), components=[image("UI/Token", aspect=True)]),
+                  ui("TokenText", (0, 0), (1, 1), pos=(22, 0), size=(-70, 0),
+                     components=[text("0", 28, bold=True, align="MiddleRight", fit=(16, 28), wrap=False),
                                  {"type": "Animation", "clip": "anim:Anim/TokenPop", "playAutomatically": False}]),
               ])
 
