@@ -3,8 +3,10 @@
 // It never takes taps.
 //
 // It sits on a soft plate in the band between the board's lowest circles and the bottom of the
-// safe area (shrunk to fit a short band), so it never hides a piece, and it is invisible while
-// any panel is shown: paused, it waits hidden with the clock; at a game over it runs out unseen.
+// safe area, above the ad banner (on tablets, whose board leaves no such band, over the score
+// line at the top instead), shrunk to fit a short band, so it never hides a piece, and it is
+// invisible while any panel is shown: paused, it waits hidden with the clock; at a game over it
+// runs out unseen.
 #include <algorithm>
 #include <string>
 
@@ -31,7 +33,8 @@ namespace {
 constexpr float PopIn = 0.35f;        // seconds of the overshooting scale-in
 constexpr float FadeFrom = 1.8f;      // seconds; the fade lasts until the end
 constexpr float PlateHeight = 172;    // canvas units, the plate with a little air
-constexpr float AdReserve = 56;       // canvas units kept free at the bottom for an ad banner
+constexpr float AdReserve = 76;       // canvas units kept free at the bottom for an ad banner
+constexpr float MinBand = 110;        // canvas units: a shorter band under the board is not used
 constexpr float BoardMargin = 0.75f;  // world units below the lowest circle's centre
 
 void ApplyBannerLook(RectTransform* root, CanvasGroup* group, float t, float fit) {
@@ -53,17 +56,32 @@ BannerPlace PlaceUnderBoard(const Canvas& canvas) {
   BannerPlace place;
   const glm::vec2 size = canvas.size();
   if (size.y <= 0) return place;
-  float lowest = 1e9f;
-  for (GameObject* go : GameObject::FindGameObjectsWithTag("Circle"))
+  float lowest = 1e9f, highest = -1e9f;
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Circle")) {
     lowest = std::min(lowest, go->transform()->position().y);
+    highest = std::max(highest, go->transform()->position().y);
+  }
   if (lowest > 1e8f) return place;
-  const float top = CanvasPointOf(canvas, glm::vec3(0, lowest - BoardMargin, 0)).y;
+  // The preview sits above the board: the band over the board ends under the play display.
+  if (GameObject* preview = GameObject::Find("/Board/NextPiece"))
+    highest = std::max(highest, preview->transform()->position().y);
   const float k = canvas.scaleFactor() > 0 ? canvas.scaleFactor() : 1.0f;
-  const float bottom = static_cast<float>(Screen::safeArea().y) / k + AdReserve;
+  const ScreenRect safe = Screen::safeArea();
+  const float underTop = CanvasPointOf(canvas, glm::vec3(0, lowest - BoardMargin, 0)).y;
+  const float underBottom = safe.y / k + AdReserve;
+  const float overBottom = CanvasPointOf(canvas, glm::vec3(0, highest + BoardMargin, 0)).y;
+  const float overTop = (safe.y + safe.height) / k;
+  float bottom = underBottom, top = underTop;
+  // Under the board unless that band is too short (tablets, whose board is larger): then over
+  // the play display's score line, which is not a piece, if that band is the taller.
+  if (underTop - underBottom < MinBand && overTop - overBottom > underTop - underBottom) {
+    bottom = overBottom;
+    top = overTop;
+  }
   const float band = top - bottom;
-  if (band < 40) return place;  // no room under the board: keep the middle of the screen
+  if (band < 40) return place;  // no room anywhere: keep the middle of the screen
   place.anchorY = (bottom + top) * 0.5f / size.y;
-  // A short band (tablets, whose board is larger) shrinks the banner, never below legibility.
+  // A short band shrinks the banner, never below legibility.
   place.fit = std::clamp(band / PlateHeight, 0.6f, 1.0f);
   return place;
 }

@@ -347,9 +347,11 @@ def new_record_mark():
 
 
 def token_counter():
-    """Coin and balance in a plate wide enough for six digits on one line."""
+    """Coin and balance in a plate that grows with the balance: six digits stay on one line."""
     return ui("TokenCounter", (1, 1), pos=(-18, -TOP_ROW + 2), size=(192, 46), pivot=(1, 0.5),
-              components=[image("UI/Rounded", "#00000073", sliced=True)], children=[
+              components=[image("UI/Rounded", "#00000073", sliced=True),
+                          {"type": "FitToLabel", "label": "#/Canvas/TopBar/SafeArea/TokenCounter/TokenText",
+                           "padding": 76, "minWidth": 112}], children=[
                   ui("Icon", (0, 0.5), pos=(26, 0), size=(36, 36), components=[image("UI/Token", aspect=True)]),
                   ui("TokenText", (0, 0), (1, 1), pos=(22, 0), size=(-70, 0),
                      components=[text("0", 28, bold=True, align="MiddleRight", fit=(16, 28), wrap=False),
