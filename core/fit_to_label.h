@@ -18,7 +18,7 @@ class FitToLabel : public Component {
 
  public:
   Ref<Text> label;
-  float padding = 80;   // canvas units beside the text (the coin and the margins)
+  float padding = 80;  // canvas units beside the text (the coin and the margins)
   float minWidth = 112;
 
   void Reflect(FieldList& f) override;
