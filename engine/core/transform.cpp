@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/matrix.hpp>
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object_tree.h"
 #include "engine/core/log.h"
 
@@ -138,6 +139,7 @@ int Transform::GetSiblingIndex() const {
   const auto& list = GameObjectTree::Siblings(*go);
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i].get() == go) return static_cast<int>(i);
+  ORV_ASSERT(false, "an object is missing from its siblings", -1);
   return -1;
 }
 

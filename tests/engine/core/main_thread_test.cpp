@@ -145,7 +145,6 @@ TEST(OrvAssertDeathTest, DebugAbortsWithTheMessageAndTheFunction) {
   EXPECT_DEATH(go->child(0), "child index out of range");
   EXPECT_DEATH(f.engine.SceneName(5), "scene build index out of range");
 }
-
 #endif
 
 TEST(EngineOrder, EnginesMayEndInAnyOrderAndTheSurvivorStaysAtHand) {
