@@ -3,6 +3,7 @@
 // events, and catalogues of one and of thirty areas.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
+#include "sound/audio_manager.h"
 #include "sound/sfx.h"
 #include "tests/support/flow_fixture.h"
 
@@ -86,7 +88,7 @@ class SelectorTest : public FlowTest {
   // A copy of the game's content (the loader refuses links out of its folder), but with `count`
   // area records made from the game's first two (ids "a0", "a1", ...; journey scores 100 apart;
   // every third one doubles points).
-  void UseAreas(int count) {
+  void UseAreas(int count, const std::function<void(nlohmann::json&, int)>& tweak = {}) {
     content = fs::temp_directory_path() / ("orv-areas-" + std::to_string(::getpid()));
     fs::remove_all(content);
     fs::create_directories(content / "Areas");
@@ -102,6 +104,7 @@ class SelectorTest : public FlowTest {
       a["displayName"] = "Planeta " + std::to_string(i);
       a["requiredScore"] = 100 * i;
       a["scoreMultiplier"] = i % 3 == 2 ? 2 : 1;
+      if (tweak) tweak(a, i);
       std::ofstream(content / "Areas" / ("a" + std::to_string(i) + ".json")) << a.dump(1);
     }
     Resources::SetContentRoot(content);
@@ -179,6 +182,105 @@ TEST_F(SelectorTest, ANotchMovesLogoAndButtonDownOnceAndLaterChangesMoveNothing)
   Frames(3);
   EXPECT_NEAR(button->anchoredPosition().y, -(168 + cut / scale), 1e-3f);
   EXPECT_NEAR(safe->anchorMax().y, (960 - cut) / 960, 1e-6f);
+}
+
+TEST_F(SelectorTest, WithoutATitleTheButtonStartsHighOnTheStartPanelAndIsStillPinnedAFrameLater) {
+  struct Case {
+    bool titled;
+    float cut;  // pixels above the safe area
+  };
+  // Runs after the theme host has swapped the title for the logo, before the selector starts.
+  bool titled = true;
+  engine.AddSceneLoadedHandler([this, &titled](int) {
+    if (!titled) Label("/Canvas/StartPanel/SafeArea/Title")->text = "ORVANTA 2";
+  });
+  for (const Case c : {Case{true, 0}, Case{false, 0}, Case{true, 90}, Case{false, 90}}) {
+    SCOPED_TRACE(testing::Message() << "titled " << c.titled << ", cut " << c.cut);
+    Screen::SetSafeArea({0, 0, 540, 960 - c.cut});
+    titled = c.titled;
+    engine.LoadScene(0);
+    Frames(2);  // loaded, then started: built but not yet laid out
+    ASSERT_TRUE(selector()->areaButton);
+    RectTransform* button = RectTransform::Of(selector()->areaButton->transform());
+    RectTransform* title = Rect("/Canvas/StartPanel/SafeArea/Title");
+    if (c.titled) {
+      EXPECT_EQ(button->parent(), title->parent());
+      EXPECT_EQ(button->anchorMin(), title->anchorMin());
+      EXPECT_EQ(button->anchoredPosition(),
+                title->anchoredPosition() - glm::vec2(0, title->rect().height() / 2 + 40));
+    } else {
+      EXPECT_EQ(button->parent(), Obj(StartPanel)->transform());
+      EXPECT_EQ(button->anchorMin(), glm::vec2(0.5f, 0.75f));
+      EXPECT_EQ(button->anchorMax(), glm::vec2(0.5f, 0.75f));
+      EXPECT_EQ(button->anchoredPosition(), glm::vec2(0, 0));
+    }
+    EXPECT_EQ(button->sizeDelta(), glm::vec2(250, 64));
+    Frames(1);
+    const float inset = c.cut / AreaTheme::GameCanvas()->scaleFactor();
+    EXPECT_EQ(button->parent(), Obj(StartPanel)->transform());
+    EXPECT_EQ(button->anchorMin(), glm::vec2(0.5f, 1));
+    EXPECT_EQ(button->anchorMax(), glm::vec2(0.5f, 1));
+    EXPECT_NEAR(button->anchoredPosition().y, -(168 + inset), 1e-3f);
+    // The logo is pinned only under a title that is found; otherwise it stays where it was made.
+    if (c.titled) {
+      RectTransform* logo = Rect("/Canvas/StartPanel/Logo");
+      EXPECT_NEAR(logo->anchoredPosition().y, -(92 + inset), 1e-3f);
+    } else {
+      RectTransform* logo = Rect("/Canvas/StartPanel/SafeArea/Title/Logo");
+      EXPECT_EQ(logo->anchorMin(), glm::vec2(0.5f, 0.5f));
+      EXPECT_EQ(logo->anchoredPosition(), glm::vec2(0, 0));
+    }
+  }
+}
+
+TEST_F(SelectorTest, TheOutlineMarksTheCurrentIndexWhateverTheStoredSelectionSays) {
+  Areas::Unlock(1);
+  struct Case {
+    const char* stored;
+    int outlined;
+  };
+  for (const Case c :
+       {Case{"", 0}, Case{"nowhere", 0}, Case{"ember", 0}, Case{"selene", 1}, Case{"SELENE", 0}}) {
+    SCOPED_TRACE(c.stored);
+    SaveSystem::SetSelectedArea(c.stored);
+    Open();
+    for (std::size_t i = 0; i < selector()->cards.size(); ++i)
+      EXPECT_EQ(selector()->cards[i]->GetComponent<Outline>() != nullptr,
+                static_cast<int>(i) == c.outlined)
+          << i;
+    selector()->ClosePanel();
+  }
+}
+
+TEST_F(SelectorTest, AnAreaWithoutIconHidesItAndCardsWithoutTheRoundedSpriteArePlainRects) {
+  UseAreas(3, [](nlohmann::json& a, int i) {
+    if (i == 1) a.erase("icon");
+  });
+  Areas::Unlock(1);
+  ASSERT_TRUE(Areas::Select(1));
+  Reload();
+  Frames(1);
+  // The button names the icon-less area with its icon hidden.
+  EXPECT_FALSE(Obj("/Canvas/StartPanel/AreaButton/Icon")->GetComponent<UiImage>()->enabled());
+  EXPECT_EQ(Label("/Canvas/StartPanel/AreaButton/Name")->text, "PLANETA 1");
+  // The game's scene itself draws with "UI/Rounded", so its absence is played by dropping it.
+  selector()->rounded = nullptr;
+  Open();
+  for (std::size_t i = 0; i < 3; ++i) {
+    GameObject* card = selector()->cards[i].Get();
+    auto* image = card->GetComponent<UiImage>();
+    EXPECT_EQ(image->sprite.Get(), nullptr) << i;
+    EXPECT_EQ(image->imageType, ImageType::Simple) << i;
+    EXPECT_EQ(image->color.a, 0.9f) << i;
+    auto* icon = card->transform()->Find("Icon")->gameObject()->GetComponent<UiImage>();
+    EXPECT_EQ(icon->enabled(), i != 1) << i;
+    // The labels keep their places beside the hidden icon.
+    for (const char* label : {"Name", "Info"}) {
+      RectTransform* rect = RectTransform::Of(card->transform()->Find(label));
+      EXPECT_EQ(rect->anchoredPosition().x, 64) << i << label;
+      EXPECT_EQ(rect->sizeDelta().x, -150) << i << label;
+    }
+  }
 }
 
 TEST_F(SelectorTest, EachOpeningBuildsOneCardPerAreaWithOneOutlineOnTheSelectedOne) {
@@ -272,6 +374,34 @@ TEST_F(SelectorTest, ChoosingAnUnlockedPlanetChangesLookJourneyRecordsAndButton)
   EXPECT_EQ(Camera::main()->backgroundColor, chosen.cameraColor);
 }
 
+TEST_F(SelectorTest, TappingTheSelectedCardAgainRepeatsTheWholeChoice) {
+  const AreaData& chosen = *Areas::All()[1];
+  Areas::Unlock(1);
+  ASSERT_TRUE(Areas::Select(1));
+  SaveSystem::SubmitScore(chosen.id, 42);
+  Reload();
+  Frames(1);
+  Open();
+  // Everything the choice sets is put out of step first; the tap must set each one again.
+  Camera::main()->backgroundColor = Color(1, 0, 1, 1);
+  Journey::Instance()->startIndex = 0;
+  Label(BestLabel)->text = "BEST ?";
+  Label("/Canvas/StartPanel/AreaButton/Name")->text = "?";
+  Obj("/Canvas/StartPanel/AreaButton")->GetComponent<UiImage>()->color = Color(1, 1, 1, 1);
+  TakeSoundLog(engine);
+  selector()->cards[1]->GetComponent<Button>()->Press();
+  EXPECT_EQ(Heard(Sfx::AreaSelect), 1);
+  EXPECT_EQ(Camera::main()->backgroundColor, chosen.cameraColor);
+  EXPECT_EQ(Journey::Instance()->startIndex, 1);
+  EXPECT_EQ(Label(BestLabel)->text, "BEST 42");
+  EXPECT_EQ(Label("/Canvas/StartPanel/AreaButton/Name")->text,
+            ToUpperInvariant(chosen.displayName));
+  const Color a = chosen.accentColor;
+  EXPECT_EQ(Obj("/Canvas/StartPanel/AreaButton")->GetComponent<UiImage>()->color,
+            Color(a.r * 0.35f, a.g * 0.35f, a.b * 0.35f, 0.75f));
+  EXPECT_FALSE(Shown("/Canvas/AreaPanel"));
+}
+
 TEST_F(SelectorTest, ALockedPlanetRefusesWithItsSoundAndChangesNothing) {
   Open();
   const Color camera = Camera::main()->backgroundColor;
@@ -281,6 +411,13 @@ TEST_F(SelectorTest, ALockedPlanetRefusesWithItsSoundAndChangesNothing) {
   EXPECT_EQ(Areas::CurrentIndex(), 0);
   EXPECT_EQ(Camera::main()->backgroundColor, camera);
   EXPECT_TRUE(Shown("/Canvas/AreaPanel"));
+  // Without an audio manager in the scene the refusal is silent.
+  Destroy(FindObjectOfType<AudioManager>());
+  Frames(1);
+  TakeSoundLog(engine);
+  selector()->OnCardClicked(2);
+  EXPECT_TRUE(TakeSoundLog(engine).empty());
+  EXPECT_EQ(Areas::CurrentIndex(), 0);
 }
 
 TEST_F(SelectorTest, DraggingTheColumnScrollsItAndCancelsTheCardsClick) {
