@@ -233,11 +233,12 @@ void AreaSelectorUI::ClosePanel() {
 // ======================================================================== cards
 
 void AreaSelectorUI::BuildCards() {
-  // The old cards leave the layout and the picture at once; the engine frees them at the end of
-  // the frame.
+  // The old cards leave the column at once (its layout, the picture and anyone counting its
+  // children see only the new ones); the engine frees them at the end of the frame.
   for (Ref<GameObject>& card : cards) {
     if (GameObject* go = card.Get()) {
       go->SetActive(false);
+      go->transform()->SetParent(nullptr, false);
       Destroy(go);
     }
   }

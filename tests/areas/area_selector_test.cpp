@@ -233,6 +233,21 @@ TEST_F(SelectorTest, WithoutATitleTheButtonStartsHighOnTheStartPanelAndIsStillPi
   }
 }
 
+TEST_F(SelectorTest, RightAfterEachOpeningTheColumnHoldsExactlyOneCardPerArea) {
+  const int count = static_cast<int>(Areas::All().size());
+  RectTransform* column = selector()->content.Get();
+  for (int opening = 0; opening < 3; ++opening) {
+    selector()->OpenPanel();  // no frame in between: the old cards must already be gone
+    ASSERT_EQ(column->childCount(), count) << opening;
+    ASSERT_EQ(selector()->cards.size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < column->childCount(); ++i)
+      EXPECT_EQ(column->GetChild(i)->gameObject(),
+                selector()->cards[static_cast<std::size_t>(i)].Get());
+  }
+  Frames(1);
+  EXPECT_EQ(column->childCount(), count);
+}
+
 TEST_F(SelectorTest, TheOutlineMarksTheCurrentIndexWhateverTheStoredSelectionSays) {
   Areas::Unlock(1);
   struct Case {
