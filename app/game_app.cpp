@@ -1,5 +1,8 @@
 #include "app/game_app.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -65,6 +68,28 @@ std::string Answer(Console& console, const std::string& line) {
   return answer;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver leaks at exit, and SDL_Quit unloads it first: LeakSanitizer then sees frames in
+// an unmapped "<unknown module>" that no suppression can name, and a window run always exits 1.
+// Marking the driver's libraries never-unloaded keeps their names in the report, where
+// scripts/lsan.supp matches them. Sanitizer builds only.
+void KeepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const std::string name = info->dlpi_name ? info->dlpi_name : "";
+        for (const char* part : {"dri", "libGL", "libEGL", "libgallium", "libLLVM", "libglapi"})
+          if (name.find(part) != std::string::npos) {
+            dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);  // handle kept on purpose
+            break;
+          }
+        return 0;
+      },
+      nullptr);
+}
+#else
+void KeepGlDriverLoaded() {}
+#endif
+
 void NoDisplayMessage() {
   std::fprintf(
       stderr,
@@ -129,6 +154,7 @@ bool GameApp::Setup() {
                    "orvanta: cannot start the offscreen renderer (see the warning above)\n");
     return false;
   }
+  KeepGlDriverLoaded();
   if (options_.safeArea) Screen::SetSafeArea(*options_.safeArea);
 
   engine_ = std::make_unique<Engine>();
