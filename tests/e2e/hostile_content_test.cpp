@@ -192,3 +192,34 @@ TEST(CommandLine, AudioOutThatCannotBeWrittenFails) {
 
 }  // namespace
 }  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// Two games on one store: the second is refused with a message (and exit 1) while the first plays
+// on; the first's progress is in the store when it quits.
+TEST(CommandLine, ASecondGameOnTheSameStoreIsRefused) {
+  const fs::path dir = TempDir("twogames");
+  const std::string store = (dir / "prefs.db").string();
+  const std::string bin = ORVANTA_BINARY;
+  const std::string script =
+      "cd " + dir.string() + " && rm -f in out && mkfifo in && (" + bin +
+      " --headless --console --prefs " + store + " < in > out 2>/dev/null &) && exec 3>in && " +
+      "echo 'set-pref Token int 3' >&3 && " +
+      "for i in $(seq 600); do [ -s out ] && break; sleep 0.1; done && " + bin +
+      " --headless --frames 1 --prefs " + store + " 2> second.txt; echo $? > second.code; " +
+      "echo quit >&3; exec 3>&-; for i in $(seq 600); do [ $(wc -l < out) -ge 2 ] && break; " +
+      "sleep 0.1; done; sleep 0.5";
+  std::ofstream(dir / "two.sh") << script << "\n";
+  ASSERT_EQ(std::system(("bash " + (dir / "two.sh").string()).c_str()), 0);
+  EXPECT_EQ(ReadText(dir / "second.code"), "1\n");
+  EXPECT_NE(ReadText(dir / "second.txt").find("in use by another running game"), std::string::npos)
+      << ReadText(dir / "second.txt");
+  const ProcessResult r = RunGame("--headless --console --prefs " + store, "prefs\nquit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_NE(r.lines[0].find("\"Token\":3"), std::string::npos) << r.lines[0];
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orv::test
