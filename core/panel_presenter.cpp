@@ -12,6 +12,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_build.h"
+#include "engine/ui/ui_image.h"
 
 namespace orv {
 
@@ -72,6 +74,8 @@ void PanelPresenter::LateUpdate() {
       const bool runEnded = i == EndPanelSlot && gm_ && gm_->gameIsOver;
       Appear(w, runEnded ? NoRoomHold : 0.0f);
       if (runEnded) StartRoutine(NoRoomCue());
+    } else if (!shown && w.shown && go) {
+      StartRoutine(FadeOut(go));
     }
     w.shown = shown;
     if (shown && !w.settled) Step(w, dt);
@@ -103,6 +107,24 @@ void PanelPresenter::Step(Watched& w, float dt) {
     if (Transform* content = ContentOf(go)) content->SetLocalScale(glm::vec3(1));
     w.settled = true;
   }
+}
+
+// A panel is hidden at once; its backdrop lingers as a veil that fades out, so closing reads as
+// a fade too (and a panel that replaces it fades in under the veil).
+Routine PanelPresenter::FadeOut(Ref<GameObject> panel) {
+  Canvas* canvas = AreaTheme::GameCanvas();
+  auto* backdrop = panel ? panel->GetComponent<UiImage>() : nullptr;
+  if (!canvas || !backdrop) co_return;
+  const Color colour = backdrop->color;
+  UiImage* veil = MakeImage("PanelVeil", canvas->transform(), FillParent,
+                            {.color = colour, .raycastTarget = false});
+  Ref<GameObject> go = veil->gameObject();
+  for (float t = 0; t < PanelFade; t += Time::unscaledDeltaTime()) {
+    if (!go) co_return;
+    veil->color.a = colour.a * (1 - Smooth(t / PanelFade));
+    co_await NextFrame();
+  }
+  if (go) Destroy(go.Get());
 }
 
 // The piece that found no room glows red and shakes; a tag under the centre says why.

@@ -1,6 +1,7 @@
 // PanelPresenter: the look of the game manager's panels in motion. The game manager shows and
 // hides panels at once; this component, on the same object, watches them and lets each one that
-// appears fade and scale in over PanelFade seconds of real time (so it works while paused).
+// appears fade and scale in over PanelFade seconds of real time (so it works while paused); one
+// that is hidden leaves its backdrop behind as a veil fading out over the same time.
 //
 // The end panel is shown the moment the run ends, but it stays invisible and lets taps through
 // for NoRoomHold seconds first, while the centre piece that found no room shakes and glows red
@@ -43,6 +44,7 @@ class PanelPresenter : public Component {
   void Appear(Watched& w, float hold);
   void Step(Watched& w, float dt);
   Routine NoRoomCue();
+  Routine FadeOut(Ref<GameObject> panel);
 
   Ref<GameManager> gm_;
   std::array<Watched, 4> panels_;  // start, end, skins, pause

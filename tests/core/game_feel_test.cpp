@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "progress/save_system.h"
 #include "sound/audio_manager.h"
 #include "tests/support/flow_fixture.h"
@@ -109,6 +110,19 @@ TEST_F(GameFeelTest, PanelsFadeInOnTheRealClockSoAPauseDoesNotFreezeThem) {
   Seconds(PanelPresenter::PanelFade + 0.05f);
   EXPECT_EQ(Group(PausedPanel)->alpha, 1);
   EXPECT_EQ(Obj(PausedPanel)->transform()->GetChild(0)->localScale(), glm::vec3(1));
+
+  // Closing: the panel is gone at once, its backdrop fades out as a veil that takes no taps.
+  Press("/Canvas/PausedPanel/SafeArea/ResumeButton");
+  EXPECT_FALSE(Shown(PausedPanel));
+  Frames(2);
+  GameObject* veil = GameObject::Find("Canvas/PanelVeil");
+  ASSERT_NE(veil, nullptr);
+  auto* image = veil->GetComponent<UiImage>();
+  EXPECT_GT(image->color.a, 0);
+  EXPECT_LT(image->color.a, Obj(PausedPanel)->GetComponent<UiImage>()->color.a);
+  EXPECT_FALSE(image->raycastTarget);
+  Seconds(PanelPresenter::PanelFade + 0.05f);
+  EXPECT_EQ(GameObject::Find("Canvas/PanelVeil"), nullptr);
 }
 
 TEST_F(GameFeelTest, TheRecordMarkShowsOnlyForANewBest) {
