@@ -435,6 +435,15 @@ TEST_F(SelectorTest, ALockedPlanetRefusesWithItsSoundAndChangesNothing) {
   EXPECT_EQ(Areas::CurrentIndex(), 0);
 }
 
+TEST_F(SelectorTest, ALockedCardAsksForAtLeastOnePoint) {
+  UseAreas(3, [](nlohmann::json& a, int i) { a["requiredScore"] = i == 2 ? 40 : 50; });
+  Open();
+  EXPECT_EQ(CardText(1, "Info")->text,
+            "BLOQUEADO\nViaja desde Planeta 0: haz 1 puntos en una partida");
+  EXPECT_EQ(CardText(2, "Info")->text,
+            "BLOQUEADO\nViaja desde Planeta 1: haz 1 puntos en una partida");
+}
+
 TEST_F(SelectorTest, DraggingTheColumnScrollsItAndCancelsTheCardsClick) {
   Areas::Unlock(1);
   Areas::Unlock(3);
