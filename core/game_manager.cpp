@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
+#include "areas/area_selector_ui.h"
 #include "areas/areas.h"
 #include "areas/journey.h"
 #include "core/circle.h"
@@ -94,7 +95,11 @@ void GameManager::Update() {
 }
 
 void GameManager::BackKey() {
-  if (Shown(skinsPanel))
+  // The star map draws over every other panel, so it is the first to close.
+  AreaSelectorUI* map = FindObjectOfType<AreaSelectorUI>();
+  if (map && map->panel && map->panel->activeSelf())
+    map->ClosePanel();
+  else if (Shown(skinsPanel))
     SkinsBackButton();
   else if (Shown(pausedPanel))
     ResumeButton();

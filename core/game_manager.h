@@ -53,7 +53,7 @@ class GameManager : public Component {
   void ResumeButton();
   void HomeButton();
   void Revive();
-  // Escape / Android back: closes the top panel, or pauses a run in play.
+  // Escape / Android back: closes the top panel (the star map first), or pauses a run in play.
   void BackKey();
 
   // ---- flow ----

@@ -13,6 +13,7 @@
 #include "areas/journey.h"
 #include "areas/upper_invariant.h"
 #include "engine/audio/audio_system.h"
+#include "engine/input/app_signals.h"
 #include "engine/input/tap_router.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -433,6 +434,22 @@ TEST_F(SelectorTest, ALockedPlanetRefusesWithItsSoundAndChangesNothing) {
   selector()->OnCardClicked(2);
   EXPECT_TRUE(TakeSoundLog(engine).empty());
   EXPECT_EQ(Areas::CurrentIndex(), 0);
+}
+
+TEST_F(SelectorTest, TheBackKeyClosesTheOpenMapAndOnlyThat) {
+  Open();
+  TakeSoundLog(engine);
+  AppSignals::PushBack();
+  Frames(1);
+  EXPECT_FALSE(Shown("/Canvas/AreaPanel"));
+  EXPECT_EQ(Heard(Sfx::PanelClose), 1);
+  EXPECT_TRUE(Shown(StartPanel));
+  EXPECT_EQ(Areas::CurrentIndex(), 0);
+  Frames(10);              // past the sound repeat limit
+  AppSignals::PushBack();  // nothing left to close on the start screen
+  Frames(1);
+  EXPECT_TRUE(Shown(StartPanel));
+  EXPECT_EQ(Heard(Sfx::PanelClose), 0);
 }
 
 TEST_F(SelectorTest, ALockedCardAsksForAtLeastOnePoint) {
