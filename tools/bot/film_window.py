@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Films the game in a real window, played with real mouse clicks and keys (xdotool), as a new
+player would meet it: the start panel fading in, the first-run hint, a refused tap, points
+popping up, a warp with its banner (paused with the pause button, resumed with Escape), the end
+of the run, the start panel again and the skins panel. Every step is a numbered PNG sequence.
+
+Run it on an X display (Xvfb) as large as the screen asked for:
+  Xvfb :77 -screen 0 1600x3400x24 &
+  DISPLAY=:77 tools/bot/film_window.py BINARY OUT_DIR WIDTH HEIGHT [SAFE_AREA] [--seed N]
+                                       [--warp-only]
+The console steers the frames (`frames N`) and takes the pictures; the clicks go through the
+window system. Game state is read through the console to pick where to click.
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from play_bot import slot_index  # noqa: E402
+
+ap = argparse.ArgumentParser()
+ap.add_argument("binary")
+ap.add_argument("out")
+ap.add_argument("width", type=int)
+ap.add_argument("height", type=int)
+ap.add_argument("safe", nargs="?", default="")
+ap.add_argument("--seed", default="1")
+ap.add_argument("--warp-only", action="store_true", help="stop after the warp and its banner")
+opt = ap.parse_args()
+binary, out, W, H, safe, seed = opt.binary, opt.out, opt.width, opt.height, opt.safe, opt.seed
+WARP_ONLY = opt.warp_only
+os.makedirs(out, exist_ok=True)
+prefs = os.path.join(out, "prefs.db")
+if os.path.exists(prefs): os.remove(prefs)
+env = dict(os.environ); env.pop("SDL_VIDEODRIVER", None); env["SDL_AUDIODRIVER"] = "dummy"
+args = [binary, "--console", "--screen", "%dx%d" % (W, H), "--prefs", prefs, "--seed", seed]
+if safe: args += ["--safe-area", safe]
+p = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1, env=env)
+def send(line):
+    p.stdin.write(line + "\n"); p.stdin.flush()
+    return json.loads(p.stdout.readline())
+def val(path, field):
+    a = send("get %s %s" % (path, field)); return a.get("value") if a.get("ok") else None
+send("frames 2")
+wid = subprocess.run(["xdotool", "search", "--sync", "--pid", str(p.pid)], capture_output=True, text=True).stdout.split()[-1]
+geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], capture_output=True, text=True).stdout
+g = dict(l.split("=") for l in geo.split())
+X0, Y0 = int(g["X"]), int(g["Y"])
+log = []
+def click_px(x, y):  # engine pixels, origin bottom-left
+    subprocess.run(["xdotool", "mousemove", "--sync", str(int(X0 + x)), str(int(Y0 + H - y)), "click", "1"])
+    time.sleep(0.15)  # the window system delivers the click in its own time
+    send("frames 2")
+def click_ui(path):
+    o = send("get " + path)["object"]["transform"]["worldPosition"]; click_px(o[0], o[1])
+ortho = None
+def click_world(path):
+    o = send("get " + path)["object"]["transform"]["worldPosition"]
+    k = H / (2 * ortho)
+    click_px(W / 2 + o[0] * k, H / 2 + o[1] * k)
+shots = []
+def shot(name):
+    send("screenshot %s/%s.png" % (out, name)); shots.append(name)
+def film(name, n, step):
+    for k in range(n):
+        shot("%s_%02d" % (name, k)); send("frames %d" % step)
+
+# 1. first launch: the start panel fading in, then play and the hint
+if WARP_ONLY: send("set-pref HintDone int 1")
+film("launch", 4, 3)
+click_ui("/Canvas/StartPanel/SafeArea/PlayButton")
+cam = send('get "/Main Camera" Camera')
+ortho = cam["component"]["orthographicSize"] if "component" in cam else 6.35
+film("hint", 8, 6)
+circles = send("find Circle")["paths"]
+def piece_info():
+    piece = val("/Board/MainCircle", "MainCircle.tempSlice")
+    obj = send("get " + piece).get("object") if piece else None
+    if not obj or obj["children"] is None: return None
+    return slot_index(obj["transform"]["worldRotation"]), len(obj["children"])
+refused = warped = paused_banner = False
+moves = 0
+while moves < 300 and not val("/Managers/GameManager", "GameManager.gameIsOver"):
+    info = piece_info()
+    if info is None: send("frames 5"); continue
+    s, n = info
+    best, bf, refuse = None, -1, None
+    for c in circles:
+        free = val(c, "Circle.isEmpty")
+        if free and all(free[(s + j) % 6] for j in range(n)):
+            if 6 - sum(free) > bf: best, bf = c, 6 - sum(free)
+        elif free and sum(free) < 6: refuse = c
+    if not refused and refuse and moves >= 4:
+        click_world(refuse); film("refused", 6, 3); refused = True
+    if best is None: send("frames 5"); continue
+    click_world(best)
+    if moves == 2: film("score", 6, 4)
+    for k in range(8):
+        send("frames 4")
+        if val("/Managers/GameManager", "GameManager.gameIsOver"): break
+    moves += 1
+    # a warp starts 0.55 s after the score reaches the next planet
+    wp = send("get /AreaTheme Journey.pending")
+    if wp.get("value") and not warped:
+        warped = True
+        film("warp", 14, 6)
+        film("banner", 4, 8)
+        # the pause button during the banner (real click), then resume with Escape
+        click_ui("/Canvas/PlayDisplay/SafeArea/PauseButton")
+        film("banner_paused", 3, 6)
+        subprocess.run(["xdotool", "windowfocus", "--sync", wid])
+        subprocess.run(["xdotool", "key", "Escape"]); time.sleep(0.2); send("frames 2")
+        esc = send("get /Canvas/PausedPanel")["object"]["active"]
+        log.append("escape resumed" if not esc else "escape not delivered; resumed by click")
+        if esc: click_ui("/Canvas/PausedPanel/SafeArea/ResumeButton")
+        film("banner_resumed", 4, 8)
+        if WARP_ONLY:
+            print(json.dumps({"log": log, "warped": True, "seed": seed})); send("quit"); sys.exit(0)
+if WARP_ONLY:
+    print(json.dumps({"warped": False, "seed": seed})); send("quit"); sys.exit(0)
+film("end", 14, 6)
+click_ui("/Canvas/EndPanel/SafeArea/HomeButton")
+send("frames 3")
+film("home", 3, 4)
+click_ui("/Canvas/StartPanel/SafeArea/SkinsButton")
+film("skins", 5, 3)
+click_ui("/Canvas/SkinsPanel/SafeArea/Skin2")
+film("skins_after", 3, 20)
+click_ui("/Canvas/SkinsPanel/SafeArea/BackButton")
+film("back", 3, 3)
+print(json.dumps({"log": log, "moves": moves, "score": val("/Managers/ScoreManager", "ScoreManager.score"), "warped": warped,
+                  "refused": refused, "shots": len(shots), "tokens": send("prefs")["prefs"].get("Token")}))
+send("quit"); p.wait(timeout=20)
