@@ -497,9 +497,9 @@ def test_ads():
                                        "anuncios y medir su rendimiento. Puedes cambiar tu elección cuando "
                                        "quieras con el candado de la pantalla de inicio.", 21, COL["soft"],
                                        "UpperCenter")]),
-                   ad_button("AcceptButton", "TestAdOverlay.AcceptConsent", "Consentir", (0, -150), (360, 84),
+                   ad_button("AcceptButton", "TestAdOverlay.AcceptConsent", "Consentir", (0, -135), (360, 84),
                              COL["primary"]),
-                   ad_button("RejectButton", "TestAdOverlay.RejectConsent", "No consentir", (0, -240), (360, 72),
+                   ad_button("RejectButton", "TestAdOverlay.RejectConsent", "No consentir", (0, -222), (360, 72),
                              COL["button"], font=26),
                ]),
         ]),
