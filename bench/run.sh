@@ -36,31 +36,43 @@ build, out, pairs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 game, floor = os.path.join(build, "app", "orvanta"), os.path.join(build, "bench", "floors", "floor_startup")
 work = tempfile.mkdtemp(prefix="orv-start-")
 
-def timed(cmd, env, stdin=None):
+def timed(cmd, env, stdin):
+    """Seconds until the program's first line (its first frame is out), and its peak memory."""
     t = time.perf_counter()
-    p = subprocess.Popen(cmd, env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    p = subprocess.Popen(cmd, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         text=True)
     if stdin:
-        p.stdin.write(stdin.encode())
-    p.stdin.close()
+        p.stdin.write(stdin)
+        p.stdin.flush()
+    p.stdout.readline()
+    first = time.perf_counter() - t
+    try:
+        p.stdin.write("quit\n")
+        p.stdin.close()
+    except BrokenPipeError:
+        pass
+    p.stdout.read()
     _, status, usage = os.wait4(p.pid, 0)
-    return time.perf_counter() - t, usage.ru_maxrss / 1024.0, status
+    return first, usage.ru_maxrss / 1024.0, time.perf_counter() - t
 
-def pair(game_cmd, floor_cmd, env, stdin=None):
+def pair(game_cmd, floor_cmd, env):
     rows = []
     for i in range(pairs):
         try: os.remove(os.path.join(work, "prefs.db"))
         except FileNotFoundError: pass
-        g = timed(game_cmd, env, stdin)
-        f = timed(floor_cmd, env)
-        rows.append((g[0], f[0], g[1], f[1]))
+        g = timed(game_cmd, env, "frames 1\n")
+        f = timed(floor_cmd, env, None)
+        rows.append((g[0], f[0], g[1], f[1], g[2], f[2]))
     return {"game_ms": statistics.median(r[0] for r in rows) * 1e3,
             "floor_ms": statistics.median(r[1] for r in rows) * 1e3,
             "ratio": statistics.median(r[0] / r[1] for r in rows),
+            "game_exit_ms": statistics.median(r[4] for r in rows) * 1e3,
+            "floor_exit_ms": statistics.median(r[5] for r in rows) * 1e3,
             "game_MB": statistics.median(r[2] for r in rows), "floor_MB": statistics.median(r[3] for r in rows)}
 
 prefs = ["--prefs", os.path.join(work, "prefs.db")]
 env = dict(os.environ)
-result = {"headless": pair([game, "--headless", "--frames", "1"] + prefs, [floor], env)}
+result = {"headless": pair([game, "--headless", "--console"] + prefs, [floor], env)}
 if shutil.which("Xvfb"):
     display = ":%d" % (90 + os.getpid() % 500)
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1200x2400x24"], stderr=subprocess.DEVNULL)
@@ -68,7 +80,7 @@ if shutil.which("Xvfb"):
     wenv = dict(os.environ, DISPLAY=display)
     wenv.pop("SDL_VIDEODRIVER", None)
     try:
-        result["window"] = pair([game, "--console"] + prefs, [floor, "--window"], wenv, "frames 1\nquit\n")
+        result["window"] = pair([game, "--console"] + prefs, [floor, "--window"], wenv)
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -106,10 +118,12 @@ table = []
 def row(figure, now, floor, ratio, target):
     table.append((figure, now, floor, ratio, target))
 h = start.get("headless")
-row("start-up to the first frame, headless", fmt(h["game_ms"], "ms"), fmt(h["floor_ms"], "ms"), "%.2f×" % h["ratio"], "≤ 1.5×")
+row("start-up to the first frame, headless", "%s (process with teardown %s)" % (fmt(h["game_ms"], "ms"), fmt(h["game_exit_ms"], "ms")),
+    "%s (%s)" % (fmt(h["floor_ms"], "ms"), fmt(h["floor_exit_ms"], "ms")), "%.2f×" % h["ratio"], "≤ 1.5×")
 w = start.get("window")
 if w:
-    row("start-up in a window (Xvfb)", fmt(w["game_ms"], "ms"), fmt(w["floor_ms"], "ms"), "%.2f×" % w["ratio"], "≤ 1.5×")
+    row("start-up in a window (Xvfb)", "%s (process %s)" % (fmt(w["game_ms"], "ms"), fmt(w["game_exit_ms"], "ms")),
+        "%s (%s)" % (fmt(w["floor_ms"], "ms"), fmt(w["floor_exit_ms"], "ms")), "%.2f×" % w["ratio"], "≤ 1.5×")
 row("peak memory at the first frame", fmt(h["game_MB"], "MB"), fmt(h["floor_MB"], "MB"), "+%.1f MB" % (h["game_MB"] - h["floor_MB"]), "≤ +25 MB")
 first, after = get("BM_JourneyMemory/iterations:1", "rss_first_MB"), get("BM_JourneyMemory/iterations:1", "rss_after_MB")
 second = get("BM_JourneyMemory/iterations:1", "rss_second_MB")
@@ -155,6 +169,6 @@ print("  export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ORVANTA_QUADS_DI
 print("  %s/bench/bench_fx --benchmark_filter='Cpu|FrameShape|JourneyMemory|SteadyPlay'" % os.path.relpath(b))
 print("  %s/bench/floors/floor_frames        # after bench_fx: it replays the frames bench_fx dumped" % os.path.relpath(b))
 print("  %s/bench/bench_audio --benchmark_filter=MixTwelveVoices$; %s/bench/floors/floor_mix" % (os.path.relpath(b), os.path.relpath(b)))
-print("  time %s/app/orvanta --headless --frames 1 --prefs /tmp/p.db;  time %s/bench/floors/floor_startup" % (os.path.relpath(b), os.path.relpath(b)))
-print("  (window, under Xvfb: echo -e 'frames 1\\nquit' | orvanta --console;  floor_startup --window)")
+print("  start-up: the time to the first line of  echo 'frames 1' | %s/app/orvanta --headless --console --prefs /tmp/p.db" % os.path.relpath(b))
+print("            against the time to the line of  %s/bench/floors/floor_startup   (window, under Xvfb: orvanta --console; floor_startup --window)" % os.path.relpath(b))
 PY

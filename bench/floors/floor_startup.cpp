@@ -1,6 +1,8 @@
-// Start-up floor: SDL video, a window and the GL renderer, one cleared frame presented, exit.
-// Headless (SDL_VIDEODRIVER=offscreen) it draws into a target texture and reads one pixel back,
-// as the game's headless renderer does; in a window it presents to the window.
+// Start-up floor: SDL video, a window and the GL renderer, one cleared frame presented, a line
+// ("frame") on stdout once it is, exit. Headless (SDL_VIDEODRIVER=offscreen) it draws into a
+// target texture and reads one pixel back, as the game's headless renderer does; in a window it
+// presents to the window. bench/run.sh times it to the line, as it times the game to the answer
+// of its first frame.
 //   floor_startup [--window] [WIDTH HEIGHT]
 #include <cstdio>
 #include <cstdlib>
@@ -43,5 +45,7 @@ int main(int argc, char** argv) {
     const SDL_Rect one{0, 0, 1, 1};
     SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
   }
-  return 0;  // like the game's headless exit, no teardown of the driver
+  std::puts("frame");
+  std::fflush(stdout);
+  return 0;
 }
