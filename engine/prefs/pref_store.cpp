@@ -1,5 +1,8 @@
 #include "engine/prefs/pref_store.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/core/log.h"
 #include "engine/prefs/pref_writer.h"
 
@@ -115,7 +118,7 @@ bool PrefStore::Open(const std::string& file, Location location) {
 
 void PrefStore::Close() {
   if (writer_) {
-    const bool done = writer_->Flush(closeWaitSeconds);
+    const bool done = Flush(closeWaitSeconds);
     LogMessages();
     if (!done)
       Log::Warning("prefs: could not finish saving to " + file_ +
@@ -129,7 +132,6 @@ void PrefStore::Close() {
   refusal_.clear();
   values_.clear();
   dirty_.clear();
-  touched_.clear();
   clearPending_ = false;
   clearedSinceOpen_ = false;
 }
@@ -137,10 +139,13 @@ void PrefStore::Close() {
 void PrefStore::Poll() {
   if (status_ != Status::Waiting || !writer_) return;
   if (auto rows = writer_->TakeLoaded()) {
-    // What the player changed meanwhile is newer than the file and wins, key by key.
+    // The file wins for every key it holds (the writer drops those from its pending saves too);
+    // keys it lacks keep what was set meanwhile. A DeleteAll meanwhile keeps the store empty.
     if (!clearedSinceOpen_)
-      for (auto& [key, value] : *rows)
-        if (!touched_.contains(key)) values_.insert_or_assign(key, std::move(value));
+      for (auto& [key, value] : *rows) {
+        dirty_.erase(key);
+        values_.insert_or_assign(key, std::move(value));
+      }
     status_ = Status::Saving;
     LogMessages();
   }
@@ -201,7 +206,6 @@ void PrefStore::DeleteAll() {
 
 void PrefStore::MarkDirty(std::string_view key) {
   if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
-  if (touched_.find(key) == touched_.end()) touched_.emplace(key);
 }
 
 void PrefStore::Save() {
@@ -225,7 +229,15 @@ void PrefStore::Save() {
 
 bool PrefStore::Flush(double seconds) {
   if (!writer_) return true;
-  const bool done = writer_->Flush(seconds);
+  // A late load stops the writer until its rows are taken here, so the wait takes them.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  bool done = false;
+  do {
+    Poll();
+    const double left =
+        std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
+    done = writer_->Flush(std::max(0.0, left));
+  } while (!done && status_ == Status::Waiting && std::chrono::steady_clock::now() < until);
   Poll();
   LogMessages();
   return done;

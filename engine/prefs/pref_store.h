@@ -11,6 +11,8 @@
 //   file is refused (InUse) rather than letting two games overwrite each other's progress.
 // - A store that another program keeps locked is waited for briefly; if it stays locked the store
 //   runs on in memory, loads the file once it is free and saves then. It is never moved aside.
+//   Once loaded, the file's values win over those set meanwhile (the stored progress is kept;
+//   keys the file lacks keep their new values).
 // - An unreadable, damaged or foreign file is moved aside to "<file>.corrupt" only when it is
 //   recognisably this game's store, or when it sits at the game's own default location; anything
 //   else is refused and left untouched.
@@ -109,9 +111,8 @@ class PrefStore {
   std::string file_;
   std::string refusal_;
   prefs::ValueMap values_;
-  std::set<std::string, std::less<>> dirty_;    // keys set or deleted since the last save
-  std::set<std::string, std::less<>> touched_;  // keys set or deleted since the open
-  bool clearPending_ = false;                   // DeleteAll since the last save
+  std::set<std::string, std::less<>> dirty_;  // keys set or deleted since the last save
+  bool clearPending_ = false;                 // DeleteAll since the last save
   bool clearedSinceOpen_ = false;
   std::uint64_t saveCount_ = 0;
 };

@@ -45,8 +45,9 @@ bool PrefWriter::Flush(double seconds) {
   std::unique_lock lock(mutex_);
   const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double>(seconds));
-  return done_.wait_until(lock, until,
-                          [&] { return unusable_ || (pending_.Empty() && !writing_); });
+  return done_.wait_until(lock, until, [&] {
+    return unusable_ || (pending_.Empty() && !writing_) || lateRows_.has_value();
+  }) && !lateRows_;
 }
 
 bool PrefWriter::Idle() {
@@ -56,7 +57,13 @@ bool PrefWriter::Idle() {
 
 std::optional<ValueMap> PrefWriter::TakeLoaded() {
   std::lock_guard lock(mutex_);
-  return std::exchange(lateRows_, std::nullopt);
+  // Saves handed over before the main thread took the rows were built on the old values: the
+  // keys the file holds are dropped from them, in the same step as the rows are taken.
+  if (lateRows_ && !pending_.clear)
+    for (const auto& row : *lateRows_) pending_.changes.erase(row.first);
+  auto rows = std::exchange(lateRows_, std::nullopt);
+  if (rows) wake_.notify_all();
+  return rows;
 }
 
 std::vector<std::string> PrefWriter::TakeMessages() {
@@ -71,7 +78,8 @@ void PrefWriter::Run() {
   auto retryAt = Clock::now();  // not before: the back-off after a failed attempt
   for (;;) {
     if (stop_) return;
-    if (unusable_ || (loaded_ && pending_.Empty())) {
+    // Nothing is written between a late load and the main thread taking its rows.
+    if (unusable_ || (loaded_ && (pending_.Empty() || lateRows_))) {
       wake_.wait(lock);
       continue;
     }
@@ -97,7 +105,10 @@ void PrefWriter::Run() {
         continue;
       }
       loaded_ = true;
+      // What the file holds wins over what was played meanwhile on defaults: the stored balance
+      // and records are the player's, a few minutes on an empty store are not worth them.
       lateRows_ = std::move(rows);
+      done_.notify_all();  // a Flush on the main thread takes the rows
       Note("prefs: " + file_ + " is free again; saved progress loaded");
       continue;  // the main thread folds the rows in before its next save reaches us
     }

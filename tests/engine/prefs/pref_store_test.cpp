@@ -462,7 +462,7 @@ class ForeignLock {
 };
 
 // Locked is never corrupt: the store runs on, loads the file once it is free and saves then;
-// what the player changed meanwhile wins over the file.
+// the stored progress wins over what was played meanwhile on defaults, new keys are kept.
 TEST_F(PrefStoreTest, AStoreLockedAtOpenIsWaitedForNeverMovedAside) {
   {
     PrefStore store;
@@ -482,20 +482,25 @@ TEST_F(PrefStoreTest, AStoreLockedAtOpenIsWaitedForNeverMovedAside) {
   EXPECT_FALSE(fs::exists(file + ".corrupt"));
   EXPECT_EQ(ReadBytes(file), original);
 
-  store.SetInt("Token", 41);  // earned while the file was locked
+  store.SetInt("Token", 1);  // earned on defaults while the file was locked
+  store.SetInt("Audio", 1);
   store.Save();
   EXPECT_FALSE(store.Flush(0.3));  // still locked: pending, not lost
   other.Release();
   EXPECT_TRUE(store.Flush());
   EXPECT_EQ(store.status(), PrefStore::Status::Saving);
   EXPECT_EQ(store.GetInt("HighScore"), 900);
-  EXPECT_EQ(store.GetInt("Token"), 41);
+  EXPECT_EQ(store.GetInt("Token"), 40);
+  EXPECT_EQ(store.GetInt("Audio"), 1);
+  store.SetInt("Token", 43);  // play after the load saves as usual
+  store.Save();
   store.Close();
 
   PrefStore again;
   ASSERT_TRUE(again.Open(file));
   EXPECT_EQ(again.GetInt("HighScore"), 900);
-  EXPECT_EQ(again.GetInt("Token"), 41);
+  EXPECT_EQ(again.GetInt("Token"), 43);
+  EXPECT_EQ(again.GetInt("Audio"), 1);
 }
 
 // A save while another program holds the lock returns at once (the writer waits, not the
