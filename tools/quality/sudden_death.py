@@ -11,7 +11,8 @@ with SIGKILL at random moments; after every kill it checks the preference store:
 
   tools/quality/sudden_death.py --binary build/asan/app/orvanta --seed 3 --budget 50
 
-The budget is the number of kills, in stores of --lives kills each. Prints what it did and
+Half the lives die in the middle of shopping, moments after a skin button is clicked; the others
+at a random moment of play. The budget is the number of kills, in stores of --lives kills each. Prints what it did and
 "N passed, N failed" (one verdict per kill).
 """
 import argparse
@@ -31,6 +32,27 @@ from game import sanitizer_env, summary  # noqa: E402
 
 SKINS = "/Canvas/SkinsPanel/SafeArea/Skin%d"
 START = "/Canvas/StartPanel/SafeArea/"
+
+
+def shopping(button, balance):
+    """A life that dies during a purchase: killed moments after the skin button is clicked."""
+    lines = ["frames 2", "prefs", "set-pref Token int %d" % balance, "prefs",
+             "click " + START + "SkinsButton", "frames 3", "click " + SKINS % button, "prefs"]
+    return lines, 6  # the kill comes after this many answers
+
+
+def purchase_whole(before, stored, button, balance, prices):
+    """A purchase is kept whole or not at all: owned, paid and selected together."""
+    key = "Skin%dUnlocked" % button
+    paid = balance - prices[button - 1]
+    if stored.get(key) == 1:
+        if stored.get("Token") != paid or stored.get("Skin") != button - 1:
+            return "skin %d kept with %s tokens (paid: %d) and selection %s" % (
+                button - 1, stored.get("Token"), paid, stored.get("Skin"))
+    elif stored.get("Token") != balance or stored.get("Skin", 0) != before.get("Skin", 0):
+        return "skin %d not bought, yet tokens are %s (were %d) and selection %s (was %s)" % (
+            button - 1, stored.get("Token"), balance, stored.get("Skin"), before.get("Skin", 0))
+    return None
 
 
 def script(rng, life):
@@ -155,8 +177,19 @@ def main():
             errfile = os.path.join(workdir, "stderr-%d.txt" % kills)
             with open(errfile, "w") as err:
                 before = read_store(store)[1] if os.path.exists(store) else {}
-                life = Life(args.binary, store, script(rng, kills), env, err)
-                time.sleep(rng.uniform(0.05, args.max_delay))
+                locked = [b for b in range(2, len(prices) + 1) if before.get("Skin%dUnlocked" % b) != 1]
+                shop = rng.random() < 0.5 and locked
+                if shop:
+                    button, balance = rng.choice(locked), 100000 + 10000 * kills
+                    commands, after = shopping(button, balance)
+                    life = Life(args.binary, store, commands, env, err)
+                    deadline = time.time() + 60
+                    while life.answers < after and time.time() < deadline and life.proc.poll() is None:
+                        time.sleep(0.001)
+                    time.sleep(rng.uniform(0, 0.03))
+                else:
+                    life = Life(args.binary, store, script(rng, kills), env, err)
+                    time.sleep(rng.uniform(0.05, args.max_delay))
                 life.proc.send_signal(signal.SIGKILL)
                 life.proc.wait()
                 life.reader.join(timeout=10)
@@ -167,6 +200,8 @@ def main():
             with open(errfile, errors="replace") as f:
                 errors = f.read()
             problem = verify(store, reported, prices)
+            if not problem and shop and n >= 6:
+                problem = purchase_whole(before, read_store(store)[1], button, balance, prices)
             if not problem and ("unusable" in errors or "moved it to" in errors):
                 problem = "the game found the store unusable at start: " + errors.strip().splitlines()[-1]
             if not problem and life.bad_answer:
