@@ -255,4 +255,13 @@ bool AdManager::PrivacyOptionsRequired() const {
                      ads::PrivacyOptionsRequirementStatus::Required;
 }
 
+bool AdManager::HandleBackKey() {
+  if (!sdk_) return false;
+  const ads::AdScreen screen = sdk_->Screen();
+  if (screen.form != ads::AdScreen::Form::None) return true;
+  if (screen.card == ads::AdScreen::Card::None) return false;
+  sdk_->CloseFullScreenAd();
+  return true;
+}
+
 }  // namespace orv

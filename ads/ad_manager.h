@@ -74,6 +74,10 @@ class AdManager : public Component {
   bool ShowAdmobRewardVideo(std::function<void()> onRewarded);
   void ShowPrivacyOptions();
   bool PrivacyOptionsRequired() const;
+  // The back key goes to an ad or a consent form on screen before the game, as on a phone:
+  // it closes a card that may close (a rewarded one early, for no reward) and does nothing while
+  // a form waits for its answer. True when the key was the ad's.
+  bool HandleBackKey();
 
   // testAndroid / android (or the iOS pair) by platform: the test one when test ads are used.
   // Builds for other platforms use the Android pair.

@@ -95,6 +95,8 @@ void GameManager::Update() {
 }
 
 void GameManager::BackKey() {
+  // A test ad or a consent form on screen takes the key first.
+  if (AdManager* ads = AdManager::admanagerInstance(); ads && ads->HandleBackKey()) return;
   // The star map draws over every other panel, so it is the first to close.
   AreaSelectorUI* map = FindObjectOfType<AreaSelectorUI>();
   if (map && map->panel && map->panel->activeSelf())

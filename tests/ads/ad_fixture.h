@@ -9,6 +9,7 @@
 #include "ads/reward_button.h"
 #include "ads/test_ad_overlay.h"
 #include "engine/core/log.h"
+#include "engine/input/app_signals.h"
 #include "sdk/ads/ads_sdk.h"
 #include "tests/support/flow_fixture.h"
 

@@ -372,6 +372,28 @@ TEST_F(AdGameTest, AFailedShowReloadsAndABannerThatFailedIsOnlyShownLater) {
   EXPECT_NE(ads()->bannerView, nullptr);
 }
 
+TEST_F(AdGameTest, TheBackKeyGoesToTheAdOnScreenBeforeTheGame) {
+  AppSignals::Reset();
+  Play();
+  Frames(5);
+  ASSERT_TRUE(Shown(PauseButton));
+  const int tokens = SaveSystem::Tokens();
+  auto* button = Obj(StartReward)->GetComponent<RewardButton>();
+  ASSERT_TRUE(ads()->ShowAdmobRewardVideo([button] { button->AddReward(); }));
+  ASSERT_EQ(Screen().card, ads::AdScreen::Card::Rewarded);
+  AppSignals::PushBack();
+  Frames(2);
+  EXPECT_EQ(Screen().card, ads::AdScreen::Card::None);  // closed early: no reward, no pause
+  EXPECT_FALSE(Shown(PausedPanel));
+  Seconds(1.5);
+  EXPECT_EQ(SaveSystem::Tokens(), tokens);
+  // With nothing on screen the key is the game's again.
+  AppSignals::PushBack();
+  Frames(2);
+  EXPECT_TRUE(Shown(PausedPanel));
+  AppSignals::Reset();
+}
+
 // ---- identifiers ----
 
 TEST(AdManagerPick, ChoosesThePlatformsTestOrOwnIdentifier) {
