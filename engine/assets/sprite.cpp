@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <SDL_image.h>
+#include <png.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/content_limits.h"
@@ -33,18 +34,24 @@ bool LoadPng(const std::filesystem::path& file, Image& out) {
     SDL_SetError("%s", error.c_str());
     return false;
   }
-  SDL_Surface* loaded = IMG_Load(file.string().c_str());
-  if (!loaded) return false;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return false;
-  out = Image::Blank(rgba->w, rgba->h);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(out.Pixel(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                static_cast<std::size_t>(rgba->w) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  // Straight into RGBA8 rows in one pass (palette, grey and RGB expanded, alpha 255 where there
+  // is none): no intermediate surface and no conversion copy. Failures are reported through
+  // SDL's error string, as the image library's are.
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, file.string().c_str())) {
+    SDL_SetError("%s", png.message);
+    return false;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  Image decoded = Image::Blank(static_cast<int>(png.width), static_cast<int>(png.height));
+  if (!png_image_finish_read(&png, nullptr, decoded.rgba.data(),
+                             static_cast<png_int_32>(png.width * 4), nullptr)) {
+    SDL_SetError("%s", png.message);
+    png_image_free(&png);
+    return false;
+  }
+  out = std::move(decoded);
   return true;
 }
 
