@@ -1,6 +1,7 @@
 #include "core/main_circle.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "areas/areas.h"
@@ -118,9 +119,10 @@ GameObject* MainCircle::RandomSlice() {
   }
   if (slicesBySize.empty()) return nullptr;
   const std::size_t n = std::min(w.size(), slicesBySize.size());
-  int total = 0;
+  // Summed in 64 bits and drawn within the int range, so no weights in a record can overflow.
+  long long total = 0;
   for (std::size_t i = 0; i < n; ++i) total += std::max(0, w[i]);
-  int r = Random::Range(0, total);
+  long long r = Random::Range(0, static_cast<int>(std::min<long long>(total, INT_MAX)));
   for (std::size_t i = 0; i < n; ++i) {
     r -= std::max(0, w[i]);
     if (r < 0) return slicesBySize[i].Get();

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <glm/geometric.hpp>
 
 #include "effects/space_fx.h"
@@ -212,6 +214,10 @@ TEST_F(BoardTest, WeightedChoiceFollowsTheAreaWeights) {
   auto counts = sizesDrawn({17, 2, 1}, 2000);
   EXPECT_NEAR(counts[1] / 2000.0, 17.0 / 20, 0.03);
   EXPECT_NEAR(counts[2] / 2000.0, 2.0 / 20, 0.02);
+  // Weights summing past the int range (set in code, beyond the bounds a record may carry) draw
+  // without overflowing.
+  const int huge = std::numeric_limits<int>::max();
+  EXPECT_EQ(sizesDrawn({0, huge, huge}, 40).count(1), 0u);
   Areas::Current().sizeWeights = {17, 2, 1};
 }
 
