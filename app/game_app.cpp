@@ -109,7 +109,6 @@ GameApp::~GameApp() {
   prefs_.Close();
   pump_.reset();
   backend_.reset();
-  PlayerPrefs::SetStore(nullptr);
   // A window gives the desktop back; headless runs keep SDL's video and GL loaded to the end, as
   // unloading Mesa's GL leaks inside the driver.
   if (!options_.headless) SDL_Quit();
@@ -130,8 +129,6 @@ bool GameApp::Setup() {
       return false;
     }
   }
-  Resources::SetContentRoot(options_.contentDir.empty() ? DefaultContentDir()
-                                                        : options_.contentDir);
   // The default file is ours to repair; a file the user named is only used when it proves to be
   // a store of this game (anything else is refused, untouched).
   if (options_.prefsFile.empty())
@@ -139,7 +136,6 @@ bool GameApp::Setup() {
   else
     prefs_.Open(options_.prefsFile, PrefStore::Location::Chosen);
   if (prefs_.status() == PrefStore::Status::Refused) return false;  // its warning said why
-  PlayerPrefs::SetStore(&prefs_);
 
   SdlRenderConfig config;
   config.headless = options_.headless;
@@ -155,9 +151,13 @@ bool GameApp::Setup() {
     return false;
   }
   KeepGlDriverLoaded();
-  if (options_.safeArea) Screen::SetSafeArea(*options_.safeArea);
 
+  // The content folder, the store and the screen are the engine's: they are given to it first.
   engine_ = std::make_unique<Engine>();
+  Resources::Of(*engine_).root =
+      options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
+  PlayerPrefs::Of(*engine_).SetStore(&prefs_);
+  if (options_.safeArea) Screen::Of(*engine_).SetSafeArea(*options_.safeArea);
   engine_->random().Seed(
       options_.seed.value_or(options_.headless ? 1 : SDL_GetPerformanceCounter()));
   InstallRenderSystem(*engine_, *backend_);

@@ -28,7 +28,6 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
 #include "engine/render/sdl_render_backend.h"
 
 #include "tests/support/allocation_counter.h"
@@ -54,12 +53,12 @@ struct Game {
   explicit Game(bool useGl = false, int width = 1080, int height = 1920, bool withAudio = false)
       : nullBackend(width, height) {
     Log::SetQuiet(true);
-    PlayerPrefs::SetStore(&store);
-    Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
     Areas::ResetForTests();
-    Screen::SetSize(width, height);
     if (useGl) gl = SdlRenderBackend::Create({.headless = true, .width = width, .height = height});
     engine = std::make_unique<Engine>();
+    PlayerPrefs::Of(*engine).SetStore(&store);
+    Resources::Of(*engine).root = ORVANTA_CONTENT_DIR;
+    // The render system gives the engine's screen the backend's size.
     InstallRenderSystem(*engine, gl ? static_cast<RenderBackend&>(*gl) : nullBackend);
     if (withAudio) audio = &InstallAudio(*engine, {.offline = true});
     engine->AddScene("Game", SceneFromFile("Scenes/Game"));
@@ -74,10 +73,7 @@ struct Game {
     engine->Frame(FrameTime);
     if (gl) gl->Sync();
   }
-  ~Game() {
-    engine.reset();
-    PlayerPrefs::SetStore(nullptr);
-  }
+  ~Game() { engine.reset(); }  // its store, content folder and screen go with it
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Frame(FrameTime);
   }

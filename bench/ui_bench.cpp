@@ -214,7 +214,6 @@ struct GameMenu {
       if (auto* selector = FindObjectOfType<AreaSelectorUI>()) selector->OpenPanel();
     Frames(60);  // cards rasterised, old ones gone, everything settled
   }
-  ~GameMenu() { PlayerPrefs::SetStore(nullptr); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);
   }

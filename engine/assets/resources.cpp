@@ -4,6 +4,7 @@
 #include <map>
 #include <system_error>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 
@@ -15,26 +16,33 @@ struct Kind {
   Resources::Loader loader;
 };
 
-struct State {
-  std::filesystem::path root = "content";
-  std::map<std::string, Kind, std::less<>> kinds;
-  // Misses are cached too (as null), so repeated lookups of an absent asset cost nothing.
-  std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache;
-};
+// The kinds are the program's: each module registers its loaders once, from a static
+// initialiser, before any engine exists.
+std::map<std::string, Kind, std::less<>>& Kinds() {
+  static std::map<std::string, Kind, std::less<>> kinds;
+  return kinds;
+}
 
-State& S() {
-  static State state;
-  return state;
+// The resources of the engine at hand; the standalone ones while no engine is alive.
+EngineResources& AtHand() {
+  if (Engine* engine = Engine::Current()) return Resources::Of(*engine);
+  static EngineResources standalone;
+  return standalone;
 }
 
 }  // namespace
 
-void Resources::SetContentRoot(const std::filesystem::path& root) {
-  S().root = root;
-  S().cache.clear();
+EngineResources& Resources::Of(Engine& engine) {
+  return engine.services().GetOrAdd<EngineResources>();
 }
 
-const std::filesystem::path& Resources::ContentRoot() { return S().root; }
+void Resources::SetContentRoot(const std::filesystem::path& root) {
+  EngineResources& s = AtHand();
+  s.root = root;
+  s.cache.clear();
+}
+
+const std::filesystem::path& Resources::ContentRoot() { return AtHand().root; }
 
 namespace {
 // Deferred asset fields load through the resource loader.
@@ -47,11 +55,11 @@ namespace {
 }  // namespace
 
 bool Resources::RegisterKind(std::string kind, std::vector<std::string> extensions, Loader loader) {
-  S().kinds[std::move(kind)] = Kind{std::move(extensions), std::move(loader)};
+  Kinds()[std::move(kind)] = Kind{std::move(extensions), std::move(loader)};
   return true;
 }
 
-bool Resources::HasKind(std::string_view kind) { return S().kinds.find(kind) != S().kinds.end(); }
+bool Resources::HasKind(std::string_view kind) { return Kinds().find(kind) != Kinds().end(); }
 
 bool Resources::IsSafePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
@@ -71,7 +79,7 @@ std::optional<std::filesystem::path> Resources::ResolveFile(
     std::string_view path, const std::vector<std::string>& extensions) {
   if (!IsSafePath(path)) return std::nullopt;
   std::error_code ec;
-  const std::filesystem::path root = std::filesystem::weakly_canonical(S().root, ec);
+  const std::filesystem::path root = std::filesystem::weakly_canonical(AtHand().root, ec);
   for (const std::string& ext : extensions) {
     std::filesystem::path file = root / (std::string(path) + ext);
     if (!std::filesystem::is_regular_file(file, ec)) continue;
@@ -85,12 +93,12 @@ std::optional<std::filesystem::path> Resources::ResolveFile(
 }
 
 std::shared_ptr<Asset> Resources::LoadKind(std::string_view kind, std::string_view path) {
-  State& s = S();
+  EngineResources& s = AtHand();
   std::string key = std::string(kind) + ":" + std::string(path);
   if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
   std::shared_ptr<Asset> asset;
-  auto k = s.kinds.find(kind);
-  if (k != s.kinds.end()) {
+  auto k = Kinds().find(kind);
+  if (k != Kinds().end()) {
     if (auto file = ResolveFile(path, k->second.extensions)) {
       asset = k->second.loader(*file, path);
       if (asset) asset->SetPath(std::string(path));
@@ -101,17 +109,17 @@ std::shared_ptr<Asset> Resources::LoadKind(std::string_view kind, std::string_vi
 }
 
 bool Resources::Exists(std::string_view kind, std::string_view path) {
-  auto k = S().kinds.find(kind);
-  return k != S().kinds.end() && ResolveFile(path, k->second.extensions).has_value();
+  auto k = Kinds().find(kind);
+  return k != Kinds().end() && ResolveFile(path, k->second.extensions).has_value();
 }
 
 std::vector<std::shared_ptr<Asset>> Resources::LoadAllKind(std::string_view kind,
                                                            std::string_view folder) {
   std::vector<std::shared_ptr<Asset>> out;
-  auto k = S().kinds.find(kind);
-  if (k == S().kinds.end() || !IsSafePath(folder)) return out;
+  auto k = Kinds().find(kind);
+  if (k == Kinds().end() || !IsSafePath(folder)) return out;
   std::error_code ec;
-  const std::filesystem::path dir = S().root / std::string(folder);
+  const std::filesystem::path dir = AtHand().root / std::string(folder);
   std::vector<std::string> names;
   for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
     if (!entry.is_regular_file(ec)) continue;
@@ -133,6 +141,6 @@ std::vector<std::shared_ptr<Asset>> Resources::LoadAllKind(std::string_view kind
   return out;
 }
 
-void Resources::ClearCache() { S().cache.clear(); }
+void Resources::ClearCache() { AtHand().cache.clear(); }
 
 }  // namespace orv

@@ -1,6 +1,9 @@
 // Resources: loads assets by resource path ("FX/Glow": relative to the content folder, forward
 // slashes, no extension) or every asset of a kind in a folder. Paths are confined to the content
 // folder; results are cached; a missing or unreadable asset is "none" (null), never an exception.
+// Each engine has its own content folder and cache (a service of the engine, made on first use
+// with the folder "content"); the static calls reach those of the engine at hand
+// (Engine::Current()), and without any engine alive one standalone set.
 //
 // Each asset kind registers a loader once (from a static initialiser in its module):
 //   Resources::RegisterKind("sprite", {".png"}, LoadSpriteFile);
@@ -9,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,8 +23,20 @@
 
 namespace orv {
 
+class Engine;
+
+// The content folder and the cache of one engine.
+struct EngineResources {
+  std::filesystem::path root = "content";
+  // Misses are cached too (as null), so repeated lookups of an absent asset cost nothing.
+  std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache;
+};
+
 class Resources {
  public:
+  // The resources of `engine`, made on first use.
+  static EngineResources& Of(Engine& engine);
+
   // Loads `file` (an existing file with one of the kind's extensions) as the asset at `path`.
   using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file,
                                                       std::string_view path)>;

@@ -39,25 +39,23 @@ Engine::Engine() : previous_(newest) {
 }
 
 Engine::~Engine() {
+  // Everything that ends with this engine (its objects, routines and services) runs with it at
+  // hand, whatever else is alive, so their last prefs, resources and screen are its own.
+  Engine* const saved = current;
+  current = this;
   // Posts from worker threads stop here: nothing queued can reach the objects freed below.
   mainQueue_->Shutdown();
   DestroyAll();
   for (auto& r : routines_)
     if (r->root) r->root.destroy();
   routines_.clear();
-  {
-    // Services shut down with this engine at hand, whatever else is alive.
-    Engine* saved = current;
-    current = this;
-    services_.Clear();
-    current = saved;
-  }
+  services_.Clear();
   if (previous_) previous_->next_ = next_;
   if (next_) next_->previous_ = previous_;
   if (newest == this) newest = previous_;
   // Engines may end in any order: the others stay linked, and the one at hand is never a
   // freed engine.
-  if (current == this) current = newest;
+  current = saved == this ? newest : saved;
 }
 
 Engine* Engine::Current() { return current; }

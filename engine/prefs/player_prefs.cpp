@@ -1,20 +1,24 @@
 #include "engine/prefs/player_prefs.h"
 
+#include "engine/core/engine.h"
+
 namespace orv {
 namespace {
 
-PrefStore* current = nullptr;
-
-PrefStore& MemoryStore() {
-  static PrefStore store;
-  return store;
+// The prefs of the engine at hand; the standalone ones while no engine is alive.
+EnginePrefs& AtHand() {
+  if (Engine* engine = Engine::Current()) return PlayerPrefs::Of(*engine);
+  static EnginePrefs standalone;
+  return standalone;
 }
 
 }  // namespace
 
-void PlayerPrefs::SetStore(PrefStore* store) { current = store; }
+EnginePrefs& PlayerPrefs::Of(Engine& engine) { return engine.services().GetOrAdd<EnginePrefs>(); }
 
-PrefStore& PlayerPrefs::Store() { return current ? *current : MemoryStore(); }
+void PlayerPrefs::SetStore(PrefStore* store) { AtHand().SetStore(store); }
+
+PrefStore& PlayerPrefs::Store() { return AtHand().Store(); }
 
 int PlayerPrefs::GetInt(std::string_view key, int def) { return Store().GetInt(key, def); }
 void PlayerPrefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }

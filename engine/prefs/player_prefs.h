@@ -1,8 +1,9 @@
-// PlayerPrefs: the process-wide preference store the game talks to.
+// PlayerPrefs: the preference store the game talks to.
 //
-// Every call forwards to the current PrefStore. The application sets its file-backed store at
-// start-up with SetStore; until then (and in tests and tools that set none) an internal in-memory
-// store is used, so nothing here needs a file. Main thread only.
+// Each engine has its own prefs (a service of the engine, made on first use): the store it was
+// given with SetStore, or until then (and in tests and tools that set none) an in-memory store of
+// its own, so nothing here needs a file. The static calls reach the prefs of the engine at hand
+// (Engine::Current()); without any engine alive they use one standalone set. Main thread only.
 #pragma once
 
 #include <string>
@@ -12,9 +13,26 @@
 
 namespace orv {
 
-class PlayerPrefs {
+class Engine;
+
+// The prefs of one engine.
+class EnginePrefs {
  public:
   // The store is not owned and must outlive its use here; nullptr returns to the in-memory store.
+  void SetStore(PrefStore* store) { store_ = store; }
+  PrefStore& Store() { return store_ ? *store_ : memory_; }
+
+ private:
+  PrefStore* store_ = nullptr;
+  PrefStore memory_;
+};
+
+class PlayerPrefs {
+ public:
+  // The prefs of `engine`, made on first use.
+  static EnginePrefs& Of(Engine& engine);
+
+  // On the prefs of the engine at hand (see EnginePrefs::SetStore).
   static void SetStore(PrefStore* store);
   static PrefStore& Store();
 

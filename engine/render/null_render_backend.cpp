@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/render/screen.h"
-
 namespace orv {
 
 NullRenderBackend::NullRenderBackend(int width, int height) { Resize(width, height); }
 
 void NullRenderBackend::Resize(int width, int height) {
   size_ = {std::max(1, width), std::max(1, height)};
-  Screen::SetSize(size_.x, size_.y);
+  PublishSize(size_);
 }
 
 TextureId NullRenderBackend::TextureFor(std::uint64_t key, const Image& image) {

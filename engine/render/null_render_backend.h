@@ -24,7 +24,7 @@ class NullRenderBackend final : public RenderBackend {
     std::optional<PixelRect> clip;
   };
 
-  // Also sets Screen's size, as a platform does.
+  // Keeps the attached screen at its size, as a platform does.
   explicit NullRenderBackend(int width = 540, int height = 960);
 
   const char* Name() const override { return "null"; }

@@ -2,10 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/assets/sprite.h"
+#include "engine/render/screen.h"
 
 namespace orv {
+
+void RenderBackend::AttachScreen(std::shared_ptr<ScreenState* const> screen) {
+  screen_ = std::move(screen);
+  ScreenState* s = attachedScreen();
+  if (!s) return;
+  const glm::ivec2 size = OutputSize();
+  s->SetSize(size.x, size.y);
+  s->SetDpi(dpi_);
+}
+
+void RenderBackend::PublishSize(glm::ivec2 size) {
+  if (ScreenState* s = attachedScreen()) s->SetSize(size.x, size.y);
+}
+
+void RenderBackend::PublishDpi(float dpi) {
+  dpi_ = dpi;
+  if (ScreenState* s = attachedScreen()) s->SetDpi(dpi);
+}
 
 std::uint8_t ColorByte(float channel) {
   // nearbyint rounds half to even under the default rounding mode.

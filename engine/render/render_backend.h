@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include <glm/vec2.hpp>
@@ -38,6 +39,8 @@ inline constexpr TextureId NoTexture = 0;
 
 // Float channel to byte: round half to even of clamp01(c) × 255.
 std::uint8_t ColorByte(float channel);
+
+class ScreenState;
 
 class RenderBackend {
  public:
@@ -72,6 +75,22 @@ class RenderBackend {
   virtual bool ReadPixels(Image& out) = 0;
   // Ends the frame and shows it (headless: keeps it for ReadPixels until the next BeginFrame).
   virtual void EndFrame() = 0;
+
+  // The screen that follows this backend's output size and display dpi from now on (null: none).
+  // The render system attaches its engine's screen, so a backend made before its engine, or
+  // beside another engine, never resizes a screen it does not draw.
+  // The backend holds it by handle: a screen that is gone (its engine ended) is no longer followed.
+  void AttachScreen(std::shared_ptr<ScreenState* const> screen);
+  ScreenState* attachedScreen() const { return screen_ ? *screen_ : nullptr; }
+
+ protected:
+  // Backends report their output size and display dpi here whenever they change.
+  void PublishSize(glm::ivec2 size);
+  void PublishDpi(float dpi);
+
+ private:
+  std::shared_ptr<ScreenState* const> screen_;
+  float dpi_ = 0;
 };
 
 class Sprite;

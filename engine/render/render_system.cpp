@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 
 namespace orv {
 
@@ -44,6 +45,7 @@ RenderSystem& InstallRenderSystem(Engine& engine, RenderBackend& backend) {
     return *existing;
   }
   RenderSystem& system = engine.services().Add(std::make_unique<RenderSystem>(engine, backend));
+  backend.AttachScreen(Screen::Of(engine).handle());
   RenderSystem* raw = &system;  // the engine owns both the system and the hook
   engine.AddHook(FramePhase::Render, [raw] { raw->Render(); });
   return system;

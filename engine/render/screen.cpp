@@ -2,23 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
+
 namespace orv {
 
 namespace {
-
-struct ScreenState {
-  int width = 540;
-  int height = 960;
-  bool customSafeArea = false;
-  ScreenRect safeArea;
-  float dpi = 0;
-  std::uint64_t generation = 0;
-};
-
-ScreenState& State() {
-  static ScreenState state;
-  return state;
-}
 
 ScreenRect ClipToScreen(ScreenRect r, int w, int h) {
   const float x0 = std::clamp(r.x, 0.0f, static_cast<float>(w));
@@ -28,45 +16,55 @@ ScreenRect ClipToScreen(ScreenRect r, int w, int h) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The screen of the engine at hand; the standalone one while no engine is alive.
+ScreenState& AtHand() {
+  if (Engine* engine = Engine::Current()) return Screen::Of(*engine);
+  static ScreenState standalone;
+  return standalone;
+}
+
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
-
-ScreenRect Screen::safeArea() {
-  const ScreenState& s = State();
-  if (!s.customSafeArea) return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
-  return ClipToScreen(s.safeArea, s.width, s.height);
+ScreenRect ScreenState::safeArea() const {
+  if (!customSafeArea_) return {0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+  return ClipToScreen(safeArea_, width_, height_);
 }
 
-float Screen::dpi() { return State().dpi; }
-std::uint64_t Screen::generation() { return State().generation; }
-
-void Screen::SetSize(int width, int height) {
-  ScreenState& s = State();
+void ScreenState::SetSize(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
-  if (width == s.width && height == s.height) return;
-  s.width = width;
-  s.height = height;
-  ++s.generation;
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  ++generation_;
 }
 
-void Screen::SetSafeArea(ScreenRect area) {
-  ScreenState& s = State();
-  if (s.customSafeArea && s.safeArea == area) return;
-  s.customSafeArea = true;
-  s.safeArea = area;
-  ++s.generation;
+void ScreenState::SetSafeArea(ScreenRect area) {
+  if (customSafeArea_ && safeArea_ == area) return;
+  customSafeArea_ = true;
+  safeArea_ = area;
+  ++generation_;
 }
 
-void Screen::ResetSafeArea() {
-  ScreenState& s = State();
-  if (!s.customSafeArea) return;
-  s.customSafeArea = false;
-  ++s.generation;
+void ScreenState::ResetSafeArea() {
+  if (!customSafeArea_) return;
+  customSafeArea_ = false;
+  ++generation_;
 }
 
-void Screen::SetDpi(float dpi) { State().dpi = std::max(0.0f, dpi); }
+void ScreenState::SetDpi(float dpi) { dpi_ = std::max(0.0f, dpi); }
+
+ScreenState& Screen::Of(Engine& engine) { return engine.services().GetOrAdd<ScreenState>(); }
+
+int Screen::width() { return AtHand().width(); }
+int Screen::height() { return AtHand().height(); }
+ScreenRect Screen::safeArea() { return AtHand().safeArea(); }
+float Screen::dpi() { return AtHand().dpi(); }
+std::uint64_t Screen::generation() { return AtHand().generation(); }
+
+void Screen::SetSize(int width, int height) { AtHand().SetSize(width, height); }
+void Screen::SetSafeArea(ScreenRect area) { AtHand().SetSafeArea(area); }
+void Screen::ResetSafeArea() { AtHand().ResetSafeArea(); }
+void Screen::SetDpi(float dpi) { AtHand().SetDpi(dpi); }
 
 }  // namespace orv

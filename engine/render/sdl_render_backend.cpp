@@ -7,7 +7,6 @@
 #include <SDL.h>
 
 #include "engine/core/log.h"
-#include "engine/render/screen.h"
 
 namespace orv {
 
@@ -127,7 +126,7 @@ bool SdlRenderBackend::Open(const SdlRenderConfig& config) {
       OnWindowResized();
       float ddpi = 0;
       if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0)
-        Screen::SetDpi(ddpi);
+        PublishDpi(ddpi);
     }
   }
   if (!renderer_) {
@@ -165,7 +164,7 @@ SdlRenderBackend::~SdlRenderBackend() {
 
 void SdlRenderBackend::SetSize(glm::ivec2 size) {
   size_ = size;
-  Screen::SetSize(size.x, size.y);
+  PublishSize(size);
 }
 
 std::uint32_t SdlRenderBackend::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }

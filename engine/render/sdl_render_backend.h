@@ -6,7 +6,8 @@
 //                  change freely and ReadPixels returns exactly what was drawn. Without GL it
 //                  falls back to the software renderer with one warning.
 // Sprites arrive batched as triangles and go to SDL_RenderGeometry untouched.
-// Both modes keep Screen's size in step with the output size. Main thread only.
+// Both modes keep the attached screen (their engine's) in step with the output size. Main
+// thread only.
 #pragma once
 
 #include <cstdint>

@@ -78,8 +78,9 @@ TEST_F(AreaThemeTest, FitsCameraCanvasAndBackgroundToTheScreen) {
                         {1536, 2048, 6.35f, 1, {1536 * 924.0f / 2048, 924}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    Screen::SetSize(c.w, c.h);
-    if (c.h == 2340) Screen::SetSafeArea({0, 102, 1080, 2136});  // a notch and a home bar
+    screenSize = {c.w, c.h};
+    safeArea.reset();
+    if (c.h == 2340) safeArea = ScreenRect{0, 102, 1080, 2136};  // a notch and a home bar
     Boot();
     Frames(1);
     EXPECT_NEAR(camera()->orthographicSize, c.orthoSize, 1e-5f);
@@ -89,7 +90,6 @@ TEST_F(AreaThemeTest, FitsCameraCanvasAndBackgroundToTheScreen) {
     EXPECT_NEAR(canvas()->size().x, c.canvasSize.x, 0.01f);
     EXPECT_NEAR(canvas()->size().y, c.canvasSize.y, 0.01f);
     ExpectBackgroundCovers();
-    Screen::ResetSafeArea();
   }
 }
 

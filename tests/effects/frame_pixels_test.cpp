@@ -31,22 +31,20 @@ class FramePixels : public ::testing::Test {
   RenderSystem* render = nullptr;
 
   void SetUp() override {
-    PlayerPrefs::SetStore(&store);
-    Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
     Areas::ResetForTests();
     gl = SdlRenderBackend::Create({.headless = true, .width = 360, .height = 640});
     if (!gl || gl->software()) GTEST_SKIP() << "no headless GL renderer";
     engine = std::make_unique<Engine>();
+    PlayerPrefs::Of(*engine).SetStore(&store);
+    Resources::Of(*engine).root = ORVANTA_CONTENT_DIR;
     render = &InstallRenderSystem(*engine, *gl);
     engine->AddScene("Game", SceneFromFile("Scenes/Game"));
     engine->random().Seed(5);
     engine->LoadSceneNow(0);
   }
   void TearDown() override {
-    engine.reset();
+    engine.reset();  // its store and cache go with it
     gl.reset();
-    PlayerPrefs::SetStore(nullptr);
-    Resources::ClearCache();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);

@@ -161,8 +161,7 @@ TEST_F(WarpTest, PlaysTheWhooshOnlyWhenTheWarpClipIsMissing) {
   FramesUntil([&] { return finishes > 0; });
 
   WriteSfx("sfx_warp");
-  Sfx::ResetState();  // both caches remember the earlier miss
-  Resources::ClearCache();
+  Sfx::ResetState();  // it remembers the earlier miss (the resource cache goes with the engine)
   Boot();
   Sounds();
   StartWarp(Area(1));

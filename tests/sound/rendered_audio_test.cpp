@@ -35,8 +35,6 @@ double Power(const PcmBuffer& pcm, std::size_t from, std::size_t count, double h
 }
 
 TEST(RenderedAudio, CascadeTicksClimbTheScaleInTheMix) {
-  Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
-  PlayerPrefs::DeleteAll();
   Sfx::ResetState();
   char pattern[] = "/tmp/orv-render-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -44,6 +42,7 @@ TEST(RenderedAudio, CascadeTicksClimbTheScaleInTheMix) {
   std::vector<SoundLogEntry> ticks;
   {
     auto engine = std::make_unique<Engine>();
+    Resources::Of(*engine).root = ORVANTA_CONTENT_DIR;
     AudioOptions options;
     options.offline = true;
     options.outFile = file;

@@ -239,7 +239,8 @@ TEST_F(SfxTest, SoundSwitchFollowsTheMusicManagerWhenThereIsOne) {
 }
 
 TEST_F(SfxTest, TheRealContentHasEveryNamedClip) {
-  Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
+  Engine real;
+  Resources::Of(real).root = ORVANTA_CONTENT_DIR;
   for (std::string_view name :
        {Sfx::SliceWhoosh, Sfx::SlicePlace, Sfx::NoFit,      Sfx::CircleComplete, Sfx::Explosion,
         Sfx::ScoreTick,   Sfx::Token,      Sfx::NextPiece,  Sfx::Warp,           Sfx::NewArea,

@@ -51,23 +51,22 @@ class SoundTest : public ::testing::Test {
         {"type": "AudioSource", "playOnAwake": false, "volume": 0.6, "clip": "clip:Audio/Music/Scene"},
         {"type": "AudioManager", "backgroundMusic": "#/Audio"}]}]})";
     std::ofstream(root / "Scenes/Bare.json") << R"({"objects": [{"name": "Nothing"}]})";
-    Resources::SetContentRoot(root);
-    PlayerPrefs::DeleteAll();
     Sfx::ResetState();
   }
 
   void TearDown() override {
-    engine.reset();
+    engine.reset();  // its content folder and store go with it
     Sfx::ResetState();
-    PlayerPrefs::DeleteAll();
-    Resources::SetContentRoot("content");
     fs::remove_all(root);
   }
 
-  // Starts the game on a scene (after any change to the content folder the test wants).
+  // Starts the game on a scene (after any change to the content folder the test wants), on the
+  // fixture's content folder and store.
   void Start(Scene scene = WithManager) {
     engine.reset();  // engines nest: the old one goes first
     engine = std::make_unique<Engine>();
+    Resources::Of(*engine).root = root;
+    PlayerPrefs::Of(*engine).SetStore(&store);
     AudioOptions options;
     options.offline = true;
     audio = &InstallAudio(*engine, options);
@@ -98,6 +97,7 @@ class SoundTest : public ::testing::Test {
   }
 
   fs::path root;
+  PrefStore store;  // in memory, kept across restarts
   std::unique_ptr<Engine> engine;
   AudioSystem* audio = nullptr;  // owned by the engine
 };

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ class FxScene : public ::testing::Test {
   PrefStore store;  // in memory
   std::unique_ptr<Engine> engine;
   AudioSystem* audio = nullptr;  // owned by the engine
+  // The screen each Boot gives its engine.
+  glm::ivec2 screenSize{1080, 1920};
+  std::optional<ScreenRect> safeArea;
 
   void SetUp() override {
     char pattern[] = "/tmp/orv-fx-XXXXXX";
@@ -99,21 +103,14 @@ class FxScene : public ::testing::Test {
     WritePicture("Planets/round", 256, 256);
     Write("Scenes/Fx.json", FxSceneJson);
     fs::create_directories(root / "Areas");
-    PlayerPrefs::SetStore(&store);
-    Resources::SetContentRoot(root);
     Areas::ResetForTests();
     Sfx::ResetState();
-    Screen::SetSize(1080, 1920);
-    Screen::ResetSafeArea();
+    NewEngine();  // what a test saves or loads before it boots reaches the fixture's
   }
   void TearDown() override {
-    engine.reset();
-    PlayerPrefs::SetStore(nullptr);
+    engine.reset();  // its store, content folder and screen go with it
     Areas::ResetForTests();
     Sfx::ResetState();
-    Resources::ClearCache();
-    Screen::SetSize(540, 960);
-    Screen::ResetSafeArea();
     std::error_code ec;
     fs::remove_all(root, ec);
   }
@@ -172,10 +169,18 @@ class FxScene : public ::testing::Test {
   }
 
   // ---- the running game ----
-  // A fresh engine with offline audio; `withScene` loads the fixture scene.
-  void Boot(bool withScene = true) {
+  // A fresh engine on the fixture's store, content folder and screen.
+  void NewEngine() {
     engine.reset();
     engine = std::make_unique<Engine>();
+    PlayerPrefs::Of(*engine).SetStore(&store);
+    Resources::Of(*engine).root = root;
+    Screen::Of(*engine).SetSize(screenSize.x, screenSize.y);
+    if (safeArea) Screen::Of(*engine).SetSafeArea(*safeArea);
+  }
+  // A fresh engine (see NewEngine) with offline audio; `withScene` loads the fixture scene.
+  void Boot(bool withScene = true) {
+    NewEngine();
     AudioOptions options;
     options.offline = true;
     audio = &InstallAudio(*engine, options);

@@ -80,6 +80,7 @@ TEST_F(ContentDir, SceneFileBuildsObjectsWithReferencesAssetsAndCalls) {
       ]}
     ]})");
   Engine engine;
+  Resources::Of(engine).root = root;
   engine.AddScene("Game", SceneFromFile("Scenes/Game"));
   engine.LoadSceneNow(0);
   ASSERT_FALSE(ContentFailed());
@@ -162,6 +163,7 @@ TEST_F(ContentDir, ErrorsNameFileObjectAndFieldAndBuildNothing) {
     ClearContentFailure();
     Log::TakeLines();
     Engine engine;
+    Resources::Of(engine).root = root;
     engine.AddScene("Game", SceneFromFile("Scenes/Game"));
     engine.LoadSceneNow(0);
     EXPECT_TRUE(ContentFailed()) << c.expected;

@@ -1,11 +1,15 @@
-// Two engines side by side in one process: each reaches only its own renderer, tap router, UI
-// and world drawables, and either may go first.
+// Two engines side by side in one process: each reaches only its own renderer, tap router, UI,
+// world drawables, content folder and resource cache, prefs and screen, and either may go first.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "engine/assets/resources.h"
+#include "engine/assets/sprite.h"
 #include "engine/input/tap_area.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/engine/ui/ui_test_support.h"
 
@@ -29,7 +33,7 @@ void Populate(UiFixture& f, int sprites) {
 
 TEST(EngineServices, TwoEnginesSideBySideNeverSeeEachOthersServices) {
   auto a = std::make_unique<UiFixture>();
-  auto b = std::make_unique<UiFixture>();
+  auto b = std::make_unique<UiFixture>(1080, 1920);  // its backend resizes only its own screen
   Populate(*a, 1);
   Populate(*b, 2);
 
@@ -44,6 +48,35 @@ TEST(EngineServices, TwoEnginesSideBySideNeverSeeEachOthersServices) {
   EXPECT_EQ(a->ui.SortedCanvases().size(), 1u);
   EXPECT_EQ(b->ui.SortedCanvases().size(), 1u);
 
+  // Content folder, resource cache, prefs store and screen, set through the static facades
+  // with one engine at hand, are that engine's alone.
+  PrefStore storeA;  // in memory; outlives both engines
+  std::shared_ptr<Sprite> glowA;
+  {
+    EngineScope at(a->engine);
+    Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
+    glowA = Resources::Load<Sprite>("FX/Glow");
+    PlayerPrefs::SetStore(&storeA);
+    PlayerPrefs::SetInt("best", 7);
+    Screen::SetSafeArea({0, 40, 540, 880});
+  }
+  ASSERT_NE(glowA, nullptr);
+  {
+    EngineScope at(b->engine);
+    EXPECT_EQ(Resources::ContentRoot(), "content");
+    EXPECT_EQ(Resources::Load<Sprite>("FX/Glow"), nullptr);  // not in b's folder, nor its cache
+    EXPECT_EQ(&PlayerPrefs::Store(), &PlayerPrefs::Of(b->engine).Store());
+    EXPECT_FALSE(PlayerPrefs::HasKey("best"));
+    PlayerPrefs::SetInt("best", 9);
+    EXPECT_EQ(Screen::width(), 1080);
+    EXPECT_EQ(Screen::safeArea(), (ScreenRect{0, 0, 1080, 1920}));
+  }
+  EXPECT_EQ(storeA.GetInt("best"), 7);
+  EXPECT_EQ(Screen::Of(a->engine).width(), 540);
+  EXPECT_EQ(Screen::Of(a->engine).safeArea(), (ScreenRect{0, 40, 540, 880}));
+  EXPECT_EQ(Screen::Of(b->engine).height(), 1920);
+  EXPECT_EQ(Resources::Of(a->engine).root, ORVANTA_CONTENT_DIR);
+
   // Frames interleave; each draws and routes only its own world.
   a->router.TapAt({270, 480});
   a->Frame();
@@ -56,10 +89,12 @@ TEST(EngineServices, TwoEnginesSideBySideNeverSeeEachOthersServices) {
   // The older engine goes first: the younger one keeps its services and stays the one at hand.
   a.reset();
   EXPECT_EQ(Engine::Current(), &b->engine);
-  b->router.TapAt({270, 480});
+  b->router.TapAt({540, 960});
   b->Frame();
   EXPECT_EQ(b->render.stats().quads, 2u);
   EXPECT_EQ(b->router.stats().worldTaps, 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("best"), 9);
+  EXPECT_EQ(Screen::width(), 1080);
   b.reset();
   EXPECT_EQ(Engine::Current(), nullptr);
 }

@@ -60,20 +60,19 @@ class UiSceneFile : public ::testing::Test {
   void SetUp() override {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Scenes");
-    Resources::SetContentRoot(root);
     ClearContentFailure();
     SavePng(root / "Button.png", UiSprite(24, 24, 255, 255, 255)->image);
     std::ofstream(root / "Button.meta.json") << R"({"border": [8, 8, 8, 8]})";
     std::ofstream(root / "Scenes/Start.json") << StartScene;
   }
-  void TearDown() override {
-    Resources::SetContentRoot("content");
-    std::filesystem::remove_all(root);
-  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+  // `f`'s engine reads the fixture's content folder.
+  void UseContent(UiFixture& f) { Resources::Of(f.engine).root = root; }
 };
 
 TEST_F(UiSceneFile, BuildsACanvasWithAButtonThatClicksItsBinding) {
   UiFixture f(540, 960);
+  UseContent(f);
   f.engine.AddScene("Start", SceneFromFile("Scenes/Start"));
   f.engine.LoadSceneNow(0);
   ASSERT_FALSE(ContentFailed());
@@ -107,6 +106,7 @@ TEST_F(UiSceneFile, BuildsACanvasWithAButtonThatClicksItsBinding) {
 
 TEST_F(UiSceneFile, CopiesKeepRectValuesUnderTheirNewParent) {
   UiFixture f(540, 960);
+  UseContent(f);
   f.engine.AddScene("Start", SceneFromFile("Scenes/Start"));
   f.engine.LoadSceneNow(0);
   GameObject* play = GameObject::Find("/Canvas/StartPanel/Play");
@@ -132,6 +132,7 @@ TEST_F(UiSceneFile, BadUiFieldsAreNamedErrors) {
   Log::SetQuiet(true);
   Log::TakeLines();
   UiFixture f;
+  UseContent(f);
   f.engine.AddScene("Bad", SceneFromFile("Scenes/Bad"));
   f.engine.LoadSceneNow(0);
   EXPECT_TRUE(ContentFailed());
