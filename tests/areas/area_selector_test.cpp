@@ -49,8 +49,6 @@ class SelectorTest : public FlowTest {
   }
   void TearDown() override {
     Sfx::ResetState();
-    Screen::ResetSafeArea();
-    Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
     Areas::ResetForTests();
     if (!content.empty()) fs::remove_all(content);
     FlowTest::TearDown();

@@ -172,12 +172,6 @@ TEST_F(GameFlowTest, HomeFromThePauseRestoresTheClockAndStartsAFreshRun) {
 // ---------------------------------------------------------------- layout
 
 TEST_F(GameFlowTest, PanelContentFollowsTheSafeAreaAsItChanges) {
-  struct Restore {
-    ~Restore() {
-      Screen::SetSize(540, 960);
-      Screen::ResetSafeArea();
-    }
-  } restore;
   Screen::SetSize(540, 1170);
   Screen::SetSafeArea({0, 40, 540, 1050});  // a notch strip of 80 px at the top, 40 at the bottom
   Frames(1);

@@ -22,18 +22,15 @@ namespace {
 
 class SkinShopTest : public ::testing::Test {
  protected:
+  PrefStore store;  // in memory; outlives the engine that uses it
   Engine engine;
-  PrefStore store;  // in memory
 
   void SetUp() override {
     PlayerPrefs::SetStore(&store);
     Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
     engine.AddScene("Game", SceneFromFile("Scenes/Game"));
   }
-  void TearDown() override {
-    PlayerPrefs::SetStore(nullptr);
-    Slice::explosionColor = White;
-  }
+  void TearDown() override { Slice::explosionColor = White; }
   void Load() {
     engine.LoadSceneNow(0);
     ASSERT_FALSE(ContentFailed());

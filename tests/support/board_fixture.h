@@ -21,8 +21,8 @@ namespace orv::test {
 
 class BoardTest : public ::testing::Test {
  protected:
+  PrefStore store;  // in memory: never opened; outlives the engine that uses it
   Engine engine;
-  PrefStore store;  // in memory: never opened
 
   void SetUp() override {
     PlayerPrefs::SetStore(&store);
@@ -35,7 +35,6 @@ class BoardTest : public ::testing::Test {
     engine.LoadSceneNow(0);
     ASSERT_FALSE(ContentFailed());
   }
-  void TearDown() override { PlayerPrefs::SetStore(nullptr); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60.0);

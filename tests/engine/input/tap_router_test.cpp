@@ -66,7 +66,6 @@ struct TapFixture {
   InputQueue queue;
   TapRouter& router;
   TapFixture() : router(InstallTapRouter(engine, queue)) {
-    Screen::SetSize(540, 960);
     Log().clear();
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");

@@ -52,7 +52,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, CameraMapping,
 
 TEST(Camera, AspectOverrideWidensTheView) {
   Engine engine;
-  Screen::SetSize(540, 960);
   Camera* cam = MakeMainCamera(5, {0, 0, -10});
   cam->SetAspect(1.0f);
   EXPECT_FLOAT_EQ(cam->viewSize().x, 10.0f);

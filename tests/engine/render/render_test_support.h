@@ -53,9 +53,7 @@ struct RenderFixture {
   NullRenderBackend backend;
   RenderSystem& system;
   explicit RenderFixture(int w = 540, int h = 960)
-      : backend(w, h), system(InstallRenderSystem(engine, backend)) {
-    Screen::ResetSafeArea();
-  }
+      : backend(w, h), system(InstallRenderSystem(engine, backend)) {}
   void Frame() { engine.Frame(1.0 / 60.0); }
 };
 

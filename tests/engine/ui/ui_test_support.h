@@ -67,9 +67,7 @@ struct UiFixture {
         engine(),
         render(InstallRenderSystem(engine, backend)),
         router(InstallTapRouter(engine, queue)),
-        ui(InstallUi(engine)) {
-    Screen::ResetSafeArea();
-  }
+        ui(InstallUi(engine)) {}
 
   // A root canvas; with a reference resolution, scaled by a CanvasScaler matching `match`.
   Canvas* MakeCanvas(const char* name = "Canvas", glm::vec2 reference = {0, 0}, float match = 0) {
