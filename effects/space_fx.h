@@ -121,6 +121,7 @@ class SpaceFX : public Component {
   void PlaySound(const std::shared_ptr<AudioClip>& clip, float volume);
 
   static UiImage* CreateOverlay(Canvas* canvas);
+  static void ShowFlash(UiImage& flash, float alpha, bool stepAside);
   static Text* BannerText(Transform* parent, std::string_view text, float size, glm::vec2 position,
                           Color color);
 

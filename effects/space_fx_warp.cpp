@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "areas/area_data.h"
+#include "core/panel_presenter.h"
 #include "effects/fx_math.h"
 #include "effects/space_fx.h"
 #include "effects/warp_pose.h"
@@ -52,6 +53,15 @@ UiImage* SpaceFX::CreateOverlay(Canvas* canvas) {
   return MakeImage("Flash", canvas->transform(), FillParent, {.color = Color(1, 1, 1, 0)});
 }
 
+// The flash lies over everything on the canvas. A panel that opens during the warp (a pause when
+// the window loses focus) takes the screen from it: the flash turns invisible and lets taps
+// through, so the panel stays readable and its buttons work; the warp's clock is stopped then
+// anyway. A panel already shown when the warp began stays under the flash.
+void SpaceFX::ShowFlash(UiImage& flash, float alpha, bool stepAside) {
+  flash.color = Color(1, 1, 1, stepAside ? 0.0f : alpha);
+  flash.raycastTarget = !stepAside;
+}
+
 Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::function<void()> onSwap,
                              std::function<void()> onFinished) {
   const WarpKeyframes& k = WarpKeys;
@@ -59,6 +69,7 @@ Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::functi
   Warping = true;
   Ref<Canvas> canvas = overlayCanvas;
   Ref<UiImage> flash = CreateOverlay(canvas.Get());
+  const bool panelAtStart = PanelPresenter::AnyPanelShown();
   const float baseSize = cam ? cam->orthographicSize : 5.0f;
   const Color accent = area.accentColor;
   const glm::vec3 center{cameraHome.x, cameraHome.y, 0};
@@ -135,7 +146,8 @@ Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::functi
     planet->transform()->SetLocalScale(glm::vec3(pose.planetSize / std::max(planetWidth, 0.01f)));
     planet->transform()->Rotate(k.planetSpin * dt);
     planet->color = Color(1, 1, 1, pose.planetAlpha);
-    if (UiImage* f = flash.Get()) f->color = Color(1, 1, 1, pose.flashAlpha);
+    if (UiImage* f = flash.Get())
+      ShowFlash(*f, pose.flashAlpha, !panelAtStart && PanelPresenter::AnyPanelShown());
 
     if (pose.swapDue && !swapped) {
       swapped = true;

@@ -1,14 +1,17 @@
 // Motion and feedback around the game flow: the back key and the window's focus, the end
 // panel held behind the no-room cue, the record mark, the refused tap, the first-run hint and
 // the skin cards' selection mark.
+#include "areas/areas.h"
 #include "core/board_fit.h"
 #include "core/first_run_hint.h"
 #include "core/panel_presenter.h"
+#include "effects/space_fx.h"
 #include "engine/input/app_signals.h"
 #include "engine/input/tap_router.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "progress/save_system.h"
@@ -79,6 +82,31 @@ TEST_F(GameFeelTest, LosingTheWindowPausesARunInPlayAndStopsTheMusic) {
   Frames(1);
   EXPECT_TRUE(Shown(PausedPanel));
   EXPECT_FALSE(audio->backgroundMusicSource()->isPlaying());
+}
+
+TEST_F(GameFeelTest, APauseMidWarpShowsThePanelOverTheFlashAndItsButtonsWork) {
+  Play();
+  SpaceFX::Instance()->Warp(Areas::All()[1], nullptr, nullptr);
+  Seconds(SpaceFX::WarpDuration * 0.45f);  // the flash is close to its peak
+  UiImage* flash = Obj("/Canvas/Flash")->GetComponent<UiImage>();
+  EXPECT_GT(flash->color.a, 0.5f);
+  AppSignals::SetFocused(false);
+  Frames(2);
+  ASSERT_TRUE(Shown(PausedPanel));
+  EXPECT_EQ(flash->color.a, 0);
+  EXPECT_FALSE(flash->raycastTarget);
+  Seconds(PanelPresenter::PanelFade + 0.05f);
+  GameObject* resume = Obj("/Canvas/PausedPanel/SafeArea/ResumeButton");
+  EXPECT_TRUE(ClickObject(resume));  // a real tap, through the raycast
+  Frames(1);
+  EXPECT_FALSE(Shown(PausedPanel));
+  EXPECT_EQ(Time::timeScale(), 1);
+  // The warp goes on where it stopped, its flash back over the screen.
+  EXPECT_TRUE(SpaceFX::Warping);
+  EXPECT_GT(flash->color.a, 0.5f);
+  EXPECT_TRUE(flash->raycastTarget);
+  Seconds(SpaceFX::WarpDuration);
+  EXPECT_FALSE(SpaceFX::Warping);
 }
 
 TEST_F(GameFeelTest, TheEndPanelIsShownAtOnceButAppearsAfterTheNoRoomCue) {
