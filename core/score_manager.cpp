@@ -6,6 +6,7 @@
 
 #include "areas/areas.h"
 #include "areas/journey.h"
+#include "core/count_up.h"
 #include "core/game_manager.h"
 #include "engine/core/engine.h"
 #include "progress/save_system.h"
@@ -47,6 +48,9 @@ void ScoreManager::Start() {
   scoreTextAnim = AnimationOf(scoreText.Get());
   tokenTextAnim = AnimationOf(tokenText.Get());
   RefreshTokens();
+  // Both labels roll up to a higher value; their text is always the exact one.
+  CountUp::AttachTo(scoreText.Get());
+  CountUp::AttachTo(tokenText.Get());
 }
 
 bool ScoreManager::GameIsOver() const {

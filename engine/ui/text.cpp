@@ -95,8 +95,8 @@ float Text::ScaleFactor() const {
   return c ? c->scaleFactor() : 1;
 }
 
-std::vector<TextRun> Text::Runs() const {
-  return richText ? ParseRichText(text) : PlainTextRuns(text);
+std::vector<TextRun> Text::Runs(const std::string& source) const {
+  return richText ? ParseRichText(source) : PlainTextRuns(source);
 }
 
 TextLayoutSettings Text::Settings(glm::vec2 pixels, float scale) const {
@@ -123,7 +123,7 @@ TextLayoutSettings Text::Settings(glm::vec2 pixels, float scale) const {
 bool Text::KeyMatches(const Key& k, glm::vec2 rectSize, float scale) const {
   const Outline* o = OutlineOf(gameObject());
   const bool effect = o != nullptr;
-  return k.text == text && k.fontSize == fontSize && k.rgb == glm::vec3(color) &&
+  return k.text == Drawn() && k.fontSize == fontSize && k.rgb == glm::vec3(color) &&
          k.alignment == alignment && k.bold == bold && k.italic == italic &&
          k.richText == richText && k.ellipsis == ellipsis && k.bestFit == bestFit &&
          k.horizontalOverflow == horizontalOverflow && k.verticalOverflow == verticalOverflow &&
@@ -136,7 +136,7 @@ bool Text::KeyMatches(const Key& k, glm::vec2 rectSize, float scale) const {
 
 Text::Key Text::MakeKey(glm::vec2 rectSize, float scale) const {
   Key k;
-  k.text = text;
+  k.text = Drawn();
   k.fontSize = fontSize;
   k.rgb = glm::vec3(color);
   k.alignment = alignment;
@@ -172,7 +172,7 @@ void Text::Rebuild(float scale) {
   ++rebuilds_;
 
   const glm::vec2 pixels = glm::max(rectSize * scale, glm::vec2(0));
-  const std::vector<TextRun> runs = Runs();
+  const std::vector<TextRun> runs = Runs(Drawn());
   TextLayoutSettings settings = Settings(pixels, scale);
   layout_ = LayoutText(runs, settings);
 
@@ -262,7 +262,7 @@ void Text::Measured() const {
   s.bestFit = false;
   s.ellipsis = false;
   s.verticalOverflow = VerticalOverflow::Overflow;
-  const TextLayout l = LayoutText(Runs(), s);
+  const TextLayout l = LayoutText(Runs(text), s);
   m.preferredWidth = l.preferredWidth / scale;
   m.preferredHeight = l.preferredHeight / scale;
 }

@@ -47,6 +47,9 @@ class Text : public Graphic, public LayoutSource {
   float lineSpacing = 1;
   float outlineWidth = 0;
   Color outlineColor{0, 0, 0, 1};
+  // Drawn in place of `text` while not empty: a display-only layer (a number rolling to its
+  // value). Layout sizes and everything that reads `text` keep using `text`. Not saved.
+  std::string displayText;
 
   void Reflect(FieldList& f) override;
   void OnDestroy() override;
@@ -95,7 +98,9 @@ class Text : public Graphic, public LayoutSource {
   bool KeyMatches(const Key& k, glm::vec2 rectSize, float scale) const;
   Key MakeKey(glm::vec2 rectSize, float scale) const;
   TextLayoutSettings Settings(glm::vec2 pixels, float scale) const;
-  std::vector<TextRun> Runs() const;
+  // The string drawn: displayText over text.
+  const std::string& Drawn() const { return displayText.empty() ? text : displayText; }
+  std::vector<TextRun> Runs(const std::string& source) const;
   void Measured() const;
   float ScaleFactor() const;
 

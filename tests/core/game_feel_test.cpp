@@ -3,8 +3,10 @@
 // the skin cards' selection mark.
 #include "areas/areas.h"
 #include "core/board_fit.h"
+#include "core/count_up.h"
 #include "core/first_run_hint.h"
 #include "core/panel_presenter.h"
+#include "core/score_manager.h"
 #include "effects/space_fx.h"
 #include "engine/input/app_signals.h"
 #include "engine/input/tap_router.h"
@@ -107,6 +109,43 @@ TEST_F(GameFeelTest, APauseMidWarpShowsThePanelOverTheFlashAndItsButtonsWork) {
   EXPECT_TRUE(flash->raycastTarget);
   Seconds(SpaceFX::WarpDuration);
   EXPECT_FALSE(SpaceFX::Warping);
+}
+
+TEST_F(GameFeelTest, ScoreAndTokensRollUpOnTheirLabelsWhileTheTextIsExactAtOnce) {
+  Play();
+  ScoreManager* sm = FindObjectOfType<ScoreManager>();
+  const int tokens = SaveSystem::Tokens();
+  sm->IncrementScore(40, false);
+  sm->IncrementToken(25);
+  Frames(3);
+  EXPECT_EQ(Label(ScoreLabel)->text, "40");
+  EXPECT_EQ(Label(TokenLabel)->text, std::to_string(tokens + 25));
+  // Drawn: a value on the way up, never past the end.
+  for (const char* path : {ScoreLabel, TokenLabel}) {
+    const std::string& drawn = Label(path)->displayText;
+    ASSERT_FALSE(drawn.empty()) << path;
+    EXPECT_LT(std::stoll(drawn), std::stoll(Label(path)->text)) << path;
+  }
+  const long long midway = std::stoll(Label(ScoreLabel)->displayText);
+  EXPECT_GT(midway, 0);
+  // A second gain mid-roll carries on from the number shown.
+  sm->IncrementScore(10, false);
+  Frames(1);
+  EXPECT_GE(std::stoll(Label(ScoreLabel)->displayText), midway);
+  Seconds(CountUp::RollTime + 0.05f);
+  EXPECT_TRUE(Label(ScoreLabel)->displayText.empty());
+  EXPECT_TRUE(Label(TokenLabel)->displayText.empty());
+
+  // Spending shows at once.
+  sm->DecrementToken(5);
+  Frames(1);
+  EXPECT_TRUE(Label(TokenLabel)->displayText.empty());
+  EXPECT_EQ(Label(TokenLabel)->text, std::to_string(tokens + 20));
+
+  // The end panel shows the exact score even when the run ends mid-roll.
+  EndRunByPlay();
+  EXPECT_EQ(Label(EndScore)->text, Label(ScoreLabel)->text);
+  EXPECT_EQ(Label(EndScore)->text, std::to_string(sm->score));
 }
 
 TEST_F(GameFeelTest, TheEndPanelIsShownAtOnceButAppearsAfterTheNoRoomCue) {

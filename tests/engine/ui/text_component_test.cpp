@@ -129,3 +129,27 @@ TEST(TextComponent, BestFitAndPreferredSizesDriveLayout) {
 
 }  // namespace
 }  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST(TextComponent, TheDisplayTextIsDrawnWhileLayoutStaysWithTheText) {
+  LabelFixture f;
+  f.label->text = "12345";
+  f.Frame();
+  const Image exact = f.label->picture();
+  const float width = f.label->PreferredSize(RectAxis::Horizontal);
+  f.label->displayText = "1";
+  f.Frame();
+  EXPECT_EQ(f.label->rebuildCount(), 2);
+  EXPECT_NE(f.label->picture().rgba, exact.rgba);
+  EXPECT_EQ(f.label->PreferredSize(RectAxis::Horizontal), width);
+  EXPECT_EQ(f.label->text, "12345");
+  // Cleared: the text's own picture again.
+  f.label->displayText.clear();
+  f.Frame();
+  EXPECT_EQ(f.label->picture().rgba, exact.rgba);
+}
+
+}  // namespace
+}  // namespace orv::test
