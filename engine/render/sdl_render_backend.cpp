@@ -5,6 +5,9 @@
 #include <string_view>
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/log.h"
 
@@ -254,13 +257,21 @@ void SdlRenderBackend::ReleaseTexture(std::uint64_t key) {
 }
 
 void SdlRenderBackend::EvictUnused() {
+  bool large = false;
   for (const TextureSlot& slot : slots_) {
     if (!slot.texture) continue;
     const std::uint64_t unused = frame_ - slot.lastUsedFrame;
-    if (unused > EvictAfterFrames ||
-        (slot.bytes >= LargeTextureBytes && unused > EvictLargeAfterFrames))
+    const bool big = slot.bytes >= LargeTextureBytes;
+    if (unused > EvictAfterFrames || (big && unused > EvictLargeAfterFrames)) {
+      large = large || big;
       ReleaseTexture(slot.key);
+    }
   }
+#if defined(__GLIBC__)
+  // The allocator keeps freed megabytes for reuse; a background left behind should give its
+  // memory back to the system.
+  if (large) malloc_trim(0);
+#endif
 }
 
 // ======================================================================== frame
