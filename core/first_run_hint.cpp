@@ -9,6 +9,7 @@
 #include "core/game_manager.h"
 #include "core/main_circle.h"
 #include "core/panel_presenter.h"
+#include "effects/fx_math.h"
 #include "effects/space_fx.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
@@ -22,15 +23,6 @@
 namespace orv {
 
 ORV_REGISTER_COMPONENT(FirstRunHint)
-
-namespace {
-
-float Smooth(float x) {
-  x = std::clamp(x, 0.0f, 1.0f);
-  return x * x * (3 - 2 * x);
-}
-
-}  // namespace
 
 void FirstRunHint::Start() {
   done_ = PlayerPrefs::GetInt(HintKey, 0) != 0;
@@ -109,7 +101,7 @@ void FirstRunHint::LateUpdate() {
   const glm::vec2 from = CanvasPointOf(*canvas, centre->transform()->position());
   const glm::vec2 to = CanvasPointOf(*canvas, target->transform()->position());
   // Glide (0–55 %), press (55–75 %), rest and fade (75–100 %).
-  const float glide = Smooth(phase / 0.55f);
+  const float glide = SmoothStep(phase / 0.55f);
   const float press =
       phase > 0.55f && phase < 0.75f ? std::sin((phase - 0.55f) / 0.2f * 3.14159f) : 0;
   const float alpha = phase < 0.1f ? phase / 0.1f : phase > 0.85f ? (1 - phase) / 0.15f : 1;

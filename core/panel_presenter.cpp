@@ -7,6 +7,7 @@
 #include "core/floating_label.h"
 #include "core/game_manager.h"
 #include "core/main_circle.h"
+#include "effects/fx_math.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
@@ -23,11 +24,6 @@ namespace {
 
 constexpr int EndPanelSlot = 1;
 const Color NoRoomRed{1.0f, 0.36f, 0.36f, 1.0f};
-
-float Smooth(float x) {
-  x = std::clamp(x, 0.0f, 1.0f);
-  return x * x * (3 - 2 * x);
-}
 
 CanvasGroup* GroupOf(GameObject* panel) {
   auto* g = panel->GetComponent<CanvasGroup>();
@@ -91,7 +87,7 @@ void PanelPresenter::Appear(Watched& w, float hold) {
 void PanelPresenter::Step(Watched& w, float dt) {
   GameObject* go = w.panel.Get();
   w.t += dt;
-  const float k = Smooth(w.t / PanelFade);
+  const float k = SmoothStep(w.t / PanelFade);
   CanvasGroup* group = GroupOf(go);
   group->alpha = k;
   // While held behind the cue the panel lets taps through to the board it does not yet cover.
@@ -121,7 +117,7 @@ Routine PanelPresenter::FadeOut(Ref<GameObject> panel) {
   Ref<GameObject> go = veil->gameObject();
   for (float t = 0; t < PanelFade; t += Time::unscaledDeltaTime()) {
     if (!go) co_return;
-    veil->color.a = colour.a * (1 - Smooth(t / PanelFade));
+    veil->color.a = colour.a * (1 - SmoothStep(t / PanelFade));
     co_await NextFrame();
   }
   if (go) Destroy(go.Get());
@@ -155,7 +151,7 @@ Routine PanelPresenter::NoRoomCue() {
           sr->color = glm::mix(Color(1), NoRoomRed, glow);
     }
     if (GameObject* g = tag.Get()) {
-      const float in = Smooth(t / 0.15f), out = 1 - Smooth((t - NoRoomHold) / PanelFade);
+      const float in = SmoothStep(t / 0.15f), out = 1 - SmoothStep((t - NoRoomHold) / PanelFade);
       const float pop = 0.7f + 0.3f * in;
       g->transform()->SetLocalScale(glm::vec3(pop, pop, 1));
       if (auto* label = g->GetComponent<Text>()) label->color.a = in * out;

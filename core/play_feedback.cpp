@@ -9,6 +9,7 @@
 #include "core/circle.h"
 #include "core/floating_label.h"
 #include "core/score_manager.h"
+#include "effects/fx_math.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
@@ -26,11 +27,6 @@ namespace {
 
 const Color RefusedRed{1.0f, 0.42f, 0.42f, 1.0f};
 const Color PopupGold{1.0f, 0.84f, 0.29f, 1.0f};
-
-float Smooth(float x) {
-  x = std::clamp(x, 0.0f, 1.0f);
-  return x * x * (3 - 2 * x);
-}
 
 // The canvas point at the centre of a UI rect, through the canvas's own corners, so it holds
 // whatever units the UI draws in.
@@ -126,10 +122,10 @@ Routine PlayFeedback::Popup(int points, glm::vec3 world) {
     if (!g) co_return;
     const float k = time / PopupTime;
     auto* rt = RectTransform::Of(g->transform());
-    if (rt) rt->SetAnchoredPosition(at + glm::vec2(0, 60.0f * Smooth(k)));
-    const float pop = time < 0.12f ? 0.6f + 0.5f * (time / 0.12f) : 1.1f - 0.1f * Smooth(k);
+    if (rt) rt->SetAnchoredPosition(at + glm::vec2(0, 60.0f * SmoothStep(k)));
+    const float pop = time < 0.12f ? 0.6f + 0.5f * (time / 0.12f) : 1.1f - 0.1f * SmoothStep(k);
     g->transform()->SetLocalScale(glm::vec3(pop, pop, 1));
-    if (auto* text = g->GetComponent<Text>()) text->color.a = 1 - Smooth((k - 0.55f) / 0.45f);
+    if (auto* text = g->GetComponent<Text>()) text->color.a = 1 - SmoothStep((k - 0.55f) / 0.45f);
     co_await NextFrame();
     time += Time::deltaTime();
   }
@@ -155,7 +151,7 @@ Routine PlayFeedback::FlyToken(glm::vec3 world) {
   float time = 0;
   while (time < FlightTime) {
     if (!coin) co_return;
-    const float k = Smooth(time / FlightTime);
+    const float k = SmoothStep(time / FlightTime);
     // The counter's place is read each frame: a resized window moves it.
     const glm::vec2 to =
         CanvasPointOfRect(*canvas, *target) - glm::vec2(target->size().x * 0.5f - 28, 0);
