@@ -124,15 +124,15 @@ w = start.get("window")
 if w:
     row("start-up in a window (Xvfb)", "%s (process %s)" % (fmt(w["game_ms"], "ms"), fmt(w["game_exit_ms"], "ms")),
         "%s (%s)" % (fmt(w["floor_ms"], "ms"), fmt(w["floor_exit_ms"], "ms")), "%.2f×" % w["ratio"], "≤ 1.5×")
-row("peak memory at the first frame", fmt(h["game_MB"], "MB"), fmt(h["floor_MB"], "MB"), "+%.1f MB" % (h["game_MB"] - h["floor_MB"]), "≤ +25 MB")
+row("peak memory at the first frame", fmt(h["game_MB"], "MB"), fmt(h["floor_MB"], "MB"), "%+.1f MB" % (h["game_MB"] - h["floor_MB"]), "≤ +25 MB")
 first, after = get("BM_JourneyMemory/iterations:1", "rss_first_MB"), get("BM_JourneyMemory/iterations:1", "rss_after_MB")
 second = get("BM_JourneyMemory/iterations:1", "rss_second_MB")
 if first is not None:
-    growth = "+%.1f MB over the first planet" % (after - first)
+    growth = "%+.1f MB over the first planet" % (after - first)
     if second is not None:
-        growth += ", of it +%.1f MB over planets 2 to 7" % (after - second)
+        growth += ", %+.1f MB from the second to the seventh" % (after - second)
     row("memory after all seven planets", "%s (%s)" % (fmt(h["game_MB"] + after - first, "MB"), growth),
-        fmt(h["floor_MB"], "MB"), "+%.1f MB" % (h["game_MB"] + after - first - h["floor_MB"]), "≤ +25 MB")
+        fmt(h["floor_MB"], "MB"), "%+.1f MB" % (h["game_MB"] + after - first - h["floor_MB"]), "≤ +25 MB")
 quad = get("BM_FullScreenQuad/process_time")
 steady, warp = get("BM_SteadyFrameCpu/process_time"), get("BM_WarpFrameCpu/process_time")
 shape = "BM_FrameShape/iterations:1"
