@@ -118,6 +118,13 @@ def read_store(store):
     db = sqlite3.connect(store, timeout=5)
     try:
         check = db.execute("PRAGMA integrity_check").fetchone()[0]
+        tables = [r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type = 'table'")]
+        if "prefs" not in tables:
+            # Killed before the first save committed: the file must still be empty (a new store);
+            # a file with content and no table would be refused by the next start.
+            if os.path.getsize(store) != 0:
+                return "a %d-byte file without the prefs table" % os.path.getsize(store), {}
+            return check, {}
         rows = {k: v for k, kind, v in db.execute("SELECT key, kind, value FROM prefs")}
     finally:
         db.close()
@@ -202,7 +209,7 @@ def main():
             problem = verify(store, reported, prices)
             if not problem and shop and n >= 6:
                 problem = purchase_whole(before, read_store(store)[1], button, balance, prices)
-            if not problem and ("unusable" in errors or "moved it to" in errors):
+            if not problem and any(m in errors for m in ("unusable", "moved it to", "left untouched")):
                 problem = "the game found the store unusable at start: " + errors.strip().splitlines()[-1]
             if not problem and life.bad_answer:
                 problem = "a malformed answer: %r" % life.bad_answer
