@@ -32,7 +32,8 @@ void AdManager::DescribeState(StateList& state) {
       .Add("privacyOptionsRequired", PrivacyOptionsRequired())
       .Add("bannerID", BannerID())
       .Add("interstitialID", InterstitialID())
-      .Add("rewardedID", RewardedID());
+      .Add("rewardedID", RewardedID())
+      .Add("musicTaken", audioFocus_.musicTaken());
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -47,6 +48,11 @@ void AdManager::Awake() {
   DontDestroyOnLoad(gameObject());
   sdk_ = ads::AdsSdk::Current();
   RequestConsentAndInitialize();
+}
+
+void AdManager::Update() {
+  if (!sdk_) return;
+  audioFocus_.Update(sdk_->Screen().card != ads::AdScreen::Card::None);
 }
 
 void AdManager::OnDestroy() {

@@ -12,6 +12,9 @@
 // on the main thread only. All handlers go through `guard_`, closed when the manager is
 // destroyed, so no SDK callback reaches it afterwards. With no SDK in the process (some tests)
 // it behaves as if consent never allowed ads.
+//
+// While a full-screen ad is on screen the game's music stops, and comes back after it
+// (AdAudioFocus).
 #pragma once
 
 #include <functional>
@@ -19,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/ad_audio_focus.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "sdk/ads/ads_sdk.h"
@@ -62,6 +66,7 @@ class AdManager : public Component {
   void Reflect(FieldList& f) override;
   void DescribeState(StateList& state) override;
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
   void ShowAdmobBanner();
@@ -112,6 +117,7 @@ class AdManager : public Component {
   ads::AdsSdk* sdk_ = nullptr;
   Ref<AdManager> self_;  // set on the main thread before any handler can run
   ads::CallbackGuard guard_;
+  AdAudioFocus audioFocus_;  // the music stops while a full-screen ad is up
 };
 
 }  // namespace orv

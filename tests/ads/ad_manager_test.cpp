@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ad_fixture.h"
+#include "sound/audio_manager.h"
 
 namespace orv::test {
 namespace {
@@ -392,6 +393,65 @@ TEST_F(AdGameTest, TheBackKeyGoesToTheAdOnScreenBeforeTheGame) {
   Frames(2);
   EXPECT_TRUE(Shown(PausedPanel));
   AppSignals::Reset();
+}
+
+// ---- the music while a full-screen ad is up ----
+
+TEST_F(AdGameTest, AFullScreenAdTakesTheMusicAndGivesItBackAsTheGameWouldHaveIt) {
+  auto music = [] {
+    return FindObjectOfType<AudioManager>()->backgroundMusicSource()->isPlaying();
+  };
+  Frames(5);
+  ASSERT_TRUE(Screen().bannerShown);
+  EXPECT_TRUE(music());  // the banner leaves it alone
+
+  // The interstitial of a reload: the fresh scene starts its music, the card takes it.
+  Reload();
+  ASSERT_EQ(Screen().card, ads::AdScreen::Card::Interstitial);
+  EXPECT_FALSE(music());
+  Seconds(1.1);
+  EXPECT_FALSE(music());
+  CloseCard();
+  Frames(2);
+  EXPECT_TRUE(music());
+
+  // A rewarded ad: the reward comes with the card up, the music after it closes.
+  const int tokens = SaveSystem::Tokens();
+  Press(StartReward);
+  Frames(1);
+  EXPECT_FALSE(music());
+  Seconds(1.1);
+  EXPECT_EQ(SaveSystem::Tokens(), tokens + 5);
+  EXPECT_FALSE(music());
+  CloseCard();
+  Frames(2);
+  EXPECT_TRUE(music());
+
+  // Sound switched off meanwhile: it stays off after the ad, and comes back with the switch.
+  Frames(3);
+  Press(StartReward);
+  Frames(1);
+  gameManager()->AudioButton();
+  CloseCard();
+  Frames(2);
+  EXPECT_FALSE(music());
+  gameManager()->AudioButton();
+  EXPECT_TRUE(music());
+
+  // A revive that pauses the game (focus lost) before the card closes: still paused, no music.
+  Frames(3);
+  Play();
+  EndRunByPlay();
+  Press(ReviveButton);
+  Seconds(1.1);
+  ASSERT_FALSE(gameManager()->gameIsOver);
+  gameManager()->PauseButton();
+  CloseCard();
+  Frames(2);
+  EXPECT_FALSE(music());
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  gameManager()->ResumeButton();
+  EXPECT_TRUE(music());
 }
 
 // ---- identifiers ----

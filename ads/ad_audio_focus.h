@@ -1,0 +1,22 @@
+// AdAudioFocus: a full-screen ad takes the game's music while it is on screen, as a phone's ad
+// takes the app's audio. The music stops while an interstitial or rewarded card is up (a banner
+// leaves it alone) and starts again once the card is gone, unless the sound switch is off or the
+// game is paused by then; the music's own rules (AudioManager) decide the rest.
+//
+// Held by the ad manager, which ticks it once a frame on the main thread. The scene's audio
+// manager is looked up only while an ad is up or just gone, so it follows scene reloads.
+#pragma once
+
+namespace orv {
+
+class AdAudioFocus {
+ public:
+  // `adOnScreen`: a full-screen ad covers the game this frame.
+  void Update(bool adOnScreen);
+  bool musicTaken() const { return taken_; }
+
+ private:
+  bool taken_ = false;  // this stopped the music and owes it back
+};
+
+}  // namespace orv
