@@ -35,17 +35,40 @@ glm::mat4 Compose(glm::vec3 p, float degrees, glm::vec3 s) {
   return m;
 }
 
+// Stamps are drawn from one counter for all transforms, so a child never mistakes a new parent
+// at a reused address for the one its cache was built under.
+std::uint64_t nextWorldStamp = 0;
+
 }  // namespace
+
+const Transform::WorldCache& Transform::World() const {
+  // The own layout first: a RectTransform settling its layout may settle its parents' too.
+  const glm::vec3 local = EffectiveLocalPosition();
+  const Transform* p = parent();
+  const WorldCache* up = p ? &p->World() : nullptr;
+  const std::uint64_t upStamp = up ? up->stamp : 0;
+  WorldCache& c = world_;
+  if (c.stamp != 0 && c.parent == p && c.parentStamp == upStamp && c.localPosition == local &&
+      c.localRotation == localRotation_ && c.localScale == localScale_)
+    return c;
+  c.parent = p;
+  c.parentStamp = upStamp;
+  c.localPosition = local;
+  c.localRotation = localRotation_;
+  c.localScale = localScale_;
+  const glm::mat4 m = Compose(local, localRotation_, localScale_);
+  c.world = up ? up->world * m : m;
+  c.rotationSum = up ? up->rotationSum + localRotation_ : localRotation_;
+  c.lossyScale = up ? up->lossyScale * localScale_ : localScale_;
+  c.stamp = ++nextWorldStamp;
+  return c;
+}
 
 glm::mat4 Transform::LocalMatrix() const {
   return Compose(EffectiveLocalPosition(), localRotation_, localScale_);
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-  glm::mat4 m = LocalMatrix();
-  for (Transform* p = parent(); p; p = p->parent()) m = p->LocalMatrix() * m;
-  return m;
-}
+glm::mat4 Transform::LocalToWorld() const { return World().world; }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
   return glm::vec3(LocalToWorld() * glm::vec4(local, 1));
@@ -65,23 +88,14 @@ void Transform::SetPosition(glm::vec3 world) {
 }
 
 // World rotation is the sum of the local turns: exact for multiples of 60 under unturned parents.
-float Transform::rotation() const {
-  float sum = localRotation_;
-  for (Transform* p = parent(); p; p = p->parent()) sum += p->localRotation_;
-  return Normalise360(sum);
-}
+float Transform::rotation() const { return Normalise360(World().rotationSum); }
 
 void Transform::SetRotation(float worldDegrees) {
-  float parentSum = 0;
-  for (Transform* p = parent(); p; p = p->parent()) parentSum += p->localRotation_;
-  localRotation_ = worldDegrees - parentSum;
+  const Transform* p = parent();
+  localRotation_ = worldDegrees - (p ? p->World().rotationSum : 0.0f);
 }
 
-glm::vec3 Transform::lossyScale() const {
-  glm::vec3 s = localScale_;
-  for (Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
-  return s;
-}
+glm::vec3 Transform::lossyScale() const { return World().lossyScale; }
 
 Transform* Transform::parent() const {
   GameObject* p = gameObject()->parent();

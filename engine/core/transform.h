@@ -1,8 +1,15 @@
 // Transform: position (x, y, z), rotation in degrees about z, scale (x, y, z), parent and ordered
 // children. World values are derived through the parents' affine matrices. The children are the
 // children of the owning GameObject, in sibling order.
+//
+// The world matrix, the summed rotation and the lossy scale are cached. Each cache remembers what
+// it was built from (its parent, the parent's cache stamp, its own local values) and is rebuilt on
+// read when any of these differ, so every kind of write (setters, re-parenting, a RectTransform's
+// layout moving its local position) invalidates it without being told. A read still visits the
+// parents to check their stamps, but composes nothing above the first changed level.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include <glm/mat4x4.hpp>
@@ -54,6 +61,22 @@ class Transform : public Component {
   virtual glm::vec3 EffectiveLocalPosition() const { return localPosition_; }
 
  private:
+  struct WorldCache {
+    const Transform* parent = nullptr;
+    std::uint64_t parentStamp = 0;
+    glm::vec3 localPosition{0, 0, 0};
+    float localRotation = 0;
+    glm::vec3 localScale{1, 1, 1};
+    std::uint64_t stamp = 0;  // 0: never built; else unique among all transforms ever built
+    glm::mat4 world{1.0f};
+    float rotationSum = 0;  // the local turns of this transform and its parents, not normalised
+    glm::vec3 lossyScale{1, 1, 1};
+  };
+
+  // Brings the cache up to date (a const view of lazy state) and returns it.
+  const WorldCache& World() const;
+
+  mutable WorldCache world_;
   glm::vec3 localPosition_{0, 0, 0};
   float localRotation_ = 0;
   glm::vec3 localScale_{1, 1, 1};

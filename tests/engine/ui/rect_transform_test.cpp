@@ -189,5 +189,26 @@ TEST(RectTransformHierarchy, LayoutIsRecomputedOnlyWhenAnInputChanges) {
   EXPECT_FLOAT_EQ(rt->rect().width(), 500);
 }
 
+// World values are cached: a layout change above (a parent's size moving a child's anchor point)
+// must still reach a grandchild whose world position was read before, with nothing read between.
+TEST(RectTransformHierarchy, CachedWorldValuesFollowLayoutChangesAbove) {
+  RectFixture f;
+  RectTransform* child = MakeRect("Child", f.parent, {1, 1}, {1, 1}, {-10, -10}, {20, 20});
+  RectTransform* grandchild = MakeRect("Grandchild", child, {0, 0}, {0, 0}, {1, 2}, {4, 4});
+  ExpectVec(glm::vec2(grandchild->position()), {200 - 10 - 10 + 1, 150 - 10 - 10 + 2}, "before");
+  f.parent->SetSizeDelta({600, 500});
+  ExpectVec(glm::vec2(grandchild->position()), {300 - 20 + 1, 250 - 20 + 2}, "parent grew");
+  f.parent->SetLocalScale({2, 2, 1});
+  ExpectVec(glm::vec2(grandchild->position()), {2 * 281, 2 * 232}, "parent scaled");
+  // A plain Transform turned into a RectTransform: its children see the new one.
+  Transform* plain = GameObject::Create("Plain")->transform();
+  plain->SetLocalPosition({100, 0, 0});
+  Transform* under = GameObject::Create("Under", plain)->transform();
+  ExpectVec(glm::vec2(under->position()), {100, 0}, "under a plain transform");
+  RectTransform* replaced = EnsureRectTransform(plain->gameObject());
+  replaced->SetAnchoredPosition({50, 0});
+  ExpectVec(glm::vec2(under->position()), {50, 0}, "under its replacement");
+}
+
 }  // namespace
 }  // namespace orv::test
