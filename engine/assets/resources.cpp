@@ -44,6 +44,10 @@ void Resources::SetContentRoot(const std::filesystem::path& root) {
 
 const std::filesystem::path& Resources::ContentRoot() { return AtHand().root; }
 
+void Resources::SetScreenLongSide(int pixels) { AtHand().screenLongSide = std::max(pixels, 0); }
+
+int Resources::ScreenLongSide() { return AtHand().screenLongSide; }
+
 namespace {
 // Deferred asset fields load through the resource loader.
 [[maybe_unused]] const bool loaderInstalled = [] {

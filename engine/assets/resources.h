@@ -30,6 +30,9 @@ struct EngineResources {
   std::filesystem::path root = "content";
   // Misses are cached too (as null), so repeated lookups of an absent asset cost nothing.
   std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache;
+  // The longer side of the engine's screen in pixels (0 while unknown), set by whoever keeps the
+  // screen: loaders pick drawings sized for it (see Sprite's "larger").
+  int screenLongSide = 0;
 };
 
 class Resources {
@@ -43,6 +46,9 @@ class Resources {
 
   static void SetContentRoot(const std::filesystem::path& root);
   static const std::filesystem::path& ContentRoot();
+  // The screen's longer side in pixels, for assets loaded from now on (loaded ones stay).
+  static void SetScreenLongSide(int pixels);
+  static int ScreenLongSide();
 
   static bool RegisterKind(std::string kind, std::vector<std::string> extensions, Loader loader);
   static bool HasKind(std::string_view kind);

@@ -1,7 +1,11 @@
 #include "engine/assets/sprite.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 
 #include <SDL_image.h>
 #include <png.h>
@@ -104,6 +108,10 @@ bool SavePng(const std::filesystem::path& file, const Image& image) {
 }
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& png) {
+  return LoadFile(png, Resources::ScreenLongSide());
+}
+
+std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& png, int screenLongSide) {
   auto sprite = std::make_shared<Sprite>();
   std::string error;
   if (!CheckImageHeader(png, error)) {
@@ -118,24 +126,101 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& png) {
     return nullptr;
   }
   sprite->source_ = png;
+  sprite->ReadMeta(png, screenLongSide);
+  return sprite;
+}
+
+namespace {
+
+struct LargerDrawing {
+  std::string suffix;
+  float scale = 2;
+  int fromScreen = 0;
+};
+
+// A suffix stays within the picture's own folder and name.
+bool IsPlainSuffix(const std::string& suffix) {
+  if (suffix.empty() || suffix.find("..") != std::string::npos) return false;
+  for (const char c : suffix)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '@' && c != '_' && c != '-' &&
+        c != '.')
+      return false;
+  return true;
+}
+
+// The entry of "larger" with the highest threshold the screen reaches (the larger scale among
+// equal thresholds); none on an unknown screen.
+std::optional<LargerDrawing> PickLarger(const nlohmann::json& list, int screenLongSide) {
+  std::optional<LargerDrawing> best;
+  for (const auto& entry : list) {
+    LargerDrawing d{entry.at("suffix").get<std::string>(), entry.value("scale", 2.0f),
+                    entry.value("fromScreen", 0)};
+    if (!IsPlainSuffix(d.suffix) || d.scale <= 1.0f)
+      throw std::runtime_error("larger drawing \"" + d.suffix +
+                               "\" needs a plain suffix and a scale above 1");
+    if (screenLongSide <= 0 || screenLongSide < d.fromScreen) continue;
+    if (!best || d.fromScreen > best->fromScreen ||
+        (d.fromScreen == best->fromScreen && d.scale > best->scale))
+      best = d;
+  }
+  return best;
+}
+
+}  // namespace
+
+void Sprite::ReadMeta(const std::filesystem::path& png, int screenLongSide) {
   std::filesystem::path meta = png;
   meta.replace_extension(".meta.json");
   std::ifstream in(meta);
-  if (!in) return sprite;
+  if (!in) return;
+  nlohmann::json j;
   try {
-    const auto j = ParseContentJson(in);
-    sprite->pixelsPerUnit = j.value("pixelsPerUnit", 100.0f);
-    if (sprite->pixelsPerUnit <= 0) sprite->pixelsPerUnit = 100;
-    if (j.contains("pivot"))
-      sprite->pivot = {j["pivot"].at(0).get<float>(), j["pivot"].at(1).get<float>()};
+    j = ParseContentJson(in);
+    pixelsPerUnit = j.value("pixelsPerUnit", 100.0f);
+    if (pixelsPerUnit <= 0) pixelsPerUnit = 100;
+    if (j.contains("pivot")) pivot = {j["pivot"].at(0).get<float>(), j["pivot"].at(1).get<float>()};
     if (j.contains("border"))
-      sprite->border = {j["border"].at(0).get<float>(), j["border"].at(1).get<float>(),
-                        j["border"].at(2).get<float>(), j["border"].at(3).get<float>()};
+      border = {j["border"].at(0).get<float>(), j["border"].at(1).get<float>(),
+                j["border"].at(2).get<float>(), j["border"].at(3).get<float>()};
   } catch (const std::exception& e) {
     Log::Warning("content: " + meta.string() + ": bad sprite metadata (" + e.what() +
                  "), using defaults");
+    return;
   }
-  return sprite;
+  if (!j.contains("larger")) return;
+  std::optional<LargerDrawing> larger;
+  try {
+    larger = PickLarger(j.at("larger"), screenLongSide);
+  } catch (const std::exception& e) {
+    Log::Warning("content: " + meta.string() + ": bad larger drawings (" + e.what() + "), using " +
+                 png.filename().string());
+    return;
+  }
+  if (!larger) return;
+  const std::filesystem::path file =
+      png.parent_path() / (png.stem().string() + larger->suffix + png.extension().string());
+  const int wantWidth = static_cast<int>(std::lround(image.width * larger->scale));
+  const int wantHeight = static_cast<int>(std::lround(image.height * larger->scale));
+  std::string problem;
+  int width = 0, height = 0;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
+    problem = "missing";
+  else if (!CheckImageHeader(file, problem) || !ReadPngSize(file, width, height))
+    problem = problem.empty() ? "not a PNG file" : problem;
+  else if (width != wantWidth || height != wantHeight)
+    problem = std::to_string(width) + " x " + std::to_string(height) + " pixels, not " +
+              std::to_string(wantWidth) + " x " + std::to_string(wantHeight);
+  if (!problem.empty()) {
+    Log::Warning("content: larger drawing " + file.string() + ": " + problem + "; using " +
+                 png.filename().string());
+    return;
+  }
+  source_ = file;
+  image.width = width;
+  image.height = height;
+  pixelsPerUnit *= larger->scale;
+  border *= larger->scale;
 }
 
 namespace {

@@ -1,6 +1,13 @@
 // Sprite: a picture with its placement in world units. Loaded from "X.png" with an optional
 // sidecar "X.meta.json": {"pixelsPerUnit": 100, "pivot": [0.5, 0.5], "border": [l, b, r, t]}
 // (pivot normalised with the origin at the bottom left; border in pixels, for nine-slicing).
+// The sidecar may name larger drawings of the same picture for big screens:
+//   "larger": [{"suffix": "@2x", "scale": 2, "fromScreen": 1700}]
+// is "X@2x.png", twice as wide and high, used when the screen's longer side is at least 1700
+// pixels (Resources::ScreenLongSide at load). The largest drawing the screen qualifies for is
+// loaded, with pixels per unit and border multiplied by its scale so the size in world units
+// stays that of the base picture; a missing or unreadable larger file, or one of the wrong size,
+// gives one "content: ..." warning and the base picture.
 //
 // A sprite loaded from a file knows its size from the file's header at once and decodes its
 // pixels on first use (Pixels()); once a renderer holds them in a texture they may be released
@@ -50,13 +57,18 @@ class Sprite : public Asset {
 
   static std::shared_ptr<Sprite> FromImage(Image image, float pixelsPerUnit = 100,
                                            glm::vec2 pivot = {0.5f, 0.5f});
-  // Loads a PNG (and its sidecar); null with a "content: ..." warning when unreadable.
+  // Loads a PNG (and its sidecar); null with a "content: ..." warning when unreadable. The
+  // first form picks larger drawings for the screen of the engine at hand.
   static std::shared_ptr<Sprite> LoadFile(const std::filesystem::path& png);
+  static std::shared_ptr<Sprite> LoadFile(const std::filesystem::path& png, int screenLongSide);
+  // The file the pixels come from (empty for a sprite made in code).
+  const std::filesystem::path& source() const { return source_; }
 
  private:
   std::filesystem::path source_;  // the PNG the pixels come from; empty when made in code
   std::uint64_t textureKey_ = NextKey();
   static std::uint64_t NextKey();
+  void ReadMeta(const std::filesystem::path& png, int screenLongSide);
 };
 
 // Reads a PNG file into RGBA8; false when unreadable.

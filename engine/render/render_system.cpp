@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/assets/resources.h"
 #include "engine/assets/sprite.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -46,7 +47,8 @@ RenderSystem& InstallRenderSystem(Engine& engine, RenderBackend& backend) {
   }
   RenderSystem& system = engine.services().Add(std::make_unique<RenderSystem>(engine, backend));
   backend.AttachScreen(Screen::Of(engine).handle());
-  RenderSystem* raw = &system;  // the engine owns both the system and the hook
+  RenderSystem* raw = &system;
+  raw->TellResourcesTheScreen();  // the engine owns both the system and the hook
   engine.AddHook(FramePhase::Render, [raw] { raw->Render(); });
   return system;
 }
@@ -62,7 +64,16 @@ void RenderSystem::RemoveOverlay(OverlayPass* pass) {
 
 // ======================================================================== frame
 
+void RenderSystem::TellResourcesTheScreen() {
+  // Pictures loaded from now on are picked for this screen (loaded ones stay as they are).
+  const ScreenState& screen = Screen::Of(engine_);
+  if (screen.generation() == screenGeneration_) return;
+  screenGeneration_ = screen.generation();
+  Resources::Of(engine_).screenLongSide = std::max(screen.width(), screen.height());
+}
+
 void RenderSystem::Render() {
+  TellResourcesTheScreen();
   DrawFrame();
   batcher_.EndFrame();
   TakeBatcherStats();

@@ -69,6 +69,9 @@ class RenderSystem {
   bool Capture(Image& out);
   // Capture written as PNG; false with a "render: ..." warning when it cannot be written.
   bool SaveScreenshot(const std::filesystem::path& file);
+  // Gives the engine's resources the screen's longer side when the screen has changed (at
+  // install and before each frame), so loaders pick pictures sized for it.
+  void TellResourcesTheScreen();
 
   const RenderStats& stats() const { return stats_; }
   // Batching and dropping unseen draws (on by default); off draws call by call, for comparison.
@@ -97,6 +100,7 @@ class RenderSystem {
   std::vector<RenderVertex> vertices_;
   std::vector<int> indices_;
   RenderStats stats_;
+  std::uint64_t screenGeneration_ = ~std::uint64_t{0};  // the screen the resources last heard of
 };
 
 // Creates the engine's render system and runs it as the engine's Render hook. Installing twice
