@@ -214,19 +214,24 @@ struct Rgb {
 
 class Backdrop {
  public:
-  explicit Backdrop(const AreaArt& area)
+  // `scale` multiplies the picture's size; every length in pixels is scaled with it, so a larger
+  // drawing shows the same sky with finer detail.
+  Backdrop(const AreaArt& area, int scale)
       : area_(area),
         look_(area.space),
-        px_(static_cast<size_t>(BackgroundWidth) * BackgroundHeight) {}
+        scale_(static_cast<float>(scale)),
+        w_(BackgroundWidth * scale),
+        h_(BackgroundHeight * scale),
+        px_(static_cast<size_t>(w_) * h_) {}
 
   Canvas Render() {
     PaintSky();
     if (look_.aurora) PaintAurora();
     PaintStars();
     if (look_.limb) PaintLimb(*look_.limb);
-    Canvas c(BackgroundWidth, BackgroundHeight);
-    for (int y = 0; y < BackgroundHeight; ++y) {
-      for (int x = 0; x < BackgroundWidth; ++x) {
+    Canvas c(w_, h_);
+    for (int y = 0; y < h_; ++y) {
+      for (int x = 0; x < w_; ++x) {
         const Rgb& v = At(x, y);
         c.Put(x, y, {Clamp01(v.r), Clamp01(v.g), Clamp01(v.b), 1.0f});
       }
@@ -235,7 +240,7 @@ class Backdrop {
   }
 
  private:
-  Rgb& At(int x, int y) { return px_[static_cast<size_t>(y) * BackgroundWidth + x]; }
+  Rgb& At(int x, int y) { return px_[static_cast<size_t>(y) * w_ + x]; }
 
   void AddLight(int x, int y, Color c, float k) {
     Rgb& p = At(x, y);
@@ -246,13 +251,12 @@ class Backdrop {
 
   void PaintSky() {
     uint32_t seed = look_.seed;
-    for (int y = 0; y < BackgroundHeight; ++y) {
-      float v = (y + 0.5f) / BackgroundHeight;
+    for (int y = 0; y < h_; ++y) {
+      float v = (y + 0.5f) / h_;
       Color base = Mix3(look_.top, look_.middle, look_.bottom, v);
       float quiet = 1.0f - 0.65f * MiddleBand(v);
-      for (int x = 0; x < BackgroundWidth; ++x) {
-        Vec3 q{(x + 0.5f) / BackgroundWidth * 2.0f, (y + 0.5f) / BackgroundWidth * 2.0f,
-               seed * 0.37f};
+      for (int x = 0; x < w_; ++x) {
+        Vec3 q{(x + 0.5f) / w_ * 2.0f, (y + 0.5f) / w_ * 2.0f, seed * 0.37f};
         Vec3 warp{Fbm(q * 0.7f + Vec3{5.2f, 1.3f, 0}, 4, seed + 1) - 0.5f,
                   Fbm(q * 0.7f + Vec3{1.7f, 9.2f, 0}, 4, seed + 2) - 0.5f, 0.0f};
         Vec3 w = q + warp * 2.2f;
@@ -295,8 +299,8 @@ class Backdrop {
     uint32_t seed = look_.seed;
     for (int i = 0; i < 3; ++i) {
       const Curtain& k = curtains[i];
-      for (int x = 0; x < BackgroundWidth; ++x) {
-        float u = (x + 0.5f) / BackgroundWidth;
+      for (int x = 0; x < w_; ++x) {
+        float u = (x + 0.5f) / w_;
         float edge = k.edge + k.slope * (u - 0.5f) +
                      0.02f * std::sin(u * 2.0f * Pi * 0.9f + k.phase) +
                      0.07f * (Fbm({u * 1.8f, k.phase, 0.0f}, 4, seed + 40) - 0.5f);
@@ -304,8 +308,8 @@ class Backdrop {
         float presence =
             Smoothstep(0.32f, 0.62f, Fbm({u * 1.6f, k.phase + 7.0f, 0.0f}, 3, seed + 42));
         if (presence <= 0.0f) continue;
-        for (int y = 0; y < BackgroundHeight; ++y) {
-          float v = (y + 0.5f) / BackgroundHeight;
+        for (int y = 0; y < h_; ++y) {
+          float v = (y + 0.5f) / h_;
           float d = v - edge;
           float glow = std::exp(-std::pow(d / (d < 0.0f ? height : 0.02f), 2.0f));
           if (glow < 0.002f) continue;
@@ -320,13 +324,16 @@ class Backdrop {
   }
 
   void PaintStars() {
-    for (const Star& s : MakeStars(look_)) {
-      float reach = s.bright ? 34.0f : s.sigma * 4.0f;
+    const float k2 = scale_ * scale_;
+    for (Star s : MakeStars(look_)) {
+      s.pos = s.pos * scale_;
+      s.sigma *= scale_;
+      float reach = s.bright ? 34.0f * scale_ : s.sigma * 4.0f;
       int x0 = std::max(0, static_cast<int>(s.pos.x - reach));
-      int x1 = std::min(BackgroundWidth - 1, static_cast<int>(s.pos.x + reach));
+      int x1 = std::min(w_ - 1, static_cast<int>(s.pos.x + reach));
       int y0 = std::max(0, static_cast<int>(s.pos.y - reach));
-      int y1 = std::min(BackgroundHeight - 1, static_cast<int>(s.pos.y + reach));
-      float v = s.pos.y / BackgroundHeight;
+      int y1 = std::min(h_ - 1, static_cast<int>(s.pos.y + reach));
+      float v = s.pos.y / h_;
       float k = s.brightness * (1.0f - 0.3f * MiddleBand(v));
       for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
@@ -334,9 +341,11 @@ class Backdrop {
           float r2 = Dot(d, d);
           float light = std::exp(-r2 / (2.0f * s.sigma * s.sigma));
           if (s.bright) {
-            light += 0.16f * std::exp(-r2 / (2.0f * 36.0f));
-            float spikeX = std::exp(-std::fabs(d.x) / 9.0f) * std::exp(-d.y * d.y / 0.6f);
-            float spikeY = std::exp(-std::fabs(d.y) / 9.0f) * std::exp(-d.x * d.x / 0.6f);
+            light += 0.16f * std::exp(-r2 / (2.0f * 36.0f * k2));
+            float spikeX =
+                std::exp(-std::fabs(d.x) / (9.0f * scale_)) * std::exp(-d.y * d.y / (0.6f * k2));
+            float spikeY =
+                std::exp(-std::fabs(d.y) / (9.0f * scale_)) * std::exp(-d.x * d.x / (0.6f * k2));
             light += 0.35f * (spikeX + spikeY);
           }
           AddLight(x, y, s.tint, light * k);
@@ -346,17 +355,17 @@ class Backdrop {
   }
 
   void PaintLimb(const PlanetLimb& limb) {
-    float r = limb.radius * BackgroundWidth;
-    Vec2 centre = limb.centre * static_cast<float>(BackgroundWidth);
+    float r = limb.radius * w_;
+    Vec2 centre = limb.centre * static_cast<float>(w_);
     const PlanetLook& planet = area_.planet;
-    for (int y = 0; y < BackgroundHeight; ++y) {
-      for (int x = 0; x < BackgroundWidth; ++x) {
+    for (int y = 0; y < h_; ++y) {
+      for (int x = 0; x < w_; ++x) {
         // Planet space: origin at its centre, y up.
         Vec2 p{x + 0.5f - centre.x, centre.y - (y + 0.5f)};
         float dist = Length(p) - r;
-        if (dist > 60.0f) continue;
+        if (dist > 60.0f * scale_) continue;
         Rgb& px = At(x, y);
-        float halo = Halo(p, r, 18.0f) * planet.atmosphere.a * 0.55f;
+        float halo = Halo(p, r, 18.0f * scale_) * planet.atmosphere.a * 0.55f;
         px.r += planet.atmosphere.r * halo;
         px.g += planet.atmosphere.g * halo;
         px.b += planet.atmosphere.b * halo;
@@ -373,15 +382,23 @@ class Backdrop {
 
   const AreaArt& area_;
   const SpaceLook& look_;
+  float scale_;
+  int w_;
+  int h_;
   std::vector<Rgb> px_;
 };
 
 }  // namespace
 
 void MakeSpaceArt(SpriteSink& sink) {
+  // Tall screens (a longer side from 1700 px) get the backdrop drawn at twice the size, so a
+  // 1440 x 3200 screen upscales it by 1.25 instead of 2.5; smaller ones load only the base.
+  SpriteMeta backdrop;
+  backdrop.larger.push_back({"@2x", 2, 1700});
   for (const AreaArt& area : Areas()) {
     sink.Save("Planets/" + area.id, DrawPlanet(area.planet));
-    sink.SaveOpaque("Backgrounds/" + area.id, Backdrop(area).Render());
+    sink.SaveOpaque("Backgrounds/" + area.id, Backdrop(area, 1).Render(), backdrop);
+    sink.SaveOpaque("Backgrounds/" + area.id + "@2x", Backdrop(area, 2).Render());
   }
 }
 

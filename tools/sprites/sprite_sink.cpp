@@ -126,8 +126,8 @@ void SpriteSink::SaveOpaque(const std::string& resource, const Canvas& canvas,
 void SpriteSink::WriteMeta(const std::filesystem::path& png, const SpriteMeta& meta) {
   std::filesystem::path sidecar = png;
   sidecar.replace_extension(".meta.json");
-  bool isDefault =
-      meta.pixelsPerUnit == 100 && meta.pivot.x == 0.5f && meta.pivot.y == 0.5f && !meta.border;
+  bool isDefault = meta.pixelsPerUnit == 100 && meta.pivot.x == 0.5f && meta.pivot.y == 0.5f &&
+                   !meta.border && meta.larger.empty();
   if (isDefault) {
     // A sidecar left from an earlier run would override the defaults.
     std::filesystem::remove(sidecar);
@@ -139,6 +139,16 @@ void SpriteSink::WriteMeta(const std::filesystem::path& png, const SpriteMeta& m
     const auto& b = *meta.border;
     json += ", \"border\": [" + std::to_string(b[0]) + ", " + std::to_string(b[1]) + ", " +
             std::to_string(b[2]) + ", " + std::to_string(b[3]) + "]";
+  }
+  if (!meta.larger.empty()) {
+    json += ", \"larger\": [";
+    for (size_t i = 0; i < meta.larger.size(); ++i) {
+      const LargerDrawing& l = meta.larger[i];
+      json += std::string(i ? ", " : "") + "{\"suffix\": \"" + l.suffix +
+              "\", \"scale\": " + std::to_string(l.scale) +
+              ", \"fromScreen\": " + std::to_string(l.fromScreen) + "}";
+    }
+    json += "]";
   }
   json += "}\n";
   std::ofstream out(sidecar, std::ios::binary | std::ios::trunc);

@@ -13,11 +13,20 @@
 
 namespace orv::art {
 
+// A larger drawing of the same sprite, in "<resource><suffix>.png", chosen by the game on screens
+// whose longer side is at least `fromScreen` pixels.
+struct LargerDrawing {
+  std::string suffix;
+  int scale = 2;
+  int fromScreen = 0;
+};
+
 struct SpriteMeta {
   int pixelsPerUnit = 100;
   Vec2 pivot{0.5f, 0.5f};
   // Nine-slice border in pixels: left, bottom, right, top.
   std::optional<std::array<int, 4>> border;
+  std::vector<LargerDrawing> larger;
 };
 
 // 8-bit straight-alpha RGBA of a canvas; clear pixels borrow nearby colour so filtering at the
