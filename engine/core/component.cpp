@@ -1,11 +1,13 @@
 #include "engine/core/component.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object_tree.h"
 #include "engine/core/transform.h"
 
 namespace orv {
 
 Component::~Component() {
+  GameObjectTree::NoteChange();
   if (Engine* engine = Engine::Current()) engine->StopRoutinesOf(this);
 }
 
@@ -16,12 +18,17 @@ void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (!gameObject_ || !awoken_ || !gameObject_->activeInHierarchy()) return;
   if (enabled_ && !enableNotified_) {
-    enableNotified_ = true;
+    SetEnableNotified(true);
     OnEnable();
   } else if (!enabled_ && enableNotified_) {
-    enableNotified_ = false;
+    SetEnableNotified(false);
     OnDisable();
   }
+}
+
+void Component::SetEnableNotified(bool notified) {
+  enableNotified_ = notified;
+  GameObjectTree::NoteChange();
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -58,6 +58,9 @@ class Component : public Object, public Reflectable {
  private:
   friend class GameObject;
   friend class Engine;
+  // Every OnEnable / OnDisable delivery goes through here: it changes what the frame walk sees.
+  void SetEnableNotified(bool notified);
+
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

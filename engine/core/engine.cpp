@@ -139,6 +139,9 @@ void Engine::RunHooks(FramePhase phase) {
 }
 
 void Engine::CollectComponents() {
+  // Unchanged since the last walk: the walk would give the same list.
+  if (frameListChanges_ == GameObjectTree::Changes()) return;
+  frameListChanges_ = GameObjectTree::Changes();
   frameList_.clear();
   ForEachObject([this](GameObject* go) {
     const auto& comps = go->components();
@@ -175,7 +178,6 @@ void Engine::Frame(double realDelta) {
     Component* c = frameList_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
   }
-  frameList_.clear();
 
   ProcessDestroys();
   if (pendingScene_ >= 0) DoLoadScene(std::exchange(pendingScene_, -1));
@@ -244,7 +246,7 @@ void Engine::DestroyNow(GameObject* object) {
 
 void Engine::DestroyComponentNow(Component* component) {
   if (component->enableNotified_) {
-    component->enableNotified_ = false;
+    component->SetEnableNotified(false);
     component->OnDisable();
   }
   StopRoutinesOf(component);

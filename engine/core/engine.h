@@ -20,6 +20,7 @@
 // engine); only the main-thread queue and the log's writers take calls from other threads.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -139,7 +140,10 @@ class Engine {
   std::vector<std::function<void(int)>> sceneLoaded_;
   std::vector<std::function<void()>> hooks_[3];
   std::vector<PendingDestroy> destroyQueue_;
+  // The components of the last walk, kept while GameObjectTree::Changes() stays at the value
+  // it had then (nothing was added, moved, freed, enabled or disabled).
   std::vector<Component*> frameList_;
+  std::uint64_t frameListChanges_ = 0;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   RoutineId nextRoutineId_ = 1;
   bool ticking_ = false;

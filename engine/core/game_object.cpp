@@ -6,6 +6,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object_tree.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 
@@ -17,6 +18,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   GameObject* go = owned.get();
   go->name_ = std::move(name);
   go->Attach(std::make_unique<Transform>());
+  GameObjectTree::NoteChange();
   if (parent) {
     parent->gameObject()->children_.push_back(std::move(owned));
     go->parent_ = parent->gameObject();
@@ -34,12 +36,14 @@ GameObject* GameObject::CreateIn(RootList& list, std::string name) {
   go->name_ = std::move(name);
   go->rootList_ = &list;
   list.roots.push_back(std::move(owned));
+  GameObjectTree::NoteChange();
   go->Attach(std::make_unique<Transform>());
   go->RunActivation(false);
   return go;
 }
 
 GameObject::~GameObject() {
+  GameObjectTree::NoteChange();
   // Children first, then components from the last to the transform.
   children_.clear();
   while (!components_.empty()) components_.pop_back();
@@ -66,6 +70,7 @@ void GameObject::SetActive(bool active) {
   if (active == active_) return;
   const bool was = activeInHierarchy();
   active_ = active;
+  GameObjectTree::NoteChange();
   RunActivation(was);
 }
 
@@ -83,11 +88,12 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
+  GameObjectTree::NoteChange();
   if (activeInHierarchy()) {
     c->awoken_ = true;
     c->Awake();
     if (c->enabled_ && !c->enableNotified_ && activeInHierarchy()) {
-      c->enableNotified_ = true;
+      c->SetEnableNotified(true);
       c->OnEnable();
     }
   }
@@ -108,6 +114,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
   transform->awoken_ = old->awoken_;
   transform->enableNotified_ = old->enableNotified_;
   components_.front() = std::move(transform);
+  GameObjectTree::NoteChange();
   return this->transform();
 }
 
@@ -198,6 +205,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
   list.erase(it);
   parent_ = nullptr;
   rootList_ = nullptr;
+  GameObjectTree::NoteChange();
   return owned;
 }
 
@@ -210,6 +218,7 @@ void GameObject::AttachOwned(std::unique_ptr<GameObject> object, GameObject* par
   target.insert(at, std::move(object));
   go->parent_ = parent;
   go->rootList_ = parent ? nullptr : list;
+  GameObjectTree::NoteChange();
 }
 
 void GameObject::RunActivation(bool wasActive) {
@@ -228,11 +237,11 @@ void GameObject::NotifyActivation(bool nowActive) {
       }
       if (i < components_.size() && components_[i].get() == c && c->enabled_ &&
           !c->enableNotified_ && activeInHierarchy()) {
-        c->enableNotified_ = true;
+        c->SetEnableNotified(true);
         c->OnEnable();
       }
     } else if (c->enableNotified_) {
-      c->enableNotified_ = false;
+      c->SetEnableNotified(false);
       c->OnDisable();
     }
   }
