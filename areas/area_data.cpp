@@ -8,6 +8,7 @@ void AreaData::Reflect(FieldList& f) {
   f.Add("displayName", displayName);
   f.Add("description", description);
   f.Add("icon", icon);
+  f.Add("warpPlanet", warpPlanet);
   f.Add("background", background);
   f.Add("backgroundTint", backgroundTint);
   f.Add("cameraColor", cameraColor);

@@ -24,6 +24,7 @@ class AreaData : public DataAsset {
   std::string displayName = "Clásico";
   std::string description;
   AssetPtr<Sprite> icon;
+  AssetPtr<Sprite> warpPlanet;  // the planet drawn large for the warp; none: the icon
   // Look
   AssetPtr<Sprite> background;  // none keeps the current background picture
   Color backgroundTint{1, 1, 1, 1};
@@ -42,6 +43,9 @@ class AreaData : public DataAsset {
   std::vector<int> sizeWeights{17, 2, 1};  // relative chances of pieces of 1, 2 and 3 slices
   int scoreMultiplier = 1;
   int requiredScore = 0;  // journey score of this area
+
+  // The picture the warp shows of this planet: the large one, or the icon without it.
+  const AssetPtr<Sprite>& WarpPlanet() const { return warpPlanet ? warpPlanet : icon; }
 
   void Reflect(FieldList& f) override;
 };

@@ -136,14 +136,21 @@ void Journey::OnScoreChanged(int score) {
 
 Routine Journey::TravelAfterExplosion() {
   pending = true;
+  // The warp's large pictures are decoded now, during the wait, not in its first frames.
+  const int planned = NextIndex();
+  const std::shared_ptr<AreaData> coming =
+      planned >= 0 ? Areas::All()[static_cast<std::size_t>(planned)] : nullptr;
+  if (coming) SpaceFX::PrepareWarp(*coming);
   co_await Seconds(ExplosionWait);
   GameManager* gm = FindObjectOfType<GameManager>();
   const int next = NextIndex();
   if ((gm && gm->gameIsOver) || next < 0) {
+    if (coming) SpaceFX::UnprepareWarp(*coming);
     pending = false;  // abandoned: nothing unlocked or selected
     co_return;
   }
   const std::shared_ptr<AreaData> target = Areas::All()[static_cast<std::size_t>(next)];
+  if (coming && coming != target) SpaceFX::UnprepareWarp(*coming);
   Areas::Unlock(next);
   Areas::Select(next);
 

@@ -87,6 +87,12 @@ class SpaceFX : public Component {
   void Warp(std::shared_ptr<const AreaData> target, std::function<void()> onSwap,
             std::function<void()> onFinished);
 
+  // Decodes the pictures a warp to `target` draws (its planet and background) that the renderer
+  // does not hold yet, so no frame of the warp waits on the decoder; UnprepareWarp frees them
+  // again when the warp does not happen.
+  static void PrepareWarp(const AreaData& target);
+  static void UnprepareWarp(const AreaData& target);
+
   // Scale that makes `sprite` cover the camera's view with a 2 % margin; (1, 1, 1) without one.
   glm::vec3 CoverScale(const Sprite* sprite) const;
   // Number of pooled renderers ever made (idle plus in use): the pool's high-water mark.

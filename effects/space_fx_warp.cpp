@@ -5,6 +5,7 @@
 // the look, and the target's background settles in. The finish restores the camera size exactly,
 // returns every pooled sprite and starts the banner.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -16,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_build.h"
@@ -31,7 +33,27 @@ constexpr std::size_t StreakCapacity = 512;  // live streaks at the fastest spaw
 constexpr int IncomingBackgroundOrder = -21;
 constexpr int CoreOrder = -11;
 
+// The pictures a warp to `area` draws that may be large: its planet and the incoming background.
+std::array<const Sprite*, 2> WarpPictures(const AreaData& area) {
+  return {area.WarpPlanet().Get(), area.background.Get()};
+}
+
 }  // namespace
+
+void SpaceFX::PrepareWarp(const AreaData& target) {
+  const Engine* engine = Engine::Current();
+  RenderSystem* render = engine ? RenderSystem::Of(*engine) : nullptr;
+  for (const Sprite* sprite : WarpPictures(target)) {
+    TextureId held = NoTexture;
+    if (!sprite || (render && render->backend().FindTexture(sprite->textureKey(), held))) continue;
+    sprite->Pixels();  // the first draw uploads them and lets them go
+  }
+}
+
+void SpaceFX::UnprepareWarp(const AreaData& target) {
+  for (const Sprite* sprite : WarpPictures(target))
+    if (sprite) sprite->ReleasePixels();
+}
 
 void SpaceFX::Warp(std::shared_ptr<const AreaData> target, std::function<void()> onSwap,
                    std::function<void()> onFinished) {
@@ -88,7 +110,7 @@ Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::functi
   newBg->transform()->SetPosition(oldBg ? oldBg->transform()->position() : center);
   newBg->color = SetAlpha(area.backgroundTint, 0);
   const glm::vec3 newScale = CoverScale(area.background.Get());
-  SpriteRenderer* planet = Get(area.icon ? area.icon : glow, FlybyOrder);
+  SpriteRenderer* planet = Get(area.WarpPlanet() ? area.WarpPlanet() : glow, FlybyOrder);
   planet->transform()->SetPosition(center);
   planet->color = Color(1, 1, 1, 0);
   const float planetWidth = planet->sprite ? planet->sprite->boundsSize().x : 0.0f;

@@ -86,6 +86,47 @@ TEST_F(WarpTest, SwapsOnceAtHalfTimeAndFinishesRestoringTheCameraAndTheBackgroun
   EXPECT_EQ(finishes, 1);
 }
 
+// The warp shows an area's large planet picture at the icon's size on screen, decoded ahead;
+// a record without one shows the icon.
+TEST_F(WarpTest, TheLargePlanetPictureIsShownAtTheIconsSizeOrTheIconStandsIn) {
+  WritePicture("Planets/Warp/round", 1024, 1024);
+  Write("Planets/Warp/round.meta.json", R"({"pixelsPerUnit": 400})");
+  const char* pictures[] = {"sprite:Planets/Warp/round", nullptr};
+  for (int i = 0; i < 2; ++i) {
+    nlohmann::json area = {{"id", "a" + std::to_string(i + 1)},
+                           {"order", i + 1},
+                           {"requiredScore", 100 * (i + 1)},
+                           {"icon", "sprite:Planets/round"}};
+    if (pictures[i]) area["warpPlanet"] = pictures[i];
+    WriteArea(area);
+  }
+  Boot();
+  Frames(1);
+  ASSERT_EQ(Areas::All().size(), 3u);
+  const AreaData& large = *Area(1);
+  ASSERT_TRUE(large.warpPlanet);
+  EXPECT_FALSE(large.warpPlanet->pixelsLoaded());
+  SpaceFX::PrepareWarp(large);
+  EXPECT_TRUE(large.warpPlanet->pixelsLoaded());
+  SpaceFX::UnprepareWarp(large);
+  EXPECT_FALSE(large.warpPlanet->pixelsLoaded());  // a warp that does not come frees them
+
+  float shownWidth[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    SpaceFX::PrepareWarp(*Area(i + 1));
+    StartWarp(Area(i + 1));
+    ASSERT_EQ(ActiveWithOrder(40).size(), 1u);
+    SpriteRenderer* planet = ActiveWithOrder(40)[0];
+    EXPECT_EQ(planet->sprite.Get(), i == 0 ? large.warpPlanet.Get() : Area(i + 1)->icon.Get());
+    EXPECT_TRUE(planet->sprite->pixelsLoaded());
+    Frames(54);  // the planet fully shown
+    shownWidth[i] = planet->transform()->localScale().x * planet->sprite->boundsSize().x;
+    for (int f = 0; f < 200 && SpaceFX::Warping; ++f) Frames(1);
+  }
+  EXPECT_FLOAT_EQ(shownWidth[0], shownWidth[1]);
+}
+
 TEST_F(WarpTest, StreaksCorePlanetAndBackgroundsFollowTheTimeline) {
   WriteArea({{"id", "a1"},
              {"order", 1},
