@@ -146,9 +146,11 @@ Color RingColor(const PlanetLook& look, Vec2 q, const RingGeometry& g) {
   return WithAlpha(c, Clamp01(density) * 0.9f);
 }
 
-Canvas DrawPlanet(const PlanetLook& look) {
-  Canvas c(PlanetCanvas, PlanetCanvas);
-  float radius = look.ring ? 74.0f : 102.0f;
+// `scale` multiplies the canvas and every length in pixels (radius, halo).
+Canvas DrawPlanet(const PlanetLook& look, int scale = 1) {
+  const float k = static_cast<float>(scale);
+  Canvas c(PlanetCanvas * scale, PlanetCanvas * scale);
+  float radius = (look.ring ? 74.0f : 102.0f) * k;
   RingGeometry ring{radius * 1.28f, radius * 1.66f, 0.3f};
   auto ringLocal = [&](Vec2 p) { return Rotate(p, -look.tilt); };
 
@@ -165,7 +167,7 @@ Canvas DrawPlanet(const PlanetLook& look) {
 
   if (look.ring) drawRing(false);
   c.Paint([&](Vec2 p) {
-    float h = Halo(p, radius, 5.0f);
+    float h = Halo(p, radius, 5.0f * k);
     return WithAlpha(look.atmosphere, look.atmosphere.a * 0.8f * h);
   });
   c.Fill([&](Vec2 p) { return SdDisc(p, {}, radius); },
@@ -395,8 +397,16 @@ void MakeSpaceArt(SpriteSink& sink) {
   // 1440 x 3200 screen upscales it by 1.25 instead of 2.5; smaller ones load only the base.
   SpriteMeta backdrop;
   backdrop.larger.push_back({"@2x", 2, 1700});
+  // The warp shows the planet up to about 0.87 of the screen's height: 1024 px serve screens up
+  // to 1500 px tall within 1.3 times upscaling, 2048 px those up to 3200. Same world size as the
+  // icon (256 px at 100 per unit).
+  SpriteMeta warp;
+  warp.pixelsPerUnit = 400;
+  warp.larger.push_back({"@2x", 2, 1500});
   for (const AreaArt& area : Areas()) {
     sink.Save("Planets/" + area.id, DrawPlanet(area.planet));
+    sink.Save("Planets/Warp/" + area.id, DrawPlanet(area.planet, 4), warp);
+    sink.Save("Planets/Warp/" + area.id + "@2x", DrawPlanet(area.planet, 8));
     sink.SaveOpaque("Backgrounds/" + area.id, Backdrop(area, 1).Render(), backdrop);
     sink.SaveOpaque("Backgrounds/" + area.id + "@2x", Backdrop(area, 2).Render());
   }
