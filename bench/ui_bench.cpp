@@ -39,6 +39,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/many_areas_content.h"
 
 namespace orv {
 namespace {
@@ -177,21 +178,7 @@ struct TempContent {
 const fs::path& ManyAreasContent(int count) {
   static const TempContent made{[count] {
     fs::path d = fs::temp_directory_path() / ("orv-bench-areas-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d / "Areas");
-    for (const auto& entry : fs::directory_iterator(ORVANTA_CONTENT_DIR))
-      if (entry.path().filename() != "Areas")
-        fs::copy(entry.path(), d / entry.path().filename(), fs::copy_options::recursive);
-    nlohmann::json base;
-    std::ifstream(fs::path(ORVANTA_CONTENT_DIR) / "Areas" / "selene.json") >> base;
-    for (int i = 0; i < count; ++i) {
-      nlohmann::json a = base;
-      a["id"] = "a" + std::to_string(i);
-      a["order"] = i;
-      a["displayName"] = "Planeta " + std::to_string(i);
-      a["requiredScore"] = 100 * i;
-      std::ofstream(d / "Areas" / ("a" + std::to_string(i) + ".json")) << a.dump(1);
-    }
+    test::WriteManyAreasContent(d, count);
     return d;
   }()};
   return made.dir;

@@ -25,6 +25,7 @@
 #include "sound/audio_manager.h"
 #include "sound/sfx.h"
 #include "tests/support/flow_fixture.h"
+#include "tests/support/many_areas_content.h"
 
 namespace orv::test {
 namespace {
@@ -84,28 +85,14 @@ class SelectorTest : public FlowTest {
     return queue;
   }
 
-  // A copy of the game's content (the loader refuses links out of its folder), but with `count`
-  // area records made from the game's first two (ids "a0", "a1", ...; journey scores 100 apart;
-  // every third one doubles points).
+  // A copy of the game's content with `count` planets (see many_areas_content.h); every third one
+  // doubles points.
   void UseAreas(int count, const std::function<void(nlohmann::json&, int)>& tweak = {}) {
     content = fs::temp_directory_path() / ("orv-areas-" + std::to_string(::getpid()));
-    fs::remove_all(content);
-    fs::create_directories(content / "Areas");
-    for (const auto& entry : fs::directory_iterator(ORVANTA_CONTENT_DIR))
-      if (entry.path().filename() != "Areas")
-        fs::copy(entry.path(), content / entry.path().filename(), fs::copy_options::recursive);
-    nlohmann::json base;
-    std::ifstream(fs::path(ORVANTA_CONTENT_DIR) / "Areas" / "selene.json") >> base;
-    for (int i = 0; i < count; ++i) {
-      nlohmann::json a = base;
-      a["id"] = "a" + std::to_string(i);
-      a["order"] = i;
-      a["displayName"] = "Planeta " + std::to_string(i);
-      a["requiredScore"] = 100 * i;
+    WriteManyAreasContent(content, count, [&](nlohmann::json& a, int i) {
       a["scoreMultiplier"] = i % 3 == 2 ? 2 : 1;
       if (tweak) tweak(a, i);
-      std::ofstream(content / "Areas" / ("a" + std::to_string(i) + ".json")) << a.dump(1);
-    }
+    });
     Resources::SetContentRoot(content);
     Areas::ResetForTests();
     Reload();

@@ -17,28 +17,19 @@ import subprocess
 import sys
 import time
 
+from console_game import ConsoleGame
+
 START = "/Canvas/StartPanel/SafeArea"
 END = "/Canvas/EndPanel/SafeArea"
 CARD_CLOSE = "/AdManager/TestAds/Card/SafeArea/CloseButton"
 CONSENT_ACCEPT = "/AdManager/TestAds/ConsentDialog/SafeArea/Panel/AcceptButton"
 
 
-class Game:
+class Game(ConsoleGame):
     def __init__(self, binary, window, args):
-        cmd = [binary, "--console"] + ([] if window else ["--headless"]) + args
+        super().__init__([binary, "--console"] + ([] if window else ["--headless"]) + args)
         self.window = window
-        self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, bufsize=1)
         self.height = None
-
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-        return json.loads(self.proc.stdout.readline())
-
-    def value(self, path, field):
-        a = self.send("get %s %s" % (path, field))
-        return a.get("value") if a.get("ok") else None
 
     def wait(self, seconds):
         """Game time passes: frames headless, real time in a window (the SDK keeps its own)."""
@@ -74,13 +65,6 @@ class Game:
                 return True
             self.wait(0.1)
         return test()
-
-    def close(self):
-        try:
-            self.send("quit")
-        except (BrokenPipeError, ValueError):
-            pass
-        self.proc.wait(timeout=30)
 
 
 def slot_index(degrees):

@@ -10,33 +10,16 @@ circles complete), taps it and waits for the landing. It stops at game over or a
 import argparse
 import json
 import os
-import subprocess
 import sys
+
+from console_game import ConsoleGame
 
 PLAY_BUTTON = "/Canvas/StartPanel/SafeArea/PlayButton"
 
 
-class Game:
+class Game(ConsoleGame):
     def __init__(self, binary, args):
-        self.proc = subprocess.Popen([binary, "--headless", "--console"] + args, stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
-
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-        answer = json.loads(self.proc.stdout.readline())
-        return answer
-
-    def value(self, path, field):
-        a = self.send("get %s %s" % (path, field))
-        return a.get("value") if a.get("ok") else None
-
-    def close(self):
-        try:
-            self.send("quit")
-        except (BrokenPipeError, ValueError):
-            pass
-        self.proc.wait(timeout=30)
+        super().__init__([binary, "--headless", "--console"] + args)
 
 
 def slot_index(degrees):

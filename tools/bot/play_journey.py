@@ -12,14 +12,15 @@ With --shots DIR it saves a screenshot at each warp's flash and at each arrival 
 import argparse
 import json
 import os
-import subprocess
 import sys
 import tempfile
+
+from console_game import ConsoleGame
 
 SIZES = [(1, 17 / 20.0), (2, 2 / 20.0), (3, 1 / 20.0)]
 
 
-class Game:
+class Game(ConsoleGame):
     def __init__(self, args):
         cmd = [args.game, "--headless", "--console", "--prefs", os.path.join(args.work, "prefs.db"),
                "--screen", args.screen, "--seed", str(args.seed)]
@@ -29,16 +30,7 @@ class Game:
             cmd += ["--safe-area", args.safe_area]
         env = dict(os.environ, SDL_VIDEODRIVER=os.environ.get("SDL_VIDEODRIVER", "offscreen"),
                    SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
-        self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env)
-
-    def __call__(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-        return json.loads(self.proc.stdout.readline())
-
-    def close(self):
-        self("quit")
-        self.proc.wait()
+        super().__init__(cmd, env=env, stderr=None)
 
 
 def slot_of(obj):
