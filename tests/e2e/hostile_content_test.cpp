@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game_process.h"
+#include "tests/support/byte_order.h"
 
 namespace orv::test {
 namespace {
@@ -28,14 +29,8 @@ void Replace(const fs::path& file, const std::string& from, const std::string& t
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
-std::string Be32(std::uint32_t v) {
-  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-          static_cast<char>(v)};
-}
-std::string Le32(std::uint32_t v) {
-  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-          static_cast<char>(v >> 24)};
-}
+using test::Be32;
+using test::Le32;
 
 struct Mutant {
   const char* name;

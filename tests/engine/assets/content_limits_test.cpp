@@ -13,20 +13,15 @@
 #include "engine/assets/scene_file.h"
 #include "engine/assets/sprite.h"
 #include "engine/core/log.h"
+#include "tests/support/byte_order.h"
 
 namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Be32(std::uint32_t v) {
-  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-          static_cast<char>(v)};
-}
-std::string Le32(std::uint32_t v) {
-  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-          static_cast<char>(v >> 24)};
-}
+using test::Be32;
+using test::Le32;
 
 // The first bytes of a PNG up to its size fields (what the check reads).
 std::string PngHeader(std::uint32_t w, std::uint32_t h) {
