@@ -1,8 +1,11 @@
 // Two engines side by side in one process: each reaches only its own renderer, tap router, UI,
 // world drawables, content folder and resource cache, prefs and screen, and either may go first.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/assets/resources.h"
 #include "engine/assets/sprite.h"
@@ -64,7 +67,13 @@ TEST(EngineServices, TwoEnginesSideBySideNeverSeeEachOthersServices) {
   {
     EngineScope at(b->engine);
     EXPECT_EQ(Resources::ContentRoot(), "content");
+    // An empty folder of b's own, so the check holds whatever the working directory holds.
+    const auto empty = std::filesystem::temp_directory_path() /
+                       ("orv-services-empty-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(empty);
+    Resources::SetContentRoot(empty);
     EXPECT_EQ(Resources::Load<Sprite>("FX/Glow"), nullptr);  // not in b's folder, nor its cache
+    std::filesystem::remove_all(empty);
     EXPECT_EQ(&PlayerPrefs::Store(), &PlayerPrefs::Of(b->engine).Store());
     EXPECT_FALSE(PlayerPrefs::HasKey("best"));
     PlayerPrefs::SetInt("best", 9);
