@@ -7,6 +7,7 @@
 #include "core/slice.h"
 #include "effects/space_fx.h"
 #include "engine/core/engine.h"
+#include "engine/render/sprite_renderer.h"
 #include "sound/sfx.h"
 
 namespace orv {
@@ -33,9 +34,25 @@ void Circle::Start() {
   Transform* middle = transform()->Find("MiddleCircle");
   Transform* pulse = middle ? middle->GetChild(0) : nullptr;
   circlePulseAnim = pulse ? pulse->GetComponent<Animation>() : nullptr;
+  pulseRenderer = pulse ? pulse->GetComponent<SpriteRenderer>() : nullptr;
   isEmpty.assign(SlotCount, true);
   GameObject* centre = GameObject::FindWithTag("MainCircle");
   mainCircleTransform = centre ? centre->transform() : nullptr;
+}
+
+// A resting ring is fully transparent: with its renderer disabled the frame neither collects nor
+// sorts it. Play turns it on again (PlayPulse) in the frame it starts.
+void Circle::LateUpdate() {
+  SpriteRenderer* ring = pulseRenderer.Get();
+  if (ring && ring->enabled() && ring->color.a <= 0 &&
+      !(circlePulseAnim && circlePulseAnim->isPlaying()))
+    ring->SetEnabled(false);
+}
+
+void Circle::PlayPulse(Animation* pulse) {
+  if (!pulse) return;
+  if (auto* ring = pulse->GetComponent<SpriteRenderer>()) ring->SetEnabled(true);
+  pulse->Play();
 }
 
 bool Circle::Fits(int slot, int count) const {
@@ -75,7 +92,7 @@ void Circle::CheckFullSlices() {
 }
 
 void Circle::ResetSlices(bool canScore) {
-  if (circlePulseAnim) circlePulseAnim->Play();
+  PlayPulse(circlePulseAnim.Get());
   if (anim) anim->Play();
   Transform* t = transform();
   for (int i = FixedChildren; i < t->childCount(); ++i) {

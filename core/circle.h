@@ -13,6 +13,8 @@
 
 namespace orv {
 
+class SpriteRenderer;
+
 class Circle : public Component {
   ORV_COMPONENT(Circle)
 
@@ -25,6 +27,7 @@ class Circle : public Component {
   glm::vec3 startPosition{0, 0, 0};         // world position at start: the landing target
   Ref<Animation> anim;                      // this circle's own animation player
   Ref<Animation> circlePulseAnim;           // the pulse on the first child of "MiddleCircle"
+  Ref<SpriteRenderer> pulseRenderer;        // its ring: enabled only while it shows
   int fullSlicesCount = 0;                  // taken slots
   bool isActive = true;                     // false while a piece flies here
   std::vector<bool> isEmpty;                // per slot: true when free
@@ -32,7 +35,12 @@ class Circle : public Component {
   void Reflect(FieldList& f) override;
   void Awake() override;
   void Start() override;
+  void LateUpdate() override;
   void OnTap() override;
+
+  // Plays the pulse ring `pulse` and shows its renderer; the ring rests at alpha 0, and its
+  // circle's LateUpdate hides the renderer again once the pulse has faded out.
+  static void PlayPulse(Animation* pulse);
 
   void CheckFullSlices();
   void ResetSlices(bool canScore);

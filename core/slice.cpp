@@ -49,7 +49,7 @@ void Slice::StopMovement() {
   t->SetPosition(targetPos);
   t->SetParent(parentTransform.Get(), true);
   if (anim1) anim1->Play();
-  if (anim2) anim2->Play();
+  Circle::PlayPulse(anim2.Get());
   Sfx::Play(Sfx::SlicePlace, 1.0f, 1.0f);
   PlayFeedback::ScoreFrom(targetPos);
   if (ScoreManager* sm = FindObjectOfType<ScoreManager>())

@@ -38,6 +38,14 @@ std::array<const Sprite*, 2> WarpPictures(const AreaData& area) {
   return {area.WarpPlanet().Get(), area.background.Get()};
 }
 
+// A warp sprite at alpha 0 draws nothing: its object sleeps, so the frame neither collects nor
+// sorts it, until the pose makes it visible again.
+void ShowWhenVisible(SpriteRenderer& sr, float alpha) {
+  const bool visible = alpha > 0;
+  GameObject* go = sr.gameObject();
+  if (go->activeSelf() != visible) go->SetActive(visible);
+}
+
 }  // namespace
 
 void SpaceFX::PrepareWarp(const AreaData& target) {
@@ -106,6 +114,7 @@ Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::functi
   GameObject* bgObject = GameObject::Find("Bg");
   Ref<SpriteRenderer> oldBg = bgObject ? bgObject->GetComponent<SpriteRenderer>() : nullptr;
   const glm::vec3 oldScale = oldBg ? oldBg->transform()->localScale() : glm::vec3(1);
+  const bool oldShown = oldBg && oldBg->enabled();
   SpriteRenderer* newBg = Get(area.background, IncomingBackgroundOrder);
   newBg->transform()->SetPosition(oldBg ? oldBg->transform()->position() : center);
   newBg->color = SetAlpha(area.backgroundTint, 0);
@@ -158,6 +167,7 @@ Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::functi
 
     core->transform()->SetLocalScale(glm::vec3(pose.coreScale));
     core->color = SetAlpha(accent, pose.coreAlpha);
+    ShowWhenVisible(*core, pose.coreAlpha);
     if (Camera* camera = cam.Get()) camera->orthographicSize = pose.cameraSize;
     if (SpriteRenderer* bg = oldBg.Get()) {
       bg->transform()->SetLocalScale(oldScale * pose.oldGrowth);
@@ -165,16 +175,22 @@ Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::functi
     }
     newBg->transform()->SetLocalScale(newScale * pose.newGrowth);
     newBg->color.a = pose.newAlpha;
+    ShowWhenVisible(*newBg, pose.newAlpha);
     planet->transform()->SetLocalScale(glm::vec3(pose.planetSize / std::max(planetWidth, 0.01f)));
     planet->transform()->Rotate(k.planetSpin * dt);
     planet->color = Color(1, 1, 1, pose.planetAlpha);
+    ShowWhenVisible(*planet, pose.planetAlpha);
     if (UiImage* f = flash.Get())
       ShowFlash(*f, pose.flashAlpha, !panelAtStart && PanelPresenter::AnyPanelShown());
 
     if (pose.swapDue && !swapped) {
       swapped = true;
       if (onSwap) onSwap();
-      if (SpriteRenderer* bg = oldBg.Get()) bg->color.a = 0;
+      // The old background is invisible from here (and grown 2.6×): off until the finish.
+      if (SpriteRenderer* bg = oldBg.Get()) {
+        bg->color.a = 0;
+        bg->SetEnabled(false);
+      }
       Shake(k.swapShake);
     }
 
@@ -192,6 +208,7 @@ Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::functi
     if (area.background) bg->sprite = area.background;
     bg->transform()->SetLocalScale(area.background ? newScale : CoverScale(bg->sprite.Get()));
     bg->color = area.backgroundTint;
+    bg->SetEnabled(oldShown);
   }
   Release(newBg);
   Release(planet);

@@ -4,6 +4,7 @@
 
 #include "effects/space_fx.h"
 #include "engine/anim/particle_emitter.h"
+#include "engine/render/sprite_renderer.h"
 #include "tests/support/board_fixture.h"
 
 namespace orv::test {
@@ -56,6 +57,25 @@ TEST_F(BoardTest, TapTakesSlotsAtOnceAndThePieceFliesThenLands) {
   EXPECT_EQ(MainCircle::SlotIndex(piece), 5);  // the world turn survives the flight
   EXPECT_EQ(scoreManager()->score, 2);
   EXPECT_NE(currentPiece(), nullptr);  // the next piece came with the landing
+}
+
+// The pulse ring rests at alpha 0 with its renderer off; a landing shows it for its fade only.
+TEST_F(BoardTest, ThePulseRingIsDrawnOnlyWhileItPulses) {
+  StartPlay();
+  Frames(1);
+  SpriteRenderer* ring = circle(1)->pulseRenderer.Get();
+  ASSERT_NE(ring, nullptr);
+  EXPECT_FALSE(ring->enabled());
+  EXPECT_EQ(ring->color.a, 0);
+  SetCurrentPiece(1, 0);
+  circle(1)->OnTap();
+  for (int i = 0; i < 120 && !circle(1)->isActive; ++i) Frames(1);
+  ASSERT_TRUE(circle(1)->isActive);  // landed this frame: the pulse started
+  EXPECT_TRUE(ring->enabled());
+  EXPECT_GT(ring->color.a, 0.5f);
+  Frames(60);  // well past the 0.45 s fade
+  EXPECT_EQ(ring->color.a, 0);
+  EXPECT_FALSE(ring->enabled());
 }
 
 TEST_F(BoardTest, NoFitLeavesEverythingAsItWas) {

@@ -43,6 +43,18 @@ class WarpTest : public FxScene {
       if (sr->sortingOrder == order) out.push_back(sr);
     return out;
   }
+  // The warp's sprites with `order`, shown or asleep (taken from the pool, inactive at alpha 0).
+  std::vector<SpriteRenderer*> InUseWithOrder(int order) {
+    std::vector<SpriteRenderer*> out;
+    Transform* host = fx()->transform();
+    for (int i = 0; i < host->childCount(); ++i) {
+      auto* sr = host->GetChild(i)->gameObject()->GetComponent<SpriteRenderer>();
+      const bool idle = std::any_of(fx()->pool.begin(), fx()->pool.end(),
+                                    [sr](const Ref<SpriteRenderer>& p) { return p.Get() == sr; });
+      if (sr && !idle && sr->sortingOrder == order) out.push_back(sr);
+    }
+    return out;
+  }
 };
 
 // With frames of 1/64 s, t reaches 1.05 in frame 68 (1.0625; 67 gives 1.046875) and 2.1 in
@@ -73,6 +85,7 @@ TEST_F(WarpTest, SwapsOnceAtHalfTimeAndFinishesRestoringTheCameraAndTheBackgroun
   const AreaData& target = *Area(1);
   EXPECT_EQ(bg()->sprite.Get(), target.background.Get());
   EXPECT_EQ(bg()->transform()->localScale(), fx()->CoverScale(target.background.Get()));
+  EXPECT_TRUE(bg()->enabled());
   EXPECT_EQ(bg()->color, target.backgroundTint);
 
   // Every pooled sprite is back, streaks included; the overlay goes at the end of the frame.
@@ -116,8 +129,8 @@ TEST_F(WarpTest, TheLargePlanetPictureIsShownAtTheIconsSizeOrTheIconStandsIn) {
     SCOPED_TRACE(i);
     SpaceFX::PrepareWarp(*Area(i + 1));
     StartWarp(Area(i + 1));
-    ASSERT_EQ(ActiveWithOrder(40).size(), 1u);
-    SpriteRenderer* planet = ActiveWithOrder(40)[0];
+    ASSERT_EQ(InUseWithOrder(40).size(), 1u);
+    SpriteRenderer* planet = InUseWithOrder(40)[0];
     EXPECT_EQ(planet->sprite.Get(), i == 0 ? large.warpPlanet.Get() : Area(i + 1)->icon.Get());
     EXPECT_TRUE(planet->sprite->pixelsLoaded());
     Frames(54);  // the planet fully shown
@@ -140,18 +153,25 @@ TEST_F(WarpTest, StreaksCorePlanetAndBackgroundsFollowTheTimeline) {
   const glm::vec3 oldScale = bg()->transform()->localScale();
   StartWarp(Area(1));
   EXPECT_EQ(ActiveWithOrder(-10).size(), 3u);  // the first group of streaks
-  ASSERT_EQ(ActiveWithOrder(40).size(), 1u);
-  SpriteRenderer* planet = ActiveWithOrder(40)[0];
+  // Planet, core and incoming background start invisible, so they sleep until they show.
+  ASSERT_EQ(InUseWithOrder(40).size(), 1u);
+  SpriteRenderer* planet = InUseWithOrder(40)[0];
   EXPECT_EQ(planet->sprite.Get(), Area(1)->icon.Get());
   EXPECT_EQ(planet->color.a, 0);
-  ASSERT_EQ(ActiveWithOrder(-21).size(), 1u);
-  SpriteRenderer* incoming = ActiveWithOrder(-21)[0];
+  ASSERT_EQ(InUseWithOrder(-21).size(), 1u);
+  SpriteRenderer* incoming = InUseWithOrder(-21)[0];
   EXPECT_EQ(incoming->sprite.Get(), Area(1)->background.Get());
   EXPECT_EQ(incoming->transform()->position(), bg()->transform()->position());
-  SpriteRenderer* core = ActiveWithOrder(-11)[0];
+  ASSERT_EQ(InUseWithOrder(-11).size(), 1u);
+  SpriteRenderer* core = InUseWithOrder(-11)[0];
+  for (SpriteRenderer* asleep : {planet, incoming, core})
+    EXPECT_FALSE(asleep->gameObject()->activeSelf());
 
   Frames(54);  // t = 0.84375, u ≈ 0.4018: core near its largest, planet fully shown
   EXPECT_GT(ActiveWithOrder(-10).size(), 30u);
+  for (SpriteRenderer* shown : {planet, incoming, core})
+    EXPECT_TRUE(shown->gameObject()->activeSelf());
+  EXPECT_TRUE(bg()->enabled());
   EXPECT_NEAR(core->transform()->localScale().x,
               1 + (2.2f * baseSize - 1) * std::sin(0.4018f / 0.8f * 3.14159265f), 0.01f);
   EXPECT_EQ(planet->color.a, 1);
@@ -166,6 +186,8 @@ TEST_F(WarpTest, StreaksCorePlanetAndBackgroundsFollowTheTimeline) {
   Frames(50);  // t = 1.625, u ≈ 0.774: no more streaks are made, planet and flash gone
   const std::size_t streaks = ActiveWithOrder(-10).size();
   EXPECT_EQ(planet->color.a, 0);
+  EXPECT_FALSE(planet->gameObject()->activeSelf());
+  EXPECT_FALSE(bg()->enabled());  // invisible since the swap
   EXPECT_EQ(Flash()->GetComponent<UiImage>()->color.a, 0);
   EXPECT_NEAR(incoming->color.a, (1.625f / 2.1f - 0.3f) * 2, 1e-4f);
   Frames(1);
@@ -176,8 +198,8 @@ TEST_F(WarpTest, AnAreaWithoutIconFliesTheGlowPast) {
   WriteArea({{"id", "a1"}, {"order", 1}, {"requiredScore", 100}});
   Boot();
   StartWarp(Area(1));
-  ASSERT_EQ(ActiveWithOrder(40).size(), 1u);
-  EXPECT_EQ(ActiveWithOrder(40)[0]->sprite.Get(), fx()->glow.Get());
+  ASSERT_EQ(InUseWithOrder(40).size(), 1u);
+  EXPECT_EQ(InUseWithOrder(40)[0]->sprite.Get(), fx()->glow.Get());
 }
 
 // The open case: like applying the area's look, a warp to an area without a picture keeps the
