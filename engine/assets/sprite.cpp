@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include <SDL_image.h>
@@ -79,6 +81,25 @@ bool ReadPngSize(const std::filesystem::path& file, int& width, int& height) {
 
 const Image& Sprite::Pixels() const {
   if (pixelsLoaded() || image.Empty()) return image;
+  if (atlas_) {
+    // A copy of the rect; the atlas lets its pixels go again if it did not hold them before.
+    const bool held = atlas_->pixelsLoaded();
+    const Image& page = atlas_->Pixels();
+    const int x0 = static_cast<int>(std::lround(uvRect_.x * page.width));
+    const int y0 = static_cast<int>(std::lround(uvRect_.y * page.height));
+    if (page.Empty() || x0 + image.width > page.width || y0 + image.height > page.height) {
+      image = Image{};
+      return image;
+    }
+    Image crop = Image::Blank(image.width, image.height);
+    for (int y = 0; y < image.height; ++y)
+      std::memcpy(&crop.rgba[static_cast<std::size_t>(y) * image.width * 4],
+                  &page.rgba[(static_cast<std::size_t>(y0 + y) * page.width + x0) * 4],
+                  static_cast<std::size_t>(image.width) * 4);
+    if (!held) atlas_->ReleasePixels();
+    image = std::move(crop);
+    return image;
+  }
   Image decoded;
   if (!LoadPng(source_, decoded) || decoded.width != image.width ||
       decoded.height != image.height) {
@@ -187,6 +208,19 @@ void Sprite::ReadMeta(const std::filesystem::path& png, int screenLongSide) {
                  "), using defaults");
     return;
   }
+  if (j.contains("atlas")) {
+    std::string name;
+    std::array<int, 4> rect{};
+    try {
+      name = j.at("atlas").get<std::string>();
+      for (int i = 0; i < 4; ++i) rect[i] = j.at("rect").at(i).get<int>();
+    } catch (const std::exception& e) {
+      Log::Warning("content: " + meta.string() + ": bad atlas entry (" + e.what() + "), using " +
+                   png.filename().string());
+      return;
+    }
+    if (UseAtlas(png, name, rect)) return;
+  }
   if (!j.contains("larger")) return;
   std::optional<LargerDrawing> larger;
   try {
@@ -221,6 +255,62 @@ void Sprite::ReadMeta(const std::filesystem::path& png, int screenLongSide) {
   image.height = height;
   pixelsPerUnit *= larger->scale;
   border *= larger->scale;
+}
+
+namespace {
+
+// Atlases shared by the sprites loaded from them, by file; each lives while a sprite holds it.
+std::shared_ptr<const Sprite> LoadAtlas(const std::filesystem::path& file) {
+  static std::map<std::filesystem::path, std::weak_ptr<const Sprite>> loaded;
+  static std::set<std::filesystem::path> opening;  // an atlas whose sidecar names an atlas
+  if (auto atlas = loaded[file].lock()) return atlas;
+  if (!opening.insert(file).second) return nullptr;
+  std::shared_ptr<const Sprite> atlas = Sprite::LoadFile(file, 0);
+  opening.erase(file);
+  if (atlas) loaded[file] = atlas;
+  return atlas;
+}
+
+// The atlas file for resource `name`: in the sprite's folder or the nearest folder above it
+// that holds it.
+std::optional<std::filesystem::path> FindAtlasFile(const std::filesystem::path& png,
+                                                   const std::string& name) {
+  std::error_code ec;
+  std::filesystem::path dir = png.parent_path();
+  for (int up = 0; up < 8; ++up) {
+    const std::filesystem::path file = dir / (name + ".png");
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+    if (!dir.has_parent_path() || dir.parent_path() == dir) break;
+    dir = dir.parent_path();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool Sprite::UseAtlas(const std::filesystem::path& png, const std::string& name,
+                      const std::array<int, 4>& rect) {
+  const auto [x, y, w, h] = rect;
+  // A picture of another size is a new drawing made after the atlas: it is drawn on its own.
+  if (w != image.width || h != image.height) return false;
+  std::string problem;
+  std::optional<std::filesystem::path> file;
+  std::shared_ptr<const Sprite> atlas;
+  if (!Resources::IsSafePath(name) || !(file = FindAtlasFile(png, name)))
+    problem = "atlas \"" + name + "\" not found";
+  else if (!(atlas = LoadAtlas(*file)))
+    problem = "atlas " + file->string() + " unreadable";
+  else if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > atlas->width() || y + h > atlas->height())
+    problem = "rect outside atlas " + file->string();
+  if (!problem.empty()) {
+    Log::Warning("content: " + png.string() + ": " + problem + ", using " +
+                 png.filename().string());
+    return false;
+  }
+  const float aw = static_cast<float>(atlas->width()), ah = static_cast<float>(atlas->height());
+  atlas_ = std::move(atlas);
+  uvRect_ = {x / aw, y / ah, (x + w) / aw, (y + h) / ah};
+  return true;
 }
 
 namespace {

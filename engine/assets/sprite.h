@@ -9,14 +9,24 @@
 // stays that of the base picture; a missing or unreadable larger file, or one of the wrong size,
 // gives one "content: ..." warning and the base picture.
 //
+// Small sprites may live in a shared atlas picture: "atlas": "Atlas/Small", "rect": [x, y, w, h]
+// in the sidecar (a resource path, found beside the sprite's folder or above it, and a pixel rect
+// with the origin at the top left). The sprite then draws from the atlas's texture with that rect's
+// texture coordinates; pixels per unit, pivot and border apply as before. The atlas entry wins over
+// the sprite's own file unless that file's size differs from the rect (an artist replaced it with
+// a new drawing), an atlas that cannot be read or a rect outside it gives one "content: ..."
+// warning and the sprite's own file. The content generator rebuilds the atlas from the sprites.
+//
 // A sprite loaded from a file knows its size from the file's header at once and decodes its
 // pixels on first use (Pixels()); once a renderer holds them in a texture they may be released
 // (ReleasePixels) and are decoded again if the texture is ever dropped. Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -51,6 +61,15 @@ class Sprite : public Asset {
   // The pixels are in memory (always true for a sprite made from an image).
   bool pixelsLoaded() const { return source_.empty() || !image.rgba.empty(); }
 
+  // The sprite whose texture is drawn: the atlas for a sprite that lives in one, else itself.
+  const Sprite& texturePage() const { return atlas_ ? *atlas_ : *this; }
+  // Texture coordinates of the picture within texturePage(): u0, v0, u1, v1 (v down the rows).
+  const glm::vec4& uvRect() const { return uvRect_; }
+  // Maps a coordinate 0..1 across the picture to the page's texture coordinates.
+  glm::vec2 PageUv(glm::vec2 uv) const {
+    return {uvRect_.x + uv.x * (uvRect_.z - uvRect_.x), uvRect_.y + uv.y * (uvRect_.w - uvRect_.y)};
+  }
+
   // A unique id for renderer texture caches; changes when the pixels are replaced.
   std::uint64_t textureKey() const { return textureKey_; }
   void MarkPixelsChanged();
@@ -67,8 +86,13 @@ class Sprite : public Asset {
  private:
   std::filesystem::path source_;  // the PNG the pixels come from; empty when made in code
   std::uint64_t textureKey_ = NextKey();
+  std::shared_ptr<const Sprite> atlas_;  // the shared picture this one is a rect of, if any
+  glm::vec4 uvRect_{0, 0, 1, 1};
   static std::uint64_t NextKey();
   void ReadMeta(const std::filesystem::path& png, int screenLongSide);
+  // Takes the sidecar's atlas entry; false (and the sprite's own file) when it does not apply.
+  bool UseAtlas(const std::filesystem::path& png, const std::string& name,
+                const std::array<int, 4>& rect);
 };
 
 // Reads a PNG file into RGBA8; false when unreadable.

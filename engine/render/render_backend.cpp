@@ -32,7 +32,9 @@ std::uint8_t ColorByte(float channel) {
   return static_cast<std::uint8_t>(std::nearbyint(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
-TextureId SpriteTexture(RenderBackend& backend, const Sprite& sprite) {
+TextureId SpriteTexture(RenderBackend& backend, const Sprite& drawn) {
+  // Sprites of one atlas share its texture (and keep it in use while any of them is drawn).
+  const Sprite& sprite = drawn.texturePage();
   TextureId id = NoTexture;
   if (backend.FindTexture(sprite.textureKey(), id)) return id;
   id = backend.TextureFor(sprite.textureKey(), sprite.Pixels());

@@ -187,7 +187,9 @@ bool RenderSystem::AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPix
   // Image rows run top to bottom, so the picture's top edge samples v = 0.
   const float u0 = quad.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
   const float vTop = quad.flipY ? 1.0f : 0.0f, vBottom = 1.0f - vTop;
-  const glm::vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+  glm::vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+  if (quad.sprite)
+    for (glm::vec2& c : uv) c = quad.sprite->PageUv(c);
   const std::uint8_t r = ColorByte(quad.color.r), g = ColorByte(quad.color.g),
                      b = ColorByte(quad.color.b), a = ColorByte(quad.color.a);
   const int base = static_cast<int>(vertices_.size());

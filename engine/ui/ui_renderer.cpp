@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/sprite.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/ui_kinds.h"
@@ -116,8 +117,10 @@ void UiRenderer::DrawGraphic(Graphic* graphic, const UiNodeState& state) {
     if (a == 0) continue;
     const glm::vec2 p[4] = {toPixels(q.lo.x, q.lo.y) + snap, toPixels(q.hi.x, q.lo.y) + snap,
                             toPixels(q.hi.x, q.hi.y) + snap, toPixels(q.lo.x, q.hi.y) + snap};
-    const glm::vec2 uv[4] = {
+    glm::vec2 uv[4] = {
         {q.uvLo.x, q.uvLo.y}, {q.uvHi.x, q.uvLo.y}, {q.uvHi.x, q.uvHi.y}, {q.uvLo.x, q.uvHi.y}};
+    if (mesh_.sprite)
+      for (glm::vec2& t : uv) t = mesh_.sprite->PageUv(t);
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i)
       vertices_.push_back(RenderVertex{p[i].x, p[i].y, r, g, b, a, uv[i].x, uv[i].y});

@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     orv::art::MakeUiArt(sink);
     orv::art::MakeLogoArt(sink, font);
     orv::art::MakeSpaceArt(sink);
+    // The small world sprites share one texture, so a frame draws them in few batches.
+    sink.WriteAtlas("Atlas/Small", {"Board/", "FX/", "Skins/", "Slices/"});
     std::printf("gen_sprites: wrote %zu files into %s\n", sink.Written().size(),
                 contentDir.c_str());
     if (!sheet.empty()) {

@@ -2,6 +2,7 @@
 
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -98,8 +99,9 @@ void SpriteSink::Save(const std::string& resource, const Canvas& canvas, const S
                       canvas.Width() * 4)) {
     throw std::runtime_error("cannot write " + png.string());
   }
-  written_.push_back(png);
+  Note(png);
   WriteMeta(png, meta);
+  saved_.push_back({resource, canvas.Width(), canvas.Height(), std::move(px), meta});
 }
 
 void SpriteSink::SaveOpaque(const std::string& resource, const Canvas& canvas,
@@ -119,15 +121,75 @@ void SpriteSink::SaveOpaque(const std::string& resource, const Canvas& canvas,
                       canvas.Width() * 3)) {
     throw std::runtime_error("cannot write " + png.string());
   }
-  written_.push_back(png);
+  Note(png);
   WriteMeta(png, meta);
 }
 
-void SpriteSink::WriteMeta(const std::filesystem::path& png, const SpriteMeta& meta) {
+void SpriteSink::Note(const std::filesystem::path& file) {
+  if (std::find(written_.begin(), written_.end(), file) == written_.end()) written_.push_back(file);
+}
+
+void SpriteSink::WriteAtlas(const std::string& resource, const std::vector<std::string>& folders) {
+  constexpr int Pad = 2;
+  constexpr int Width = 2048;
+  std::vector<const Saved*> items;
+  for (const Saved& s : saved_) {
+    bool inFolder = false;
+    for (const std::string& f : folders) inFolder = inFolder || s.resource.rfind(f, 0) == 0;
+    if (inFolder && s.meta.larger.empty() && s.width + 2 * Pad <= Width) items.push_back(&s);
+  }
+  // Tallest first, then by name: shelves waste little and the layout never depends on the order
+  // the sprites were drawn in.
+  std::sort(items.begin(), items.end(), [](const Saved* a, const Saved* b) {
+    if (a->height != b->height) return a->height > b->height;
+    return a->resource < b->resource;
+  });
+  std::vector<AtlasPlace> places;
+  int x = 0, y = 0, shelf = 0;
+  for (const Saved* s : items) {
+    if (x + s->width + 2 * Pad > Width) {
+      x = 0;
+      y += shelf;
+      shelf = 0;
+    }
+    places.push_back({s->resource, x + Pad, y + Pad});
+    x += s->width + 2 * Pad;
+    shelf = std::max(shelf, s->height + 2 * Pad);
+  }
+  const int height = y + shelf;
+  if (items.empty()) return;
+  std::vector<uint8_t> atlas(static_cast<size_t>(Width) * height * 4, 0);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Saved& s = *items[i];
+    // Each cell holds the picture with its outer rows and columns repeated Pad times.
+    for (int cy = -Pad; cy < s.height + Pad; ++cy) {
+      const int sy = std::clamp(cy, 0, s.height - 1);
+      for (int cx = -Pad; cx < s.width + Pad; ++cx) {
+        const int sx = std::clamp(cx, 0, s.width - 1);
+        const size_t from = (static_cast<size_t>(sy) * s.width + sx) * 4;
+        const size_t to = (static_cast<size_t>(places[i].y + cy) * Width + places[i].x + cx) * 4;
+        std::copy_n(&s.rgba[from], 4, &atlas[to]);
+      }
+    }
+  }
+  std::filesystem::path png = Prepare(resource);
+  if (!stbi_write_png(png.c_str(), Width, height, 4, atlas.data(), Width * 4))
+    throw std::runtime_error("cannot write " + png.string());
+  Note(png);
+  WriteMeta(png, {});
+  for (size_t i = 0; i < items.size(); ++i) {
+    AtlasPlace place = places[i];
+    place.resource = resource;
+    WriteMeta(contentDir_ / (items[i]->resource + ".png"), items[i]->meta, &place, items[i]);
+  }
+}
+
+void SpriteSink::WriteMeta(const std::filesystem::path& png, const SpriteMeta& meta,
+                           const AtlasPlace* place, const Saved* saved) {
   std::filesystem::path sidecar = png;
   sidecar.replace_extension(".meta.json");
   bool isDefault = meta.pixelsPerUnit == 100 && meta.pivot.x == 0.5f && meta.pivot.y == 0.5f &&
-                   !meta.border && meta.larger.empty();
+                   !meta.border && meta.larger.empty() && !place;
   if (isDefault) {
     // A sidecar left from an earlier run would override the defaults.
     std::filesystem::remove(sidecar);
@@ -150,11 +212,16 @@ void SpriteSink::WriteMeta(const std::filesystem::path& png, const SpriteMeta& m
     }
     json += "]";
   }
+  if (place) {
+    json += ", \"atlas\": \"" + place->resource + "\", \"rect\": [" + std::to_string(place->x) +
+            ", " + std::to_string(place->y) + ", " + std::to_string(saved->width) + ", " +
+            std::to_string(saved->height) + "]";
+  }
   json += "}\n";
   std::ofstream out(sidecar, std::ios::binary | std::ios::trunc);
   out << json;
   if (!out) throw std::runtime_error("cannot write " + sidecar.string());
-  written_.push_back(sidecar);
+  Note(sidecar);
 }
 
 }  // namespace orv::art

@@ -42,11 +42,30 @@ class SpriteSink {
   // Same, dropping alpha (for full-screen backdrops).
   void SaveOpaque(const std::string& resource, const Canvas& canvas, const SpriteMeta& meta = {});
 
+  // Packs the sprites saved so far under any of `folders` (e.g. "FX/") that have no larger
+  // drawings into one picture `resource` (2 px apart, edges extruded so filtering never reaches a
+  // neighbour), and points their sidecars at it. Their own files stay as they are.
+  void WriteAtlas(const std::string& resource, const std::vector<std::string>& folders);
+
   const std::vector<std::filesystem::path>& Written() const { return written_; }
 
  private:
   std::filesystem::path Prepare(const std::string& resource);
-  void WriteMeta(const std::filesystem::path& png, const SpriteMeta& meta);
+  struct AtlasPlace {
+    std::string resource;
+    int x = 0, y = 0;
+  };
+  struct Saved {
+    std::string resource;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    SpriteMeta meta;
+  };
+  void WriteMeta(const std::filesystem::path& png, const SpriteMeta& meta,
+                 const AtlasPlace* place = nullptr, const Saved* saved = nullptr);
+  void Note(const std::filesystem::path& file);
+
+  std::vector<Saved> saved_;
 
   std::filesystem::path contentDir_;
   std::vector<std::filesystem::path> written_;

@@ -1,9 +1,14 @@
 // The real SDL backend, headless (offscreen video driver): what is drawn is what reads back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <string>
 
 #include "engine/render/sdl_render_backend.h"
 #include "render_test_support.h"
@@ -149,6 +154,63 @@ TEST_F(SdlHeadless, UnusedTexturesAreDroppedLargeOnesSooner) {
   for (int i = 0; i < 700; ++i) Redraw();
   EXPECT_FALSE(backend->FindTexture(small->textureKey(), id));
   EXPECT_TRUE(backend->FindTexture(drawn->textureKey(), id));
+}
+
+// A sprite drawn from an atlas (placed with its edges repeated 2 px around it, as the content
+// generator does) comes out as drawn from its own file: filtering at its edges reads the repeated
+// pixels just as it reads clamped ones of a texture of its own. The atlas, large, stays while
+// only its sprites are drawn.
+TEST_F(SdlHeadless, AnAtlasSpriteDrawsLikeItsOwnFileAndKeepsTheAtlas) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("orv-atlas-gl-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Atlas");
+  Image own = Image::Blank(12, 10);
+  for (int y = 0; y < own.height; ++y)
+    for (int x = 0; x < own.width; ++x) {
+      std::uint8_t* p = own.Pixel(x, y);
+      p[0] = static_cast<std::uint8_t>(x * 21), p[1] = static_cast<std::uint8_t>(y * 25);
+      p[2] = static_cast<std::uint8_t>((x * y * 7) % 256), p[3] = (x + y) % 3 ? 255 : 128;
+    }
+  Image atlas = Image::Blank(1024, 512);  // 2 MB: a large texture
+  const int ax = 301, ay = 77;
+  for (int y = -2; y < own.height + 2; ++y)
+    for (int x = -2; x < own.width + 2; ++x)
+      std::memcpy(atlas.Pixel(ax + x, ay + y),
+                  own.Pixel(std::clamp(x, 0, own.width - 1), std::clamp(y, 0, own.height - 1)), 4);
+  ASSERT_TRUE(SavePng(dir / "Own.png", own));
+  ASSERT_TRUE(SavePng(dir / "Packed.png", own));
+  ASSERT_TRUE(SavePng(dir / "Atlas" / "Test.png", atlas));
+  std::ofstream(dir / "Packed.meta.json")
+      << R"({"pixelsPerUnit": 16, "atlas": "Atlas/Test", "rect": [)" << ax << ", " << ay
+      << R"(, 12, 10]})";
+  std::ofstream(dir / "Own.meta.json") << R"({"pixelsPerUnit": 16})";
+  auto alone = Sprite::LoadFile(dir / "Own.png", 0);
+  auto packed = Sprite::LoadFile(dir / "Packed.png", 0);
+  ASSERT_TRUE(alone && packed);
+  ASSERT_NE(&packed->texturePage(), packed.get());
+
+  camera->backgroundColor = {0.2f, 0.3f, 0.4f, 1};
+  SpriteRenderer* r = MakeSpriteObject("S", alone, {0.37f, -0.21f, 0});
+  r->transform()->SetLocalScale({2.3f, 1.7f, 1});
+  r->transform()->SetLocalRotation(34.0f);
+  Redraw();
+  ASSERT_TRUE(system->Capture(shot));
+  const Image expected = shot;
+  r->sprite = packed;
+  Redraw();
+  ASSERT_TRUE(system->Capture(shot));
+  ASSERT_EQ(shot.rgba.size(), expected.rgba.size());
+  int worst = 0;
+  for (std::size_t i = 0; i < shot.rgba.size(); ++i)
+    worst = std::max(worst, std::abs(int{shot.rgba[i]} - int{expected.rgba[i]}));
+  std::cout << "[ atlas ] largest channel difference " << worst << "\n";
+  EXPECT_LE(worst, 1);
+
+  TextureId id = NoTexture;
+  for (int i = 0; i < 200; ++i) Redraw();
+  EXPECT_TRUE(backend->FindTexture(packed->texturePage().textureKey(), id));
+  EXPECT_NE(id, NoTexture);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
