@@ -186,13 +186,13 @@ Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::functi
     if (pose.swapDue && !swapped) {
       swapped = true;
       if (onSwap) onSwap();
-      // The old background is invisible from here (and grown 2.6×): off until the finish.
-      if (SpriteRenderer* bg = oldBg.Get()) {
-        bg->color.a = 0;
-        bg->SetEnabled(false);
-      }
+      if (SpriteRenderer* bg = oldBg.Get()) bg->color.a = 0;
       Shake(k.swapShake);
     }
+    // From the swap on the old background fades out (off once it is at alpha 0, grown 2.6×)
+    // until the finish restores it.
+    if (SpriteRenderer* bg = oldBg.Get(); bg && swapped && bg->enabled() != (bg->color.a > 0))
+      bg->SetEnabled(bg->color.a > 0);
 
     co_await NextFrame();
     t += Time::deltaTime();

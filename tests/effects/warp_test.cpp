@@ -194,6 +194,27 @@ TEST_F(WarpTest, StreaksCorePlanetAndBackgroundsFollowTheTimeline) {
   EXPECT_LE(ActiveWithOrder(-10).size(), streaks);
 }
 
+// Through a whole warp, a sprite is drawn exactly while it can be seen: in-use pool sprites are
+// active and the old background enabled just when their alpha is above 0.
+TEST_F(WarpTest, EveryFrameDrawsWhatIsVisibleAndNothingTransparent) {
+  Boot();
+  Frames(1);
+  StartWarp(Area(1));
+  int frames = 0, backgroundOff = 0;
+  for (; frames < 200 && finishes == 0; ++frames) {
+    Frames(1);
+    if (finishes) break;
+    SCOPED_TRACE(frames);
+    for (int order : {-21, -11, -10, 29, 30, 40})
+      for (SpriteRenderer* sr : InUseWithOrder(order))
+        ASSERT_EQ(sr->gameObject()->activeSelf(), sr->color.a > 0) << order;
+    ASSERT_EQ(bg()->enabled(), bg()->color.a > 0);
+    backgroundOff += !bg()->enabled();
+  }
+  EXPECT_GT(backgroundOff, 40);  // from the end of its fade to the finish
+  EXPECT_TRUE(bg()->enabled());
+}
+
 TEST_F(WarpTest, AnAreaWithoutIconFliesTheGlowPast) {
   WriteArea({{"id", "a1"}, {"order", 1}, {"requiredScore", 100}});
   Boot();
