@@ -18,15 +18,21 @@ float Cubic(float xm1, float x0, float x1, float x2, float t) {
   return ((c3 * t + c2) * t + c1) * t + x0;
 }
 
+// One mono sine clip per voice, of different lengths so the voices restart out of step.
+std::vector<std::vector<float>> MakeClips(int rate, int voices) {
+  std::vector<std::vector<float>> clips(static_cast<std::size_t>(voices));
+  for (int v = 0; v < voices; ++v) {
+    std::vector<float>& clip = clips[static_cast<std::size_t>(v)];
+    clip.resize(static_cast<std::size_t>(rate / 4 + 977 * v));
+    for (std::size_t i = 0; i < clip.size(); ++i)
+      clip[i] = 0.3f * std::sin(0.01f * static_cast<float>(i * (v + 1)));
+  }
+  return clips;
+}
+
 void BM_PlainMix(benchmark::State& state) {
   constexpr int Rate = 44100, Block = 512, Voices = 12;
-  std::vector<std::vector<float>> clips(Voices);
-  for (int v = 0; v < Voices; ++v) {
-    clips[static_cast<std::size_t>(v)].resize(static_cast<std::size_t>(Rate / 4 + 977 * v));
-    for (std::size_t i = 0; i < clips[static_cast<std::size_t>(v)].size(); ++i)
-      clips[static_cast<std::size_t>(v)][i] =
-          0.3f * std::sin(0.01f * static_cast<float>(i * (v + 1)));
-  }
+  const std::vector<std::vector<float>> clips = MakeClips(Rate, Voices);
   std::vector<double> at(Voices, 1);
   std::vector<float> block(2 * Block);
   for (auto _ : state) {
@@ -59,13 +65,7 @@ BENCHMARK(BM_PlainMix)->Unit(benchmark::kMillisecond);
 
 void BM_PlainMixUnpitched(benchmark::State& state) {
   constexpr int Rate = 44100, Block = 512, Voices = 12;
-  std::vector<std::vector<float>> clips(Voices);
-  for (int v = 0; v < Voices; ++v) {
-    clips[static_cast<std::size_t>(v)].resize(static_cast<std::size_t>(Rate / 4 + 977 * v));
-    for (std::size_t i = 0; i < clips[static_cast<std::size_t>(v)].size(); ++i)
-      clips[static_cast<std::size_t>(v)][i] =
-          0.3f * std::sin(0.01f * static_cast<float>(i * (v + 1)));
-  }
+  const std::vector<std::vector<float>> clips = MakeClips(Rate, Voices);
   std::vector<std::size_t> at(Voices, 0);
   std::vector<float> block(2 * Block);
   for (auto _ : state) {
