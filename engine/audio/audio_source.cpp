@@ -20,6 +20,8 @@ AudioSystem* AudioAtHand() {
 ORV_REGISTER_COMPONENT(AudioSource)
 ORV_METHOD(AudioSource, Play)
 ORV_METHOD(AudioSource, Stop)
+ORV_METHOD(AudioSource, Pause)
+ORV_METHOD(AudioSource, UnPause)
 
 AudioSource::~AudioSource() { Release(); }
 
@@ -53,6 +55,7 @@ void AudioSource::Release() {
   systemId_ = 0;
   source_ = {};
   main_ = {};
+  paused_ = false;
 }
 
 void AudioSource::SendSettings() {
@@ -71,6 +74,7 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     system->mixer().Stop(main_);
   main_ = {};
   mainRequested_ = false;
+  paused_ = false;
   clip_ = AssetPtr<AudioClip>(std::move(clip));
 }
 
@@ -110,6 +114,7 @@ void AudioSource::LogStart(const AudioClip& clip, float volume) {
 void AudioSource::Play() {
   if (!clip_) return;
   mainRequested_ = true;
+  paused_ = false;
   Mixer* mixer = Attach();
   if (!mixer) return;
   SendSettings();
@@ -120,6 +125,7 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
   mainRequested_ = false;
+  paused_ = false;
   AudioSystem* system = AudioAtHand();
   if (system && system->id() == systemId_) system->mixer().StopSource(source_);
   main_ = {};
@@ -132,6 +138,35 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volu
   SendSettings();
   mixer->Play(source_, clip, std::max(0.0f, volumeScale), false);
   LogStart(*clip, volume_ * std::max(0.0f, volumeScale));
+}
+
+void AudioSource::Pause() {
+  AudioSystem* system = AudioAtHand();
+  if (!system) {
+    // Kept as state, so a game without audio follows the same steps.
+    paused_ = paused_ || mainRequested_;
+    mainRequested_ = false;
+    return;
+  }
+  if (system->id() != systemId_ || !system->mixer().IsSounding(main_)) return;
+  system->mixer().Pause(main_);
+  paused_ = system->mixer().IsPaused(main_);
+}
+
+void AudioSource::UnPause() {
+  if (!paused_) return;
+  paused_ = false;
+  AudioSystem* system = AudioAtHand();
+  if (!system)
+    mainRequested_ = true;
+  else if (system->id() == systemId_)
+    system->mixer().Resume(main_);
+}
+
+bool AudioSource::isPaused() const {
+  if (!paused_) return false;
+  AudioSystem* system = AudioAtHand();
+  return !system || (system->id() == systemId_ && system->mixer().IsPaused(main_));
 }
 
 bool AudioSource::isPlaying() const {

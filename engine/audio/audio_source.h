@@ -6,6 +6,8 @@
 //
 // Lifecycle: with playOnAwake and a clip, the source plays when it becomes enabled; disabling
 // or destroying it stops what it sounds. Setting a different clip stops the main clip.
+// Pause holds the main clip where it is (streamed clips included) and UnPause goes on from there;
+// Play, Stop, a new clip or disabling drop what was held.
 //
 // Editor fields: clip, loop, volume (0..1, default 1), pitch (default 1, up to 8),
 // playOnAwake (default true), spatialBlend (0..1, default 0). Main thread only.
@@ -48,7 +50,14 @@ class AudioSource : public Component {
   void Stop();
   // Starts `clip` once at volume × volumeScale over whatever is sounding; never loops.
   void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1);
-  // The main clip or a one-shot is sounding.
+  // Holds the main clip at its position after a short fade; one-shots play on. Nothing when the
+  // main clip is not sounding.
+  void Pause();
+  // Goes on with a held main clip from where it was paused; nothing when none is held.
+  void UnPause();
+  // The main clip is held by Pause.
+  bool isPaused() const;
+  // The main clip or a one-shot is sounding (a held main clip is not).
   bool isPlaying() const;
 
   void Reflect(FieldList& fields) override;
@@ -77,6 +86,7 @@ class AudioSource : public Component {
   float sentVolume_ = -1;
   float sentPitch_ = -1;
   bool mainRequested_ = false;  // Play without a mixer to sound it (no audio system)
+  bool paused_ = false;         // Pause held the main clip
 };
 
 }  // namespace orv

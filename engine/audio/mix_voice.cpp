@@ -102,6 +102,7 @@ void MixRun(const float* data, double& position, double step, float startGain, f
 // not stopping, all four taps inside the decoded clip, short of the end fade and of a loop's wrap.
 int MixVoice::SteadyFrames(double step, int left) const {
   if (!steadyRuns || decoder || stopFrames >= 0 || frames < 4 || position < 1) return 0;
+  if (paused || pauseLevel < PauseRampFrames) return 0;
   if (age < RampInFrames) return 0;
   // The last position whose taps k - 1 .. k + 2 are all inside: k + 2 < frames.
   double limit = static_cast<double>(frames - 2) - 1e-6;
@@ -113,6 +114,8 @@ int MixVoice::SteadyFrames(double step, int left) const {
 }
 
 bool MixVoice::Render(float* mix, int outFrames, int outputRate, float volume, float pitch) {
+  // A held voice is silent, so a stop ends it at once.
+  if (held()) return stopFrames < 0;
   if (detached) {
     volume = ownVolume;
     pitch = ownPitch;
@@ -143,10 +146,16 @@ bool MixVoice::Render(float* mix, int outFrames, int outputRate, float volume, f
     }
     if (stopFrames == 0) return false;
     float envelope = 1;
+    if (paused) {
+      if (pauseLevel == 0) break;  // held from here: the rest of the block stays silent
+      envelope = static_cast<float>(pauseLevel--) / PauseRampFrames;
+    } else if (pauseLevel < PauseRampFrames) {
+      envelope = static_cast<float>(++pauseLevel) / PauseRampFrames;
+    }
     if (!loop) {
       const double left = (static_cast<double>(end()) - position) / step;
       if (left <= 0) return false;
-      if (left < EndRampFrames) envelope = static_cast<float>(left / EndRampFrames);
+      if (left < EndRampFrames) envelope *= static_cast<float>(left / EndRampFrames);
     }
     if (age < RampInFrames) envelope *= static_cast<float>(age + 1) / RampInFrames;
     if (stopFrames > 0) envelope *= static_cast<float>(stopFrames--) / StopRampFrames;

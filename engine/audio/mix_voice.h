@@ -5,7 +5,9 @@
 // pitch × clipRate / outputRate frames per output frame, read between frames with a 4-point
 // cubic (Catmull-Rom) interpolator. A voice fades in over RampInFrames, a clip that does not loop
 // fades out over its last EndRampFrames, and a stopped voice over StopRampFrames, so neither the
-// start, the end nor a stop clicks. Looping voices wrap without a seam.
+// start, the end nor a stop clicks. Looping voices wrap without a seam. A paused voice fades out
+// over PauseRampFrames and is then held where it stands, costing no mixing, until it is resumed;
+// it fades back in from the same read position (streams keep their decoder and window).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,7 @@ struct MixVoice {
   static constexpr int RampInFrames = 32;
   static constexpr int EndRampFrames = 32;
   static constexpr int StopRampFrames = 128;
+  static constexpr int PauseRampFrames = 128;
   static constexpr int WindowFrames = 4096;  // decoded frames kept for a streamed voice
   // Steady stretches go through a loop without per-frame checks; off, every frame takes the
   // general path (tests compare the two, which must agree to the bit).
@@ -48,6 +51,11 @@ struct MixVoice {
   bool detached = false;  // its source is gone: own volume and pitch
   float ownVolume = 1;
   float ownPitch = 1;
+  bool paused = false;               // asked to hold (fading out, or held once pauseLevel is 0)
+  int pauseLevel = PauseRampFrames;  // the pause fade: PauseRampFrames sounding, 0 held
+
+  // Paused and faded out: keeps its place and is not rendered.
+  bool held() const { return paused && pauseLevel == 0; }
 
   // Adds `frames` stereo frames to `mix` at the given source settings. Returns false when the
   // voice has finished (its end reached or its stop fade done).

@@ -8,10 +8,10 @@
 namespace orv {
 
 struct Mixer::Command {
-  enum class Kind : std::uint8_t { SetSource, Play, Stop, StopSource, Master };
+  enum class Kind : std::uint8_t { SetSource, Play, Stop, StopSource, Pause, Master };
   Kind kind = Kind::SetSource;
-  bool loop = false;
-  int index = -1;  // source (SetSource, StopSource) or voice slot (Play, Stop)
+  bool loop = false;  // Play; Pause: true to pause, false to resume
+  int index = -1;     // source (SetSource, StopSource) or voice slot (Play, Stop, Pause)
   std::uint32_t generation = 0;
   SourceHandle source;  // Play
   float volume = 1;     // SetSource, Master; Play: the volume scale
@@ -119,6 +119,7 @@ VoiceHandle Mixer::Play(SourceHandle source, const std::shared_ptr<AudioClip>& c
   }
   slot.busy = true;
   slot.stopping = false;
+  slot.paused = false;
   slot.generation = c.generation;
   slot.source = source;
   slot.clip = clip;
@@ -154,7 +155,7 @@ void Mixer::StopSource(SourceHandle source) {
   Push(c);
 }
 
-bool Mixer::IsSounding(VoiceHandle voice) const {
+bool Mixer::IsLive(VoiceHandle voice) const {
   if (!voice.valid()) return false;
   const auto i = static_cast<std::size_t>(voice.index);
   const Slot& slot = slots_[i];
@@ -162,11 +163,34 @@ bool Mixer::IsSounding(VoiceHandle voice) const {
          finished_[i].load(std::memory_order_acquire) != voice.generation;
 }
 
+void Mixer::SendPause(VoiceHandle voice, bool paused) {
+  if (!IsLive(voice)) return;
+  Slot& slot = slots_[static_cast<std::size_t>(voice.index)];
+  if (slot.paused == paused) return;
+  Command c;
+  c.kind = Command::Kind::Pause;
+  c.index = voice.index;
+  c.generation = voice.generation;
+  c.loop = paused;
+  if (Push(c)) slot.paused = paused;
+}
+
+void Mixer::Pause(VoiceHandle voice) { SendPause(voice, true); }
+void Mixer::Resume(VoiceHandle voice) { SendPause(voice, false); }
+
+bool Mixer::IsPaused(VoiceHandle voice) const {
+  return IsLive(voice) && slots_[static_cast<std::size_t>(voice.index)].paused;
+}
+
+bool Mixer::IsSounding(VoiceHandle voice) const {
+  return IsLive(voice) && !slots_[static_cast<std::size_t>(voice.index)].paused;
+}
+
 bool Mixer::IsSourceSounding(SourceHandle source) const {
   if (!source.valid()) return false;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     const Slot& slot = slots_[i];
-    if (slot.busy && !slot.stopping && slot.source.index == source.index &&
+    if (slot.busy && !slot.stopping && !slot.paused && slot.source.index == source.index &&
         slot.source.generation == source.generation &&
         finished_[i].load(std::memory_order_acquire) != slot.generation)
       return true;
@@ -185,6 +209,7 @@ void Mixer::ReleaseSlot(int index) {
   Slot& slot = slots_[static_cast<std::size_t>(index)];
   slot.busy = false;
   slot.stopping = false;
+  slot.paused = false;
   slot.clip.reset();
   slot.decoder.reset();
   slot.window.clear();
@@ -244,6 +269,11 @@ void Mixer::Apply(const Command& c) {
       MixVoice& v = voices_[static_cast<std::size_t>(c.index)];
       if (v.active && v.generation == c.generation && v.stopFrames < 0)
         v.stopFrames = MixVoice::StopRampFrames;
+      break;
+    }
+    case Command::Kind::Pause: {
+      MixVoice& v = voices_[static_cast<std::size_t>(c.index)];
+      if (v.active && v.generation == c.generation) v.paused = c.loop;
       break;
     }
     case Command::Kind::StopSource: {

@@ -60,7 +60,13 @@ class Mixer {
                    bool loop);
   void Stop(VoiceHandle voice);
   void StopSource(SourceHandle source);
-  // Not yet finished and not asked to stop.
+  // Pause fades the voice out and holds it at its read position, mixing nothing, until Resume
+  // fades it back in from there. A paused voice keeps its slot and is not sounding; stopping it
+  // frees it. Either call on a finished or stopped voice does nothing.
+  void Pause(VoiceHandle voice);
+  void Resume(VoiceHandle voice);
+  bool IsPaused(VoiceHandle voice) const;
+  // Not yet finished, not asked to stop and not paused.
   bool IsSounding(VoiceHandle voice) const;
   bool IsSourceSounding(SourceHandle source) const;
   void SetMasterVolume(float volume);
@@ -82,6 +88,7 @@ class Mixer {
   struct Slot {
     bool busy = false;
     bool stopping = false;
+    bool paused = false;
     std::uint32_t generation = 0;
     SourceHandle source;
     std::shared_ptr<AudioClip> clip;
@@ -98,6 +105,9 @@ class Mixer {
   void ApplyCommands();
   void Apply(const Command& command);
   void ReleaseSlot(int index);
+  // The voice still holds its slot: busy, not asked to stop, not finished.
+  bool IsLive(VoiceHandle voice) const;
+  void SendPause(VoiceHandle voice, bool paused);
 
   const int sampleRate_;
   bool renderOnMain_ = false;

@@ -128,11 +128,63 @@ TEST_F(AudioSourceTest, PlayOnAwakeFollowsEnableAndDestroyStops) {
   EXPECT_EQ(audio->mixer().VoicesInUse(), 0);
 }
 
+// Pause holds the main clip (not a start: nothing is logged when it goes on); one-shots still
+// play. Play, Stop, another clip or disabling drop the hold, so UnPause then does nothing.
+TEST_F(AudioSourceTest, PauseHoldsTheMainClipUntilUnPauseAndPlayStopOrANewClipDropIt) {
+  AudioSource* source = NewSource();
+  source->SetClip(SineClip(441, 0.5f, 1.0));
+  source->SetLoop(true);
+  source->Play();
+  Frames(10);
+  source->Pause();
+  EXPECT_TRUE(source->isPaused());
+  EXPECT_FALSE(source->isPlaying());
+  source->PlayOneShot(SineClip(441, 0.5f, 0.1));
+  EXPECT_TRUE(source->isPlaying());
+  Frames(30);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(source->isPaused());
+  source->UnPause();
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_FALSE(source->isPaused());
+  EXPECT_EQ(TakeSoundLog(*engine).size(), 2u);  // the Play and the one-shot
+
+  struct Case {
+    const char* name;
+    void (*drop)(AudioSource&);
+    bool playsAfter;
+  };
+  for (const Case& c : {
+           Case{"Play", [](AudioSource& s) { s.Play(); }, true},
+           Case{"Stop", [](AudioSource& s) { s.Stop(); }, false},
+           Case{"SetClip", [](AudioSource& s) { s.SetClip(SineClip(220, 0.5f, 1.0)); }, false},
+           Case{"disable", [](AudioSource& s) { s.SetEnabled(false); }, false},
+       }) {
+    SCOPED_TRACE(c.name);
+    source->SetEnabled(true);
+    source->SetClip(SineClip(441, 0.5f, 1.0));
+    source->Play();
+    Frames(2);
+    source->Pause();
+    c.drop(*source);
+    EXPECT_FALSE(source->isPaused());
+    source->UnPause();
+    EXPECT_EQ(source->isPlaying(), c.playsAfter);
+    Frames(2);
+    EXPECT_LE(audio->mixer().VoicesInUse(), c.playsAfter ? 1 : 0);
+  }
+}
+
 TEST_F(AudioSourceTest, WithoutAnAudioSystemStateIsKeptAndNothingBreaks) {
   AudioSource* source = NewSource();
   RemoveAudio(*engine);
   source->SetClip(SineClip(441, 0.5f, 0.1));
   source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  source->Pause();
+  EXPECT_TRUE(source->isPaused());
+  EXPECT_FALSE(source->isPlaying());
+  source->UnPause();
   EXPECT_TRUE(source->isPlaying());
   source->PlayOneShot(SineClip(441, 0.5f, 0.1));
   Frames(30);

@@ -237,6 +237,85 @@ TEST(MixerVoices, StreamedClipSoundsLikeTheDecodedOneAndLoopsSeamlessly) {
   }
 }
 
+// A paused voice fades out, holds its read position in silence and, resumed, goes on from there
+// with a fade in: after the resume the output is the unpaused output shifted by the time held.
+// Decoded and streamed clips, looping and not.
+TEST(MixerVoices, PauseHoldsThePositionAndResumeGoesOnFromItWithoutAClick) {
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+  ASSERT_TRUE(
+      ReadFileBytes(ORVANTA_SOURCE_DIR "/tests/engine/audio/data/sine_440_660.ogg", *bytes));
+  std::string error;
+  auto streamed = AudioClip::FromEncoded("stream", bytes, error);
+  ASSERT_TRUE(streamed) << error;
+  struct Case {
+    const char* name;
+    std::shared_ptr<AudioClip> clip;
+    bool loop;
+  };
+  const int pauseAt = 5000, held = 20000, after = 12000;
+  constexpr int Ramp = MixVoice::PauseRampFrames;
+  for (const Case& c : {Case{"decoded", SineClip(441, 0.5f, 1.0), false},
+                        Case{"decoded loop", SineClip(441, 0.5f, 10000.0 / Rate), true},
+                        Case{"streamed", streamed, false}, Case{"streamed loop", streamed, true}}) {
+    SCOPED_TRACE(c.name);
+    Mixer straight(Rate), paused(Rate);
+    straight.Play(straight.AddSource(1, 1), c.clip, 1, c.loop);
+    const SourceHandle source = paused.AddSource(1, 1);
+    const VoiceHandle voice = paused.Play(source, c.clip, 1, c.loop);
+    const auto reference = RenderChannel(straight, pauseAt + Ramp + after);
+
+    auto out = RenderChannel(paused, pauseAt);
+    paused.Pause(voice);
+    EXPECT_TRUE(paused.IsPaused(voice));
+    EXPECT_FALSE(paused.IsSounding(voice));
+    EXPECT_FALSE(paused.IsSourceSounding(source));
+    const auto hold = RenderChannel(paused, held);
+    paused.Collect();
+    EXPECT_EQ(paused.VoicesInUse(), 1);  // held, not finished
+    paused.Resume(voice);
+    EXPECT_TRUE(paused.IsSounding(voice));
+    const auto resumed = RenderChannel(paused, after);
+
+    // Silent once the fade and the limiter's delay are through, until the resume.
+    EXPECT_EQ(Peak(Slice(hold, Ramp + Limiter::LookAhead, held)), 0.0f);
+    // From the end of the fade in on, the unpaused sound resumes where the fade out left it.
+    float worst = 0;
+    for (int k = Ramp + Limiter::LookAhead; k < after - Ramp; ++k)
+      worst = std::max(worst, std::fabs(resumed[static_cast<std::size_t>(k)] -
+                                        reference[static_cast<std::size_t>(pauseAt + Ramp + k)]));
+    EXPECT_LT(worst, 1e-6f);
+    EXPECT_GT(Peak(Slice(resumed, 2 * Ramp + Limiter::LookAhead, 2000)), 0.2f);
+    // No jump across the pause and the resume larger than the tone's own, plus a ramp step.
+    out.insert(out.end(), hold.begin(), hold.end());
+    out.insert(out.end(), resumed.begin(), resumed.end());
+    EXPECT_LT(test::LargestStep(out), test::LargestStep(reference) + 0.5f / Ramp);
+  }
+}
+
+// Pause and resume touch only a live voice; stopping a held voice frees its slot at once.
+TEST(MixerVoices, PausedVoicesStopAndStaleHandlesAreIgnored) {
+  Mixer mixer(Rate);
+  const SourceHandle source = mixer.AddSource(1, 1);
+  const VoiceHandle shortVoice = mixer.Play(source, test::ConstantClip(0.2f, 100), 1, false);
+  RenderChannel(mixer, 512);  // finished
+  mixer.Pause(shortVoice);
+  EXPECT_FALSE(mixer.IsPaused(shortVoice));
+  mixer.Collect();
+  EXPECT_EQ(mixer.VoicesInUse(), 0);
+
+  const VoiceHandle voice = mixer.Play(source, test::ConstantClip(0.2f, Rate), 1, true);
+  RenderChannel(mixer, 1024);
+  mixer.Pause(voice);
+  RenderChannel(mixer, 1024);
+  mixer.Stop(voice);
+  EXPECT_FALSE(mixer.IsPaused(voice));
+  mixer.Resume(voice);  // stopped: stays stopped
+  RenderChannel(mixer, Mixer::BlockFrames);
+  mixer.Collect();
+  EXPECT_EQ(mixer.VoicesInUse(), 0);
+  EXPECT_EQ(Peak(RenderChannel(mixer, 1024)), 0.0f);
+}
+
 TEST(MixerLimiter, TwelveFullScaleVoicesStayInsideWithoutHardClipping) {
   Mixer mixer(Rate);
   const auto clip = SineClip(441, 1.0f, 2.0);
