@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/input/app_signals.h"
 #include "sound/audio_manager.h"
 
 namespace orv {
@@ -13,14 +14,15 @@ void AdAudioFocus::Update(bool adOnScreen) {
   if (adOnScreen) {
     // Checked every frame: a scene loaded under the card starts its own music.
     if (music && music->isPlaying()) {
-      audio->StopBackgroundMusic();
+      audio->PauseBackgroundMusic();
       taken_ = true;
     }
     return;
   }
   taken_ = false;
-  // A paused game keeps its music off until it resumes; PlayBackgroundMusic honours the switch.
-  if (audio && Time::timeScale() != 0) audio->PlayBackgroundMusic();
+  // A paused game, or one whose window is away, gives the music back when it resumes;
+  // ResumeBackgroundMusic honours the switch.
+  if (audio && Time::timeScale() != 0 && AppSignals::focused()) audio->ResumeBackgroundMusic();
 }
 
 }  // namespace orv

@@ -1,7 +1,8 @@
 // AdAudioFocus: a full-screen ad takes the game's music while it is on screen, as a phone's ad
-// takes the app's audio. The music stops while an interstitial or rewarded card is up (a banner
-// leaves it alone) and starts again once the card is gone, unless the sound switch is off or the
-// game is paused by then; the music's own rules (AudioManager) decide the rest.
+// takes the app's audio. The music is held while an interstitial or rewarded card is up (a banner
+// leaves it alone) and goes on from where it was once the card is gone, unless the sound switch
+// is off, the game is paused or the window is away by then; the music's own rules (AudioManager)
+// decide the rest.
 //
 // Held by the ad manager, which ticks it once a frame on the main thread. The scene's audio
 // manager is looked up only while an ad is up or just gone, so it follows scene reloads.
@@ -16,7 +17,7 @@ class AdAudioFocus {
   bool musicTaken() const { return taken_; }
 
  private:
-  bool taken_ = false;  // this stopped the music and owes it back
+  bool taken_ = false;  // this held the music and owes it back
 };
 
 }  // namespace orv

@@ -13,7 +13,7 @@
 // destroyed, so no SDK callback reaches it afterwards. With no SDK in the process (some tests)
 // it behaves as if consent never allowed ads.
 //
-// While a full-screen ad is on screen the game's music stops, and comes back after it
+// While a full-screen ad is on screen the game's music is held, and goes on after it
 // (AdAudioFocus).
 #pragma once
 
@@ -91,6 +91,9 @@ class AdManager : public Component {
                           Platform platform);
   static Platform CurrentPlatform();
 
+  // A full-screen ad holds the music it owes back.
+  bool musicTaken() const { return audioFocus_.musicTaken(); }
+
   // The SDK this manager talks to (null: none in this process).
   ads::AdsSdk* sdk() const { return sdk_; }
 
@@ -117,7 +120,7 @@ class AdManager : public Component {
   ads::AdsSdk* sdk_ = nullptr;
   Ref<AdManager> self_;  // set on the main thread before any handler can run
   ads::CallbackGuard guard_;
-  AdAudioFocus audioFocus_;  // the music stops while a full-screen ad is up
+  AdAudioFocus audioFocus_;  // the music is held while a full-screen ad is up
 };
 
 }  // namespace orv

@@ -113,10 +113,11 @@ void GameManager::FocusChanged(bool focused) {
   AudioManager* audio = Audio();
   if (!focused) {
     if (Shown(pauseButton) && !gameIsOver && !Shown(pausedPanel)) PauseButton();
-    if (audio) audio->StopBackgroundMusic();
-  } else if (audio && !Shown(pausedPanel)) {
-    audio->PlayBackgroundMusic();
+    if (audio) audio->PauseBackgroundMusic();
+    return;
   }
+  const AdManager* ads = AdManager::admanagerInstance();
+  if (audio && !Shown(pausedPanel) && !(ads && ads->musicTaken())) audio->ResumeBackgroundMusic();
 }
 
 // ---------------------------------------------------------------- advertisements
@@ -256,14 +257,14 @@ void GameManager::PauseButton() {
   Sfx::Play(Sfx::PanelOpen, 1.0f, 1.0f);
   PausedPanelActivation();
   Switch(scoreText, false);
-  if (AudioManager* audio = Audio()) audio->StopBackgroundMusic();
+  if (AudioManager* audio = Audio()) audio->PauseBackgroundMusic();
   Time::SetTimeScale(0);
 }
 
 void GameManager::ResumeButton() {
   Time::SetTimeScale(1);
   Sfx::Play(Sfx::PanelClose, 1.0f, 1.0f);
-  if (AudioManager* audio = Audio()) audio->PlayBackgroundMusic();
+  if (AudioManager* audio = Audio()) audio->ResumeBackgroundMusic();
   Switch(scoreText, true);
   Show(pauseButton, true);
   Show(pausedPanel, false);

@@ -76,8 +76,8 @@ class GameManager : public Component {
 
  private:
   Routine PlayLater(std::string sound, float delay);
-  // Losing the window pauses a run in play and stops the music; regaining it brings the music
-  // back unless the game sits paused.
+  // Losing the window pauses a run in play and holds the music; regaining it lets the music go
+  // on unless the game sits paused or a full-screen ad still holds it.
   void FocusChanged(bool focused);
   bool focused_ = true;
 };

@@ -9,6 +9,8 @@ namespace orv {
 ORV_REGISTER_COMPONENT(AudioManager)
 ORV_METHOD(AudioManager, PlayBackgroundMusic)
 ORV_METHOD(AudioManager, StopBackgroundMusic)
+ORV_METHOD(AudioManager, PauseBackgroundMusic)
+ORV_METHOD(AudioManager, ResumeBackgroundMusic)
 ORV_METHOD(AudioManager, TokenSound)
 ORV_METHOD(AudioManager, ScoreSound)
 ORV_METHOD(AudioManager, DeathSound)
@@ -23,7 +25,8 @@ void AudioManager::DescribeState(StateList& state) {
   AudioClip* clip = music ? music->clip() : nullptr;
   state.Add("soundIsOn", soundIsOn)
       .Add("music", clip ? clip->Name() : std::string())
-      .Add("musicPlaying", music && music->isPlaying());
+      .Add("musicPlaying", music && music->isPlaying())
+      .Add("musicPaused", music && music->isPaused());
 }
 
 void AudioManager::Awake() {
@@ -53,6 +56,19 @@ void AudioManager::PlayBackgroundMusic() {
 
 void AudioManager::StopBackgroundMusic() {
   if (AudioSource* music = backgroundMusic_) music->Stop();
+}
+
+void AudioManager::PauseBackgroundMusic() {
+  if (AudioSource* music = backgroundMusic_) music->Pause();
+}
+
+void AudioManager::ResumeBackgroundMusic() {
+  AudioSource* music = backgroundMusic_;
+  if (!soundIsOn || !music || music->isPlaying()) return;
+  if (music->isPaused())
+    music->UnPause();
+  else
+    music->Play();
 }
 
 void AudioManager::TokenSound() { Sfx::Play(Sfx::Token, 0.8f, 1); }

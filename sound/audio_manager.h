@@ -1,6 +1,7 @@
 // AudioManager: the scene's music player and master sound flag. It plays one looping music clip
 // on an audio source set in the scene, swaps the clip when the area changes (never restarting
-// the same clip, keeping playing or stopped as it was), starts and stops it on request, and
+// the same clip, keeping playing or stopped as it was), starts and stops it on request, holds it
+// through a break (pause, a lost window, a full-screen ad) to go on from the same place, and
 // offers one-line sound hooks that forward to Sfx. Effect sounds consult soundIsOn.
 //
 // Scene fields: backgroundMusic (the AudioSource that plays the music; its volume and other
@@ -32,6 +33,11 @@ class AudioManager : public Component {
   // Starts the music from its beginning if sound is on and it is not already playing.
   void PlayBackgroundMusic();
   void StopBackgroundMusic();
+  // Holds the music where it is, for a break that gives it back.
+  void PauseBackgroundMusic();
+  // After such a break, with sound on: held music goes on from where it was; with nothing held
+  // (stopped, or the clip changed meanwhile) it starts as PlayBackgroundMusic does.
+  void ResumeBackgroundMusic();
 
   void TokenSound();           // "sfx_token" at 0.8
   void ScoreSound();           // the rising score cascade

@@ -405,15 +405,25 @@ TEST_F(AdGameTest, AFullScreenAdTakesTheMusicAndGivesItBackAsTheGameWouldHaveIt)
   ASSERT_TRUE(Screen().bannerShown);
   EXPECT_TRUE(music());  // the banner leaves it alone
 
-  // The interstitial of a reload: the fresh scene starts its music, the card takes it.
+  auto held = [] { return FindObjectOfType<AudioManager>()->backgroundMusicSource()->isPaused(); };
+
+  // The interstitial of a reload: the fresh scene starts its music, the card holds it.
   Reload();
   ASSERT_EQ(Screen().card, ads::AdScreen::Card::Interstitial);
   EXPECT_FALSE(music());
+  EXPECT_TRUE(held());
+  // The window going away and coming back under the card leaves the music to the card.
+  AppSignals::SetFocused(false);
+  Frames(1);
+  AppSignals::SetFocused(true);
+  Frames(1);
+  EXPECT_TRUE(held());
   Seconds(1.1);
   EXPECT_FALSE(music());
   CloseCard();
   Frames(2);
   EXPECT_TRUE(music());
+  EXPECT_FALSE(held());
 
   // A rewarded ad: the reward comes with the card up, the music after it closes.
   const int tokens = SaveSystem::Tokens();
@@ -449,9 +459,11 @@ TEST_F(AdGameTest, AFullScreenAdTakesTheMusicAndGivesItBackAsTheGameWouldHaveIt)
   CloseCard();
   Frames(2);
   EXPECT_FALSE(music());
+  EXPECT_TRUE(held());
   EXPECT_EQ(Time::timeScale(), 0.0f);
   gameManager()->ResumeButton();
   EXPECT_TRUE(music());
+  AppSignals::Reset();
 }
 
 // ---- identifiers ----

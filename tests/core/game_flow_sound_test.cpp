@@ -1,8 +1,19 @@
 // The game flow as it sounds: the record sound, the clicks of the sound switch, the music.
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/file_bytes.h"
+#include "engine/audio/limiter.h"
+#include "engine/audio/mix_voice.h"
+#include "engine/audio/ogg_decoder.h"
+#include "engine/audio/wav_reader.h"
+#include "engine/input/app_signals.h"
 #include "sound/audio_manager.h"
 #include "sound/sfx.h"
 #include "tests/support/flow_fixture.h"
@@ -15,6 +26,7 @@ class FlowSoundTest : public FlowTest {
   AudioSystem* audio = nullptr;  // owned by the engine
 
   void SetUp() override {
+    AppSignals::Reset();
     FlowTest::SetUp();
     Sfx::ResetState();
     AudioOptions options;
@@ -23,6 +35,7 @@ class FlowSoundTest : public FlowTest {
     TakeSoundLog(engine);
   }
   void TearDown() override {
+    AppSignals::Reset();
     Sfx::ResetState();
     FlowTest::TearDown();
   }
@@ -162,6 +175,125 @@ TEST_F(FlowSoundTest, PauseStopsTheMusicAndHomeStartsItAgainWhenSoundIsOn) {
   Frames(2);
   EXPECT_TRUE(Shown(StartPanel));
   EXPECT_TRUE(music()->isPlaying());
+}
+
+// The breaks that give the music back hold it instead of stopping it: it goes on without a new
+// start (a start would begin the loop again from the top).
+TEST_F(FlowSoundTest, PauseAndALostWindowHoldTheMusicAndItGoesOnWithoutStartingAgain) {
+  auto focus = [this](bool on) {
+    AppSignals::SetFocused(on);
+    Frames(1);
+  };
+  struct Case {
+    const char* name;
+    bool inRun;
+    std::function<void()> enter, leave;
+  };
+  const Case cases[] = {
+      {"pause panel", true, [&] { Press(PauseButton); },
+       [&] { Press("/Canvas/PausedPanel/SafeArea/ResumeButton"); }},
+      {"window away on the start panel", false, [&] { focus(false); }, [&] { focus(true); }},
+      {"window away in a run", true, [&] { focus(false); },
+       [&] {
+         focus(true);
+         EXPECT_TRUE(music()->isPaused());  // the run stays paused until the player resumes
+         Press("/Canvas/PausedPanel/SafeArea/ResumeButton");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reload();
+    if (c.inRun) Play();
+    Frames(30);
+    ASSERT_TRUE(music()->isPlaying());
+    Heard();
+    c.enter();
+    EXPECT_TRUE(music()->isPaused());
+    EXPECT_FALSE(music()->isPlaying());
+    Frames(30);
+    c.leave();
+    EXPECT_TRUE(music()->isPlaying());
+    EXPECT_EQ(Count(Heard(), "OrvantaTheme"), 0);
+  }
+}
+
+// The rules that start the music from the top still do so during a pause: the sound switch
+// turned off and on again, and another planet's music (which waits for the resume).
+TEST_F(FlowSoundTest, DuringAPauseTheSwitchAndAnotherPlanetsMusicStartFromTheTop) {
+  Play();
+  Press(PauseButton);
+  Heard();
+  gameManager()->AudioButton();  // off: the held music is dropped
+  EXPECT_FALSE(music()->isPaused());
+  gameManager()->AudioButton();  // on: the switch's rule starts it, pause or not
+  EXPECT_TRUE(music()->isPlaying());
+  EXPECT_EQ(Count(Heard(), "OrvantaTheme"), 1);
+
+  Press(PauseButton);
+  gameManager()->ResumeButton();
+  Press(PauseButton);
+  Heard();
+  FindObjectOfType<AudioManager>()->SetMusic(Resources::Load<AudioClip>("Audio/Music/Ember"));
+  EXPECT_FALSE(music()->isPlaying());
+  gameManager()->ResumeButton();
+  EXPECT_EQ(Count(Heard(), "Ember"), 1);
+}
+
+// In the rendered mix: after a pause the music carries on from the sample it had reached,
+// shifted by the time it was held, and not from the top of the loop.
+TEST_F(FlowSoundTest, TheMixGoesOnFromThePausedSampleAfterResume) {
+  char pattern[] = "/tmp/orv-pause-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path file = std::filesystem::path(pattern) / "pause.wav";
+  ASSERT_TRUE(audio->EnableAudioOut(file));
+  const double capture = Time::realtimeAsDouble();
+  Play();
+  music()->Play();  // from the top at a known moment
+  const double started = Time::realtimeAsDouble();
+  Frames(60);
+  gameManager()->PauseButton();
+  const double paused = Time::realtimeAsDouble();
+  Frames(90);
+  gameManager()->ResumeButton();
+  const double resumed = Time::realtimeAsDouble();
+  Frames(120);
+  ASSERT_TRUE(audio->FinishAudioOut());
+
+  PcmBuffer mix, theme;
+  std::string error;
+  ASSERT_TRUE(ReadWavFile(file, mix, error)) << error;
+  std::filesystem::remove_all(pattern);
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+  ASSERT_TRUE(ReadFileBytes(ORVANTA_CONTENT_DIR "/Audio/Music/OrvantaTheme.ogg", *bytes));
+  ASSERT_TRUE(DecodeOgg(bytes, theme, error)) << error;
+  ASSERT_EQ(theme.sampleRate, mix.sampleRate);
+
+  const double rate = mix.sampleRate;
+  auto frame = [&](double t) { return static_cast<long>(std::floor((t - capture) * rate)); };
+  // Normalised correlation of 8192 left-channel frames of the mix from `at` with the theme
+  // from `position`, at the best of a few frames either side (the clock's rounding).
+  auto match = [&](long at, long position) {
+    double best = -1;
+    for (long d = -4; d <= 4; ++d) {
+      double xy = 0, xx = 0, yy = 0;
+      for (long i = 0; i < 8192; ++i) {
+        const double x = mix.samples[static_cast<std::size_t>(2 * (at + i))];
+        const double y = theme.samples[static_cast<std::size_t>(
+            theme.channels * ((position + d + i) % static_cast<long>(theme.frames())))];
+        xy += x * y, xx += x * x, yy += y * y;
+      }
+      best = std::max(best, xy / std::sqrt(xx * yy + 1e-12));
+    }
+    return best;
+  };
+  const long start = frame(started) + Limiter::LookAhead;
+  const long heldFor = frame(resumed) - frame(paused) - MixVoice::PauseRampFrames;
+  const long before = frame(paused) - 10000, after = frame(resumed) + 30000;
+  ASSERT_LT(static_cast<std::size_t>(after + 8192), mix.frames());
+  EXPECT_GT(match(before, before - start), 0.99);  // the method: the theme as it played
+  EXPECT_GT(match(after, after - start - heldFor), 0.99);
+  // Starting again would have put the mix at the top of the loop.
+  EXPECT_LT(match(after, after - frame(resumed) - Limiter::LookAhead), 0.5);
 }
 
 TEST_F(FlowSoundTest, PanelsOpenAndCloseWithTheirSounds) {

@@ -85,6 +85,43 @@ TEST_F(AudioManagerTest, ChangingMusicWhilePausedWaitsForResume) {
   EXPECT_EQ(sounds[0].object, "Audio");
 }
 
+// A break holds the music and resume goes on with it (no new start); what the music's rules
+// restart meanwhile (a stop, another clip) starts from the top, and sound off keeps it quiet.
+TEST_F(AudioManagerTest, ResumeGoesOnWithHeldMusicUnlessTheRulesChangedItMeanwhile) {
+  struct Case {
+    const char* name;
+    void (*meanwhile)(AudioManager&);
+    const char* started;  // the clip started by the resume, or null
+    bool plays;
+  };
+  for (const Case& c : {
+           Case{"nothing", [](AudioManager&) {}, nullptr, true},
+           Case{"stopped", [](AudioManager& m) { m.StopBackgroundMusic(); }, "OrvantaTheme", true},
+           Case{
+               "another clip",
+               [](AudioManager& m) { m.SetMusic(Resources::Load<AudioClip>("Audio/Music/Ember")); },
+               "Ember", true},
+           Case{"sound off", [](AudioManager& m) { m.soundIsOn = false; }, nullptr, false},
+       }) {
+    SCOPED_TRACE(c.name);
+    Start();
+    Manager()->PlayBackgroundMusic();
+    Wait(0.5);
+    Sounds();
+    Manager()->PauseBackgroundMusic();
+    EXPECT_FALSE(Music()->isPlaying());
+    Wait(0.5);
+    c.meanwhile(*Manager());
+    Manager()->ResumeBackgroundMusic();
+    EXPECT_EQ(Music()->isPlaying(), c.plays);
+    const auto sounds = Sounds();
+    ASSERT_EQ(sounds.size(), c.started ? 1u : 0u);
+    if (c.started) {
+      EXPECT_EQ(sounds[0].name, c.started);
+    }
+  }
+}
+
 TEST_F(AudioManagerTest, HooksPlayTheirNamedSounds) {
   Start();
   struct Case {
