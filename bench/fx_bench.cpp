@@ -53,6 +53,7 @@ struct Game {
   explicit Game(bool useGl = false, int width = 1080, int height = 1920, bool withAudio = false)
       : nullBackend(width, height) {
     Log::SetQuiet(true);
+    nullBackend.SetTexturePages(true);  // small pictures on shared pages, as the GL backend
     Areas::ResetForTests();
     if (useGl) gl = SdlRenderBackend::Create({.headless = true, .width = width, .height = height});
     engine = std::make_unique<Engine>();

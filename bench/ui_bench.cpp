@@ -130,6 +130,8 @@ void Run(benchmark::State& state, RenderBackend& backend, bool changeScore,
   }
   state.counters["drawCalls"] =
       static_cast<double>(InstallUi(scene->engine).renderer().stats().drawCalls);
+  state.counters["frameCalls"] =
+      static_cast<double>(RenderSystem::Of(scene->engine)->stats().drawCalls);
   state.counters["graphics"] =
       static_cast<double>(InstallUi(scene->engine).renderer().stats().graphics);
   scene.reset();
@@ -137,12 +139,14 @@ void Run(benchmark::State& state, RenderBackend& backend, bool changeScore,
 
 void BM_UiSteadyNull(benchmark::State& state) {
   NullRenderBackend backend(540, 960);
+  backend.SetTexturePages(true);  // as the GL backend
   Run(state, backend, false, nullptr);
 }
 BENCHMARK(BM_UiSteadyNull)->Unit(benchmark::kMicrosecond);
 
 void BM_UiScoreChangeNull(benchmark::State& state) {
   NullRenderBackend backend(540, 960);
+  backend.SetTexturePages(true);
   Run(state, backend, true, nullptr);
 }
 BENCHMARK(BM_UiScoreChangeNull)->Unit(benchmark::kMicrosecond);
@@ -211,6 +215,7 @@ struct GameMenu {
 void BM_GameMenu(benchmark::State& state) {
   const int map = static_cast<int>(state.range(0));
   NullRenderBackend nullBackend(540, 960);
+  nullBackend.SetTexturePages(true);
   std::unique_ptr<SdlRenderBackend> gl;
   if (state.range(1)) {
     gl = SdlRenderBackend::Create({.headless = true, .width = 540, .height = 960});
@@ -236,6 +241,8 @@ void BM_GameMenu(benchmark::State& state) {
         static_cast<double>(test::allocationCount) / static_cast<double>(frames);
     state.counters["graphics"] =
         static_cast<double>(InstallUi(menu.engine).renderer().stats().graphics);
+    state.counters["frameCalls"] =
+        static_cast<double>(RenderSystem::Of(menu.engine)->stats().drawCalls);
     state.counters["cards"] =
         static_cast<double>(map ? FindObjectOfType<AreaSelectorUI>()->cards.size() : 0);
   }
@@ -257,6 +264,7 @@ BENCHMARK(BM_GameMenu)
 void BM_OpenMap(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   NullRenderBackend backend(540, 960);
+  backend.SetTexturePages(true);
   {
     GameMenu menu(backend, count == 30 ? ManyAreasContent(30) : fs::path(ORVANTA_CONTENT_DIR),
                   false);

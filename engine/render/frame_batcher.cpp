@@ -88,6 +88,8 @@ void FrameBatcher::DrawTriangles(TextureId texture, std::span<const RenderVertex
     return;
   }
 
+  // A picture on a shared page is held as a draw of the page, so draws of one page can join.
+  const TextureId page = target_.RegionOf(texture).page;
   Draw d{texture,
          clip_,
          box,
@@ -111,14 +113,14 @@ void FrameBatcher::DrawTriangles(TextureId texture, std::span<const RenderVertex
   const int stop = std::max(0, static_cast<int>(batches_.size()) - LookBack);
   for (int b = static_cast<int>(batches_.size()) - 1; b >= stop; --b) {
     const Batch& batch = batches_[static_cast<std::size_t>(b)];
-    if (batch.texture == texture && batch.clip == clip_) {
+    if (batch.texture == page && batch.clip == clip_) {
       join = b;
       break;
     }
     if (Overlaps(batch, box)) break;
   }
   if (join < 0) {
-    batches_.push_back(Batch{texture, clip_, box, index, index});
+    batches_.push_back(Batch{page, clip_, box, index, index});
     return;
   }
   Batch& batch = batches_[static_cast<std::size_t>(join)];
@@ -149,6 +151,10 @@ void FrameBatcher::Flush() {
       const int base = static_cast<int>(outVertices_.size());
       outVertices_.insert(outVertices_.end(), vertices_.begin() + d.firstVertex,
                           vertices_.begin() + d.firstVertex + d.vertexCount);
+      // Mapped onto the page now, where the picture lies as the draws are sent.
+      if (d.texture != batch.texture)
+        MapToPage(target_.RegionOf(d.texture),
+                  std::span(outVertices_).subspan(static_cast<std::size_t>(base)));
       for (std::uint32_t k = 0; k < d.indexCount; ++k)
         outIndices_.push_back(base + indices_[d.firstIndex + k]);
     }

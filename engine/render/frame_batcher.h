@@ -8,7 +8,11 @@
 // every pixel receives exactly the blends it would have received call by call: the picture is
 // the same, only the number of calls changes.
 //
-// Releasing a texture sends what is held first, as a held draw may use it.
+// A draw of a picture on a shared page (RenderBackend::RegionOf) is held as a draw of the page,
+// so pictures of one page batch together; its texture coordinates are mapped onto the page as
+// it is sent (a page may grow while draws are held).
+//
+// Releasing a texture sends what is held first, as a held draw may use it (or its page place).
 #pragma once
 
 #include <cstdint>
@@ -59,14 +63,14 @@ class FrameBatcher final : public RenderBackend {
     float x0, y0, x1, y1;
   };
   struct Draw {
-    TextureId texture;
-    int clip;  // index into clips_, -1 for none
+    TextureId texture;  // as drawn: a picture of its own, or one on the batch's page
+    int clip;           // index into clips_, -1 for none
     Box box;
     std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
     int next;  // the next draw of its batch, -1 at the end
   };
   struct Batch {
-    TextureId texture;
+    TextureId texture;  // the page of its pictures
     int clip;
     Box box;  // union of its draws' boxes
     int first, last;

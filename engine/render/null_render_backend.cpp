@@ -15,10 +15,40 @@ TextureId NullRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
   if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
   if (image.Empty()) return NoTexture;
   const TextureId id = nextId_++;
+  PagePacker::Place place;
+  if (pagesOn_ && packer_.Add(image.width, image.height, place)) {
+    const auto index = static_cast<std::size_t>(place.page);
+    if (pageIds_.size() <= index) pageIds_.resize(index + 1, NoTexture);
+    if (pageIds_[index] == NoTexture) pageIds_[index] = nextId_++;
+    onPage_.emplace(id, OnPage{pageIds_[index], place});
+  }
   byKey_.emplace(key, id);
   keyOf_.emplace(id, key);
   ++uploads_;
   return id;
+}
+
+TextureRegion NullRenderBackend::RegionOf(TextureId id) const {
+  auto it = onPage_.find(id);
+  if (it == onPage_.end()) return TextureRegion{id};
+  const PagePacker::Place& p = it->second.place;
+  constexpr float w = TexturePageWidth, h = TexturePageHeight;
+  return TextureRegion{it->second.page, p.x / w, p.y / h, p.width / w, p.height / h};
+}
+
+void NullRenderBackend::SetTexturePages(bool on) {
+  if (on == pagesOn_) return;
+  pagesOn_ = on;
+  byKey_.clear();
+  keyOf_.clear();
+  onPage_.clear();
+  pageIds_.clear();
+  packer_ = PagePacker(TexturePageWidth, TexturePageHeight, TexturePagesMax);
+}
+
+std::size_t NullRenderBackend::pageCount() const {
+  return static_cast<std::size_t>(std::count_if(pageIds_.begin(), pageIds_.end(),
+                                                [](TextureId id) { return id != NoTexture; }));
 }
 
 bool NullRenderBackend::FindTexture(std::uint64_t key, TextureId& id) {
@@ -31,6 +61,11 @@ bool NullRenderBackend::FindTexture(std::uint64_t key, TextureId& id) {
 void NullRenderBackend::ReleaseTexture(std::uint64_t key) {
   auto it = byKey_.find(key);
   if (it == byKey_.end()) return;
+  if (auto on = onPage_.find(it->second); on != onPage_.end()) {
+    if (packer_.Remove(on->second.place))
+      pageIds_[static_cast<std::size_t>(on->second.place.page)] = NoTexture;
+    onPage_.erase(on);
+  }
   keyOf_.erase(it->second);
   byKey_.erase(it);
 }

@@ -1,6 +1,7 @@
 // NullRenderBackend: a renderer that draws nothing and records what it was asked to draw, for
 // tests. It keeps the vertices and draw calls of the current frame (buffers reused frame to
-// frame) and counts frames, draws and uploads. It never touches SDL.
+// frame) and counts frames, draws and uploads. It never touches SDL. With texture pages on it
+// places small pictures on pages as SdlRenderBackend does (no pixels), so call counts match.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/page_packer.h"
 #include "engine/render/render_backend.h"
 
 namespace orv {
@@ -31,6 +33,7 @@ class NullRenderBackend final : public RenderBackend {
   glm::ivec2 OutputSize() const override { return size_; }
   TextureId TextureFor(std::uint64_t key, const Image& image) override;
   bool FindTexture(std::uint64_t key, TextureId& id) override;
+  TextureRegion RegionOf(TextureId id) const override;
   void ReleaseTexture(std::uint64_t key) override;
   void BeginFrame(Color clear) override;
   void SetClip(const PixelRect* clip) override;
@@ -41,6 +44,10 @@ class NullRenderBackend final : public RenderBackend {
   void EndFrame() override { ++framesEnded_; }
 
   void Resize(int width, int height);
+  // Small pictures on shared pages, as the SDL backend puts them (off by default, so a test
+  // sees one texture a picture). Changing it forgets every texture.
+  void SetTexturePages(bool on);
+  std::size_t pageCount() const;
 
   // ---- what the last frame held ----
   const std::vector<DrawCall>& drawCalls() const { return draws_; }
@@ -65,6 +72,14 @@ class NullRenderBackend final : public RenderBackend {
   std::vector<int> indices_;
   std::unordered_map<std::uint64_t, TextureId> byKey_;
   std::unordered_map<TextureId, std::uint64_t> keyOf_;
+  struct OnPage {
+    TextureId page;
+    PagePacker::Place place;
+  };
+  std::unordered_map<TextureId, OnPage> onPage_;
+  std::vector<TextureId> pageIds_;
+  bool pagesOn_ = false;
+  PagePacker packer_{TexturePageWidth, TexturePageHeight, TexturePagesMax};
   TextureId nextId_ = 1;
   long framesBegun_ = 0;
   long framesEnded_ = 0;

@@ -27,6 +27,13 @@ void RenderBackend::PublishDpi(float dpi) {
   if (ScreenState* s = attachedScreen()) s->SetDpi(dpi);
 }
 
+void MapToPage(const TextureRegion& region, std::span<RenderVertex> vertices) {
+  for (RenderVertex& v : vertices) {
+    v.u = region.u0 + v.u * region.du;
+    v.v = region.v0 + v.v * region.dv;
+  }
+}
+
 std::uint8_t ColorByte(float channel) {
   // nearbyint rounds half to even under the default rounding mode.
   return static_cast<std::uint8_t>(std::nearbyint(std::clamp(channel, 0.0f, 1.0f) * 255.0f));

@@ -4,7 +4,8 @@
 //
 // A frame is BeginFrame(clear) → any number of SetClip/DrawTriangles → optional ReadPixels (what
 // was drawn so far) → EndFrame (presents). Textures are uploaded once per key (Sprite::textureKey,
-// or a key the UI makes for a text picture) and kept until released or long unused.
+// or a key the UI makes for a text picture) and kept until released or long unused. A backend may
+// put small pictures on shared page textures (RegionOf says where).
 //
 // Implementations: SdlRenderBackend (window or headless) and NullRenderBackend (tests).
 #pragma once
@@ -37,6 +38,16 @@ struct PixelRect {
 using TextureId = std::uint32_t;
 inline constexpr TextureId NoTexture = 0;
 
+// Where a texture's picture lies: on texture `page` (the texture itself, or a page shared by
+// small pictures) at page uv = (u0, v0) + uv × (du, dv).
+struct TextureRegion {
+  TextureId page = NoTexture;
+  float u0 = 0, v0 = 0, du = 1, dv = 1;
+};
+
+// Maps the texture coordinates of `vertices` from a picture's own into its page's.
+void MapToPage(const TextureRegion& region, std::span<RenderVertex> vertices);
+
 // Float channel to byte: round half to even of clamp01(c) × 255.
 std::uint8_t ColorByte(float channel);
 
@@ -61,6 +72,9 @@ class RenderBackend {
     id = NoTexture;
     return false;
   }
+  // Where the picture of `id` lies. Draws may name the picture or, with mapped coordinates,
+  // its page; draws of one page can share a call.
+  virtual TextureRegion RegionOf(TextureId id) const { return TextureRegion{id}; }
   // Frees the texture of `key` now (a text picture that changed, a sprite whose pixels were
   // replaced). Unknown keys are ignored.
   virtual void ReleaseTexture(std::uint64_t key) = 0;

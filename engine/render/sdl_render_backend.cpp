@@ -1,5 +1,6 @@
 #include "engine/render/sdl_render_backend.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -204,6 +205,21 @@ void SdlRenderBackend::OnWindowResized() {
 
 // ======================================================================== textures
 
+TextureId SdlRenderBackend::NewSlot() {
+  if (!freeSlots_.empty()) {
+    const TextureId id = freeSlots_.back();
+    freeSlots_.pop_back();
+    return id;
+  }
+  slots_.emplace_back();
+  return static_cast<TextureId>(slots_.size());
+}
+
+void SdlRenderBackend::FreeSlot(TextureId id) {
+  slots_[id - 1] = TextureSlot{};
+  freeSlots_.push_back(id);
+}
+
 TextureId SdlRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
   if (auto it = byKey_.find(key); it != byKey_.end()) {
     if (it->second != NoTexture) slots_[it->second - 1].lastUsedFrame = frame_;
@@ -211,6 +227,8 @@ TextureId SdlRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
   }
   if (image.Empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
     return NoTexture;
+  if (pagesOn_ && packer_.Fits(image.width, image.height))
+    if (const TextureId id = AddToPage(key, image); id != NoTexture) return id;
   SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                            SDL_TEXTUREACCESS_STATIC, image.width, image.height);
   if (!texture || SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4) != 0) {
@@ -222,17 +240,80 @@ TextureId SdlRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  TextureId id;
-  if (!freeSlots_.empty()) {
-    id = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    slots_.emplace_back();
-    id = static_cast<TextureId>(slots_.size());
-  }
+  const TextureId id = NewSlot();
   bool opaque = true;
   for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
   slots_[id - 1] = TextureSlot{texture, key, frame_, opaque, true, image.rgba.size()};
+  byKey_.emplace(key, id);
+  return id;
+}
+
+SDL_Texture* SdlRenderBackend::NewPageTexture() {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                        TexturePageWidth, TexturePageHeight);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
+void SdlRenderBackend::RemoveFromPage(const PagePacker::Place& place) {
+  if (!packer_.Remove(place)) return;
+  // The page's last picture: its texture goes too.
+  TextureId& page = pageIds_[static_cast<std::size_t>(place.page)];
+  SDL_DestroyTexture(slots_[page - 1].texture);
+  FreeSlot(page);
+  page = NoTexture;
+}
+
+TextureId SdlRenderBackend::AddToPage(std::uint64_t key, const Image& image) {
+  PagePacker::Place place;
+  if (!packer_.Add(image.width, image.height, place)) return NoTexture;
+  const auto pageIndex = static_cast<std::size_t>(place.page);
+  if (pageIds_.size() <= pageIndex) pageIds_.resize(pageIndex + 1, NoTexture);
+  if (pageIds_[pageIndex] == NoTexture) {
+    SDL_Texture* texture = NewPageTexture();
+    if (!texture) {
+      packer_.Remove(place);
+      return NoTexture;  // a texture of its own then
+    }
+    const TextureId page = NewSlot();
+    TextureSlot& slot = slots_[page - 1];
+    slot.texture = texture;
+    slot.isPage = true;
+    slot.bytes = std::size_t{4} * TexturePageWidth * TexturePageHeight;
+    pageIds_[pageIndex] = page;
+  }
+  const TextureId page = pageIds_[pageIndex];
+  // The picture with its border: every edge texel repeated once outwards, corners included.
+  const int w = image.width, h = image.height, pw = w + 2 * PagePacker::Padding;
+  const int ph = h + 2 * PagePacker::Padding;
+  padded_.resize(static_cast<std::size_t>(pw) * ph * 4);
+  for (int y = 0; y < ph; ++y) {
+    const int sy = std::clamp(y - PagePacker::Padding, 0, h - 1);
+    const std::uint8_t* src = image.rgba.data() + static_cast<std::size_t>(sy) * w * 4;
+    std::uint8_t* dst = padded_.data() + static_cast<std::size_t>(y) * pw * 4;
+    std::memcpy(dst, src, 4);
+    std::memcpy(dst + 4, src, static_cast<std::size_t>(w) * 4);
+    std::memcpy(dst + 4 + static_cast<std::size_t>(w) * 4,
+                src + static_cast<std::size_t>(w - 1) * 4, 4);
+  }
+  const SDL_Rect rect{place.x - PagePacker::Padding, place.y - PagePacker::Padding, pw, ph};
+  if (SDL_UpdateTexture(slots_[page - 1].texture, &rect, padded_.data(), pw * 4) != 0) {
+    Log::Warning("render: cannot upload a " + std::to_string(w) + "x" + std::to_string(h) +
+                 " picture to a page: " + SDL_GetError());
+    RemoveFromPage(place);
+    byKey_.emplace(key, NoTexture);
+    return NoTexture;
+  }
+  const TextureId id = NewSlot();
+  TextureSlot& slot = slots_[id - 1];
+  slot.key = key;
+  slot.lastUsedFrame = frame_;
+  slot.bytes = image.rgba.size();
+  slot.page = page;
+  slot.place = place;
   byKey_.emplace(key, id);
   return id;
 }
@@ -245,21 +326,55 @@ bool SdlRenderBackend::FindTexture(std::uint64_t key, TextureId& id) {
   return true;
 }
 
+TextureRegion SdlRenderBackend::RegionOf(TextureId id) const {
+  if (id == NoTexture || id > slots_.size() || slots_[id - 1].page == NoTexture)
+    return TextureRegion{id};
+  const TextureSlot& slot = slots_[id - 1];
+  const PagePacker::Place& p = slot.place;
+  constexpr float w = TexturePageWidth, h = TexturePageHeight;
+  return TextureRegion{slot.page, p.x / w, p.y / h, p.width / w, p.height / h};
+}
+
 void SdlRenderBackend::ReleaseTexture(std::uint64_t key) {
   auto it = byKey_.find(key);
   if (it == byKey_.end()) return;
   if (const TextureId id = it->second; id != NoTexture) {
-    SDL_DestroyTexture(slots_[id - 1].texture);
-    slots_[id - 1] = TextureSlot{};
-    freeSlots_.push_back(id);
+    TextureSlot& slot = slots_[id - 1];
+    if (slot.page != NoTexture) {
+      RemoveFromPage(slot.place);
+    } else {
+      SDL_DestroyTexture(slot.texture);
+    }
+    FreeSlot(id);
   }
   byKey_.erase(it);
+}
+
+void SdlRenderBackend::ReleaseAll() {
+  for (TextureSlot& slot : slots_)
+    if (slot.texture) SDL_DestroyTexture(slot.texture);
+  slots_.clear();
+  freeSlots_.clear();
+  byKey_.clear();
+  pageIds_.clear();
+  packer_ = PagePacker(TexturePageWidth, TexturePageHeight, TexturePagesMax);
+}
+
+void SdlRenderBackend::SetTexturePages(bool on) {
+  if (on == pagesOn_) return;
+  ReleaseAll();
+  pagesOn_ = on;
+}
+
+std::size_t SdlRenderBackend::PageCount() const {
+  return static_cast<std::size_t>(std::count_if(pageIds_.begin(), pageIds_.end(),
+                                                [](TextureId id) { return id != NoTexture; }));
 }
 
 void SdlRenderBackend::EvictUnused() {
   bool large = false;
   for (const TextureSlot& slot : slots_) {
-    if (!slot.texture) continue;
+    if ((!slot.texture && slot.page == NoTexture) || slot.isPage) continue;
     const std::uint64_t unused = frame_ - slot.lastUsedFrame;
     const bool big = slot.bytes >= LargeTextureBytes;
     if (unused > EvictAfterFrames || (big && unused > EvictLargeAfterFrames)) {
@@ -306,6 +421,14 @@ void SdlRenderBackend::DrawTriangles(TextureId texture, std::span<const RenderVe
                                      std::span<const int> indices) {
   if (vertices.empty()) return;
   SDL_Texture* tex = nullptr;
+  if (texture != NoTexture && texture <= slots_.size() && slots_[texture - 1].page != NoTexture) {
+    // A picture on a page, drawn on its own: its coordinates mapped onto the page.
+    const TextureRegion region = RegionOf(texture);
+    mapped_.assign(vertices.begin(), vertices.end());
+    MapToPage(region, mapped_);
+    DrawTriangles(region.page, mapped_, indices);
+    return;
+  }
   if (texture != NoTexture) {
     if (texture > slots_.size() || !slots_[texture - 1].texture) return;
     TextureSlot& slot = slots_[texture - 1];

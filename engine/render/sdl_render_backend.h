@@ -5,7 +5,9 @@
 //                  on Mesa) drawing into a target texture of the screen size, so the size can
 //                  change freely and ReadPixels returns exactly what was drawn. Without GL it
 //                  falls back to the software renderer with one warning.
-// Sprites arrive batched as triangles and go to SDL_RenderGeometry untouched.
+// Sprites arrive batched as triangles and go to SDL_RenderGeometry untouched. Small pictures
+// (labels, UI sprites) share page textures (PagePacker), written with sub-rectangle updates, so
+// the draws of many of them can be one call.
 // Both modes keep the attached screen (their engine's) in step with the output size. Main
 // thread only.
 #pragma once
@@ -16,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/page_packer.h"
 #include "engine/render/render_backend.h"
 
 struct SDL_Renderer;
@@ -45,6 +48,7 @@ class SdlRenderBackend final : public RenderBackend {
   glm::ivec2 OutputSize() const override { return size_; }
   TextureId TextureFor(std::uint64_t key, const Image& image) override;
   bool FindTexture(std::uint64_t key, TextureId& id) override;
+  TextureRegion RegionOf(TextureId id) const override;
   void ReleaseTexture(std::uint64_t key) override;
   void BeginFrame(Color clear) override;
   void SetClip(const PixelRect* clip) override;
@@ -70,7 +74,12 @@ class SdlRenderBackend final : public RenderBackend {
   // Waits until everything drawn so far has been executed (benchmarks).
   void Sync();
 
+  // Small pictures on shared pages (on by default); off gives every picture a texture of its
+  // own, for comparison. Changing it frees every texture: the next draws upload them anew.
+  void SetTexturePages(bool on);
   std::size_t TextureCount() const { return byKey_.size(); }
+  // Page textures open now.
+  std::size_t PageCount() const;
 
  private:
   struct TextureSlot {
@@ -80,6 +89,9 @@ class SdlRenderBackend final : public RenderBackend {
     bool opaque = false;   // every texel at alpha 255
     bool blending = true;  // the blend mode last set on the texture
     std::size_t bytes = 0;
+    TextureId page = NoTexture;  // a picture on a shared page: the page's id (texture is null)
+    PagePacker::Place place;
+    bool isPage = false;
   };
 
   SdlRenderBackend() = default;
@@ -87,6 +99,13 @@ class SdlRenderBackend final : public RenderBackend {
   bool MakeTarget(int width, int height);
   void SetSize(glm::ivec2 size);
   void EvictUnused();
+  TextureId NewSlot();
+  void FreeSlot(TextureId id);
+  // Puts `image` on a page; NoTexture when it does not fit or the upload fails.
+  TextureId AddToPage(std::uint64_t key, const Image& image);
+  void RemoveFromPage(const PagePacker::Place& place);
+  SDL_Texture* NewPageTexture();
+  void ReleaseAll();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -100,6 +119,11 @@ class SdlRenderBackend final : public RenderBackend {
   std::vector<TextureSlot> slots_;  // TextureId − 1 indexes here
   std::vector<TextureId> freeSlots_;
   std::unordered_map<std::uint64_t, TextureId> byKey_;
+  bool pagesOn_ = true;
+  PagePacker packer_{TexturePageWidth, TexturePageHeight, TexturePagesMax};
+  std::vector<TextureId> pageIds_;    // by packer page index; NoTexture while closed
+  std::vector<std::uint8_t> padded_;  // a picture with its border, for upload
+  std::vector<RenderVertex> mapped_;  // a picture's draw mapped onto its page
 };
 
 }  // namespace orv

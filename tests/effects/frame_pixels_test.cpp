@@ -1,12 +1,16 @@
 // The real game scene through the headless GL renderer: a frame of play and frames across a
 // warp come out pixel for pixel the same as the plain way of drawing them (every draw its own
-// call, in the order made, every picture blended) when batched (draws grouped by texture, unseen
-// ones dropped) and with opaque pictures drawn without blending.
+// call, in the order made, every picture blended and in a texture of its own) when batched (draws
+// grouped by texture, unseen ones dropped), with small pictures on shared pages and with opaque
+// pictures drawn without blending.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "areas/area_selector_ui.h"
 #include "areas/areas.h"
 #include "core/game_manager.h"
 #include "effects/space_fx.h"
@@ -58,20 +62,24 @@ class FramePixels : public ::testing::Test {
     const std::size_t calls = render->stats().drawCalls;
     render->SetBatching(false);
     gl->SetOpaqueWithoutBlending(false);
+    gl->SetTexturePages(false);
     EXPECT_TRUE(render->Capture(plain));
     const std::size_t plainCalls = render->stats().drawCalls;
     render->SetBatching(true);
     gl->SetOpaqueWithoutBlending(true);
+    gl->SetTexturePages(true);
     EXPECT_EQ(batched.width, plain.width);
     EXPECT_EQ(batched.height, plain.height);
     std::size_t differing = 0;
+    int worst = 0;
     for (std::size_t i = 0; i < plain.rgba.size() && i < batched.rgba.size(); i += 4)
       for (std::size_t c = 0; c < 4; ++c)
         if (plain.rgba[i + c] != batched.rgba[i + c]) {
           ++differing;
+          worst = std::max(worst, std::abs(plain.rgba[i + c] - batched.rgba[i + c]));
           break;
         }
-    EXPECT_EQ(differing, 0u) << "pixels differ";
+    EXPECT_EQ(differing, 0u) << "pixels differ, by up to " << worst;
     EXPECT_LT(calls, plainCalls);
     return calls;
   }
@@ -80,6 +88,14 @@ class FramePixels : public ::testing::Test {
 TEST_F(FramePixels, PlayAndWarpFramesAreTheSameBatchedAsDrawnCallByCall) {
   Frames(2);
   ExpectSamePicture("start panel");
+  // The star map: cards in a masked, clipped scroll view over the start panel.
+  AreaSelectorUI* map = FindObjectOfType<AreaSelectorUI>();
+  ASSERT_NE(map, nullptr);
+  map->OpenPanel();
+  Frames(30);
+  ExpectSamePicture("star map");
+  map->ClosePanel();
+  Frames(30);
   GameManager* gm = FindObjectOfType<GameManager>();
   ASSERT_NE(gm, nullptr);
   gm->StartButton();

@@ -120,5 +120,45 @@ TEST(FrameBatcher, SendsHeldDrawsBeforeATextureIsReleasedAndCallByCallWhenOff) {
   f.batcher.EndFrame();
 }
 
+// Pictures on one shared page are one batch of the page, their coordinates mapped onto it; a
+// picture of its own between them keeps the order where it overlaps.
+TEST(FrameBatcher, PicturesOnOnePageShareACallWithCoordinatesOnThePage) {
+  NullRenderBackend target{200, 100};
+  target.SetTexturePages(true);
+  FrameBatcher batcher{target};
+  const TextureId a = target.TextureFor(1, Image::Blank(8, 4));
+  const TextureId b = target.TextureFor(2, Image::Blank(16, 8));
+  const TextureId own = target.TextureFor(3, Image::Blank(1000, 400));  // too large to share
+  const TextureRegion ra = target.RegionOf(a), rb = target.RegionOf(b);
+  ASSERT_NE(ra.page, a);
+  ASSERT_EQ(ra.page, rb.page);
+  ASSERT_EQ(target.RegionOf(own).page, own);
+
+  batcher.BeginFrame(Black);
+  Quad qa = At(0, 0, 1), qb = At(50, 0, 2), qo = At(55, 5, 3), qa2 = At(100, 0, 4);
+  for (Quad* q : {&qa, &qb, &qo, &qa2}) {
+    q->v[0].u = 0, q->v[0].v = 0;
+    q->v[2].u = 1, q->v[2].v = 1;
+  }
+  batcher.DrawTriangles(a, qa.v, QuadIndices);
+  batcher.DrawTriangles(b, qb.v, QuadIndices);
+  batcher.DrawTriangles(own, qo.v, QuadIndices);  // over b
+  batcher.DrawTriangles(a, qa2.v, QuadIndices);   // apart from the own picture: joins the page
+  batcher.EndFrame();
+  ASSERT_EQ(target.drawCalls().size(), 2u);
+  EXPECT_EQ(target.drawCalls()[0].texture, ra.page);
+  EXPECT_EQ(target.drawCalls()[1].texture, own);
+  const auto& v = target.vertices();
+  // Corners (0, 0) and (1, 1) of each picture, now on the page.
+  for (const auto& [first, r] : {std::pair{0, ra}, std::pair{4, rb}, std::pair{8, ra}}) {
+    EXPECT_FLOAT_EQ(v[first].u, r.u0);
+    EXPECT_FLOAT_EQ(v[first].v, r.v0);
+    EXPECT_FLOAT_EQ(v[first + 2].u, r.u0 + r.du);
+    EXPECT_FLOAT_EQ(v[first + 2].v, r.v0 + r.dv);
+  }
+  EXPECT_FLOAT_EQ(v[12 + 2].u, 1);  // the own picture's are left alone
+  EXPECT_NE(ra.u0 + ra.du, rb.u0 + rb.du);
+}
+
 }  // namespace
 }  // namespace orv::test

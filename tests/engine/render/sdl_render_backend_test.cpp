@@ -213,5 +213,46 @@ TEST_F(SdlHeadless, AnAtlasSpriteDrawsLikeItsOwnFileAndKeepsTheAtlas) {
   std::filesystem::remove_all(dir);
 }
 
+// A small picture goes onto a shared page with its edge texels repeated around it, so drawn
+// scaled and turned (filtered at every edge) it comes out as from a texture of its own; a page
+// whose pictures have all gone unused for ten seconds is freed with them.
+TEST_F(SdlHeadless, APictureOnAPageDrawsLikeItsOwnTextureAndThePageGoesWithIt) {
+  Image img = Image::Blank(9, 7);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      std::uint8_t* p = img.Pixel(x, y);
+      p[0] = static_cast<std::uint8_t>(x * 28), p[1] = static_cast<std::uint8_t>(y * 36);
+      p[2] = static_cast<std::uint8_t>((x * y * 11) % 256), p[3] = (x + y) % 3 ? 255 : 96;
+    }
+  // A neighbour on the page in a contrasting colour, which filtering must never reach.
+  auto neighbour = SolidSprite(30, 7, 255, 255, 255, 16);
+  backend->TextureFor(neighbour->textureKey(), neighbour->image);
+  camera->backgroundColor = {0.2f, 0.3f, 0.4f, 1};
+  SpriteRenderer* r =
+      MakeSpriteObject("S", Sprite::FromImage(std::move(img), 16), {0.3f, -0.2f, 0});
+  r->transform()->SetLocalScale({3.1f, 2.3f, 1});
+  r->transform()->SetLocalRotation(27.0f);
+  Redraw();
+  ASSERT_TRUE(system->Capture(shot));
+  EXPECT_EQ(backend->PageCount(), 1u);
+  const Image paged = shot;
+  backend->SetTexturePages(false);
+  Redraw();
+  ASSERT_TRUE(system->Capture(shot));
+  EXPECT_EQ(backend->PageCount(), 0u);
+  ASSERT_EQ(shot.rgba.size(), paged.rgba.size());
+  int worst = 0;
+  for (std::size_t i = 0; i < shot.rgba.size(); ++i)
+    worst = std::max(worst, std::abs(int{shot.rgba[i]} - int{paged.rgba[i]}));
+  EXPECT_EQ(worst, 0);
+
+  backend->SetTexturePages(true);
+  Redraw();
+  EXPECT_EQ(backend->PageCount(), 1u);
+  r->gameObject()->SetActive(false);
+  for (int i = 0; i < 700; ++i) Redraw();
+  EXPECT_EQ(backend->PageCount(), 0u);
+}
+
 }  // namespace
 }  // namespace orv::test
