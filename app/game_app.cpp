@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "app/ads_config_file.h"
 #include "app/console.h"
 #include "app/line_reader.h"
+#include "areas/area_theme.h"
 #include "core/scene_requirements.h"
 #include "engine/assets/content_limits.h"
 #include "engine/assets/resources.h"
@@ -22,12 +24,14 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "engine/ui/font_library.h"
 
 namespace orv {
 
 namespace {
 
 constexpr double HeadlessFrame = 1.0 / 60.0;
+constexpr const char* GameScene = "Scenes/Game";
 
 std::string DefaultContentDir() {
   if (char* base = SDL_GetBasePath()) {
@@ -129,6 +133,8 @@ bool GameApp::Setup() {
       return false;
     }
   }
+  StartPrefetch();
+  FontLibrary::FindDefaultFontsAhead();
   // The default file is ours to repair; a file the user named is only used when it proves to be
   // a store of this game (anything else is refused, untouched).
   if (options_.prefsFile.empty())
@@ -154,8 +160,8 @@ bool GameApp::Setup() {
 
   // The content folder, the store and the screen are the engine's: they are given to it first.
   engine_ = std::make_unique<Engine>();
-  Resources::Of(*engine_).root =
-      options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
+  Resources::Of(*engine_).root = contentDir_;
+  Resources::Of(*engine_).prefetch = prefetch_;
   PlayerPrefs::Of(*engine_).SetStore(&prefs_);
   if (options_.safeArea) Screen::Of(*engine_).SetSafeArea(*options_.safeArea);
   engine_->random().Seed(
@@ -174,7 +180,7 @@ bool GameApp::Setup() {
 
   InstallAds(adsSettings);
 
-  engine_->AddScene("Game", SceneFromFile("Scenes/Game"));
+  engine_->AddScene("Game", SceneFromFile(GameScene));
   engine_->LoadSceneNow(0);
   if (!ContentFailed())
     if (std::string problem = CheckGameScene(); !problem.empty())
@@ -184,6 +190,18 @@ bool GameApp::Setup() {
     return false;
   }
   return true;
+}
+
+void GameApp::StartPrefetch() {
+  contentDir_ = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
+  // The pictures the scene names (and the title logo the theme puts up), for the screen size
+  // asked for; a window that turns out larger only misses its larger drawings here.
+  const int longSide = std::max(options_.width, options_.height);
+  prefetch_ = std::make_shared<PicturePrefetch>(
+      [root = contentDir_, longSide] {
+        return ScenePictureFiles(root, GameScene, {AreaTheme::LogoSprite}, longSide);
+      },
+      PicturePrefetch::DefaultThreads());
 }
 
 void GameApp::InstallAds(const ads::AdsSettings& settings) {
@@ -204,6 +222,11 @@ void GameApp::InstallAds(const ads::AdsSettings& settings) {
 void GameApp::Step(double dt) {
   if (pump_) pump_->Pump();  // a window stays responsive while commands run frames
   engine_->Frame(dt);
+  if (prefetch_) {
+    // What the first frame did not take is not kept: later frames decode on first use.
+    Resources::Of(*engine_).prefetch.reset();
+    prefetch_.reset();
+  }
 }
 
 int GameApp::Run() {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/command_line.h"
+#include "engine/assets/picture_prefetch.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_queue.h"
@@ -38,6 +40,7 @@ class GameApp {
   void InstallAds(const ads::AdsSettings& settings);
   int RunWindow();
   int RunHeadless();
+  void StartPrefetch();
 
   AppOptions options_;
   PrefStore prefs_;
@@ -47,6 +50,10 @@ class GameApp {
   // Ends after the engine (whose ad manager holds its ads), joining the SDK's worker.
   std::unique_ptr<ads::AdsSdk> ads_;
   std::unique_ptr<Engine> engine_;  // last: destroyed first, while the backend still stands
+  // Pictures decoded while the window and GL start, handed to the engine and dropped after the
+  // first frame.
+  std::shared_ptr<PicturePrefetch> prefetch_;
+  std::string contentDir_;
 };
 
 }  // namespace orv

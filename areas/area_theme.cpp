@@ -141,7 +141,7 @@ void AreaTheme::TintBoardCircle(Transform* circle, const AreaData& area) {
 // ======================================================================== title logo
 
 void AreaTheme::ReplaceTitleWithLogo() {
-  auto logo = Resources::Load<Sprite>("Branding/LogoTitle");
+  auto logo = Resources::Load<Sprite>(LogoSprite);
   if (!logo || logo->width() <= 0) return;
   std::vector<Text*> titles;
   Engine::Current()->ForEachObject(

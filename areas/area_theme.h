@@ -26,6 +26,7 @@ class AreaTheme : public Component {
   static constexpr float DesignAspect = 0.5625f;             // 9:16
   static constexpr glm::vec2 ReferenceResolution{520, 924};  // canvas units
   static constexpr const char* TitleText = "ORVANTA";
+  static constexpr const char* LogoSprite = "Branding/LogoTitle";  // shown in place of the title
 
   static AreaTheme* Instance() { return instance.Get(); }
 

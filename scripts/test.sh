@@ -51,9 +51,9 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 run_tests asan -R '^(SdlHeadless|Fr
 "$root/tools/quality/run_all.sh" "$root/build/asan/app/orvanta" "${ORVANTA_QUALITY_SEED:-1}" 400 12 16
 
 # ThreadSanitizer over the code that runs on more than one thread: the main-thread queue and the
-# log (engine core), the preference store's writer thread, the advertising SDK and the game's ads (its worker thread), and audio (the
+# log (engine core), the preference store's writer thread, the pictures decoded ahead (assets), the advertising SDK and the game's ads (its worker thread), and audio (the
 # device thread). Only these programs are defined and built. No suppressions are needed.
-tsan_programs="test_engine_core;test_engine_prefs;test_engine_audio;test_sdk_ads;test_sound;test_ads"
+tsan_programs="test_engine_core;test_engine_prefs;test_engine_assets;test_engine_audio;test_sdk_ads;test_sound;test_ads"
 build_suite tsan -DCMAKE_BUILD_TYPE=Debug -DORVANTA_TSAN=ON "-DORVANTA_TEST_PROGRAMS=$tsan_programs" \
   --target ${tsan_programs//;/ }
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_tests tsan

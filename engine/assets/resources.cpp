@@ -147,4 +147,11 @@ std::vector<std::shared_ptr<Asset>> Resources::LoadAllKind(std::string_view kind
 
 void Resources::ClearCache() { AtHand().cache.clear(); }
 
+std::optional<PicturePrefetch::Result> Resources::TakePrefetched(
+    const std::filesystem::path& file) {
+  EngineResources& s = AtHand();
+  if (!s.prefetch) return std::nullopt;
+  return s.prefetch->Take(file);
+}
+
 }  // namespace orv

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/picture_prefetch.h"
 #include "engine/core/asset.h"
 
 namespace orv {
@@ -33,6 +34,8 @@ struct EngineResources {
   // The longer side of the engine's screen in pixels (0 while unknown), set by whoever keeps the
   // screen: loaders pick drawings sized for it (see Sprite's "larger").
   int screenLongSide = 0;
+  // Pictures decoded ahead for this engine's first frames (see PicturePrefetch); null when none.
+  std::shared_ptr<PicturePrefetch> prefetch;
 };
 
 class Resources {
@@ -79,6 +82,8 @@ class Resources {
   // A resource path is safe when it is relative, uses "/", and never names "." or "..".
   static bool IsSafePath(std::string_view path);
   static void ClearCache();
+  // The picture `file` if the engine at hand decoded it ahead, taken out of the prefetch.
+  static std::optional<PicturePrefetch::Result> TakePrefetched(const std::filesystem::path& file);
 };
 
 }  // namespace orv

@@ -34,31 +34,34 @@ std::shared_ptr<Sprite> Sprite::FromImage(Image image, float pixelsPerUnit, glm:
   return s;
 }
 
-bool LoadPng(const std::filesystem::path& file, Image& out) {
-  std::string error;
-  if (!CheckImageHeader(file, error)) {
-    SDL_SetError("%s", error.c_str());
-    return false;
-  }
+bool DecodePng(const std::filesystem::path& file, Image& out, std::string& error) {
+  if (!CheckImageHeader(file, error)) return false;
   // Straight into RGBA8 rows in one pass (palette, grey and RGB expanded, alpha 255 where there
-  // is none): no intermediate surface and no conversion copy. Failures are reported through
-  // SDL's error string, as the image library's are.
+  // is none): no intermediate surface and no conversion copy.
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&png, file.string().c_str())) {
-    SDL_SetError("%s", png.message);
+    error = png.message;
     return false;
   }
   png.format = PNG_FORMAT_RGBA;
   Image decoded = Image::Blank(static_cast<int>(png.width), static_cast<int>(png.height));
   if (!png_image_finish_read(&png, nullptr, decoded.rgba.data(),
                              static_cast<png_int_32>(png.width * 4), nullptr)) {
-    SDL_SetError("%s", png.message);
+    error = png.message;
     png_image_free(&png);
     return false;
   }
   out = std::move(decoded);
   return true;
+}
+
+bool LoadPng(const std::filesystem::path& file, Image& out) {
+  // Failures are reported through SDL's error string, as the image library's are.
+  std::string error;
+  if (DecodePng(file, out, error)) return true;
+  SDL_SetError("%s", error.c_str());
+  return false;
 }
 
 bool ReadPngSize(const std::filesystem::path& file, int& width, int& height) {
@@ -100,10 +103,23 @@ const Image& Sprite::Pixels() const {
     image = std::move(crop);
     return image;
   }
+  // A picture decoded ahead on a worker is taken as it is; any other is decoded now.
   Image decoded;
-  if (!LoadPng(source_, decoded) || decoded.width != image.width ||
-      decoded.height != image.height) {
-    Log::Warning("content: cannot read image " + source_.string() + ": " + IMG_GetError());
+  std::string error;
+  bool ok = false;
+  if (auto ahead = Resources::TakePrefetched(source_)) {
+    ok = ahead->ok;
+    decoded = std::move(ahead->image);
+    error = std::move(ahead->error);
+  } else {
+    ok = DecodePng(source_, decoded, error);
+  }
+  if (ok && (decoded.width != image.width || decoded.height != image.height)) {
+    ok = false;
+    error = "the picture changed size since it was loaded";
+  }
+  if (!ok) {
+    Log::Warning("content: cannot read image " + source_.string() + ": " + error);
     image = Image{};  // drawn as nothing from now on
     return image;
   }
@@ -311,6 +327,32 @@ bool Sprite::UseAtlas(const std::filesystem::path& png, const std::string& name,
   atlas_ = std::move(atlas);
   uvRect_ = {x / aw, y / ah, (x + w) / aw, (y + h) / ah};
   return true;
+}
+
+std::filesystem::path DrawnPictureFile(const std::filesystem::path& png, int screenLongSide) {
+  std::filesystem::path meta = png;
+  meta.replace_extension(".meta.json");
+  std::ifstream in(meta);
+  if (!in) return png;
+  try {
+    const nlohmann::json j = ParseContentJson(in);
+    int width = 0, height = 0;
+    if (!ReadPngSize(png, width, height)) return png;
+    if (j.contains("atlas")) {
+      const std::string name = j.at("atlas").get<std::string>();
+      const auto& rect = j.at("rect");
+      if (rect.at(2).get<int>() == width && rect.at(3).get<int>() == height &&
+          Resources::IsSafePath(name))
+        if (auto file = FindAtlasFile(png, name)) return *file;
+    }
+    if (j.contains("larger"))
+      if (auto larger = PickLarger(j.at("larger"), screenLongSide))
+        return png.parent_path() /
+               (png.stem().string() + larger->suffix + png.extension().string());
+  } catch (const std::exception&) {
+    // A bad sidecar is reported when the sprite loads; the guess is the picture itself.
+  }
+  return png;
 }
 
 namespace {

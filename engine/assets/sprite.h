@@ -95,8 +95,15 @@ class Sprite : public Asset {
                 const std::array<int, 4>& rect);
 };
 
-// Reads a PNG file into RGBA8; false when unreadable.
+// Reads a PNG file into RGBA8; false when unreadable (SDL's error string says why).
 bool LoadPng(const std::filesystem::path& file, Image& out);
+// The same on any thread: false with the reason in `error`; `out` is untouched then.
+bool DecodePng(const std::filesystem::path& file, Image& out, std::string& error);
+// The file whose pixels a sprite loaded from `png` draws on a screen whose longer side is
+// `screenLongSide` pixels: the atlas it lives in, its larger drawing, or `png` itself. Reads the
+// sidecar and headers only, logs nothing and touches no engine state (any thread): a guess for
+// decoding ahead, which the sprite's own loading checks.
+std::filesystem::path DrawnPictureFile(const std::filesystem::path& png, int screenLongSide);
 // Reads only the size from a PNG file's header; false when it is not a readable PNG.
 bool ReadPngSize(const std::filesystem::path& file, int& width, int& height);
 // Writes RGBA8 as PNG; false on failure.

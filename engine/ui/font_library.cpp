@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -147,8 +148,28 @@ TTF_Font* OpenFile(const FontFile& file, int pixelSize, int outlinePixels) {
 
 }  // namespace
 
+namespace {
+// The look-up FindDefaultFontsAhead started, if any (it touches no shared state: fontconfig runs
+// on a configuration of its own).
+std::future<FontSet>& DefaultFontsAhead() {
+  static std::future<FontSet> ahead;
+  return ahead;
+}
+bool defaultMade = false;
+}  // namespace
+
+void FontLibrary::FindDefaultFontsAhead() {
+  std::future<FontSet>& ahead = DefaultFontsAhead();
+  if (defaultMade || ahead.valid()) return;
+  ahead = std::async(std::launch::async, FindDefaultFonts);
+}
+
 FontLibrary& FontLibrary::Default() {
-  static FontLibrary library(FindDefaultFonts());
+  static FontLibrary library([] {
+    defaultMade = true;
+    std::future<FontSet>& ahead = DefaultFontsAhead();
+    return ahead.valid() ? ahead.get() : FindDefaultFonts();
+  }());
   return library;
 }
 

@@ -53,6 +53,10 @@ class FontLibrary {
   // Looks the default sans-serif family up (fontconfig, then known DejaVu paths). Paths that do
   // not exist are left empty; an empty regular path means there is no font at all.
   static FontSet FindDefaultFonts();
+  // Starts that look-up on a worker thread, for Default() to take when first called (start-up
+  // runs it beside the window's creation). Once, before the first Default(); later calls do
+  // nothing.
+  static void FindDefaultFontsAhead();
 
   // The stroke radius in pixels of a text outline of width 0..1 at a pixel size (0 for width 0,
   // at least 1 otherwise). 0.25 gives about a quarter of a bold stem.

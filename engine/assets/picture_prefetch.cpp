@@ -1,0 +1,168 @@
+#include "engine/assets/picture_prefetch.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "engine/assets/resources.h"
+#include "engine/assets/sprite.h"
+
+namespace orv {
+
+PicturePrefetch::PicturePrefetch(Plan plan, int threads) : plan_(std::move(plan)) {
+  const int count = std::max(threads, 1);
+  workers_.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+PicturePrefetch::~PicturePrefetch() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+int PicturePrefetch::DefaultThreads() {
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 1, 4);
+}
+
+std::string PicturePrefetch::Key(const std::filesystem::path& file) {
+  return file.lexically_normal().string();
+}
+
+PicturePrefetch::Result PicturePrefetch::Decode(const std::filesystem::path& file) {
+  Result result;
+  result.ok = DecodePng(file, result.image, result.error);
+  return result;
+}
+
+bool PicturePrefetch::NextQueued(std::string& key) {
+  while (next_ < order_.size()) {
+    const std::string& candidate = order_[next_++];
+    auto it = entries_.find(candidate);
+    if (it != entries_.end() && it->second.state == State::Queued) {
+      it->second.state = State::Decoding;
+      key = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+void PicturePrefetch::Work() {
+  std::unique_lock lock(mutex_);
+  if (!planStarted_) {
+    // The first worker makes the plan; the others wait for it.
+    planStarted_ = true;
+    lock.unlock();
+    std::vector<std::filesystem::path> files;
+    try {
+      files = plan_();
+    } catch (const std::exception&) {
+      files.clear();  // no plan, no prefetch: every picture is decoded on first use
+    }
+    lock.lock();
+    for (const auto& file : files) {
+      std::string key = Key(file);
+      if (entries_.try_emplace(key).second) order_.push_back(std::move(key));
+    }
+    planned_ = true;
+    changed_.notify_all();
+  }
+  changed_.wait(lock, [this] { return planned_ || stopping_; });
+  std::string key;
+  while (!stopping_ && NextQueued(key)) {
+    lock.unlock();
+    Result result = Decode(key);
+    lock.lock();
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+      it->second.result = std::move(result);
+      it->second.state = State::Done;
+    }
+    changed_.notify_all();
+  }
+}
+
+std::optional<PicturePrefetch::Result> PicturePrefetch::Take(const std::filesystem::path& file) {
+  const std::string key = Key(file);
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return planned_; });
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return std::nullopt;
+  if (it->second.state == State::Queued) {
+    // Needed before a worker got to it: decoded here rather than waited for.
+    it->second.state = State::Decoding;
+    lock.unlock();
+    Result result = Decode(key);
+    lock.lock();
+    entries_.erase(key);
+    return result;
+  }
+  changed_.wait(lock, [&] { return it->second.state == State::Done; });
+  Result result = std::move(it->second.result);
+  entries_.erase(it);
+  return result;
+}
+
+namespace {
+
+// Every `"sprite:Path"` string in a scene file, in order; the file is only scanned, not parsed
+// (it is parsed, and its errors reported, when the scene loads).
+std::vector<std::string> SpriteNames(const std::filesystem::path& sceneFile) {
+  std::ifstream in(sceneFile, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::string> names;
+  static constexpr std::string_view Prefix = "\"sprite:";
+  for (std::size_t at = text.find(Prefix); at != std::string::npos;
+       at = text.find(Prefix, at + 1)) {
+    const std::size_t start = at + Prefix.size();
+    const std::size_t end = text.find('"', start);
+    if (end == std::string::npos) break;
+    names.push_back(text.substr(start, end - start));
+  }
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> ScenePictureFiles(const std::filesystem::path& root,
+                                                     const std::string& scene,
+                                                     const std::vector<std::string>& extra,
+                                                     int screenLongSide) {
+  std::error_code ec;
+  // The same spelling as the resource loader's files, so the keys match.
+  const std::filesystem::path base = std::filesystem::weakly_canonical(root, ec);
+  std::vector<std::string> names = extra;
+  if (Resources::IsSafePath(scene)) {
+    const std::vector<std::string> named = SpriteNames(base / (scene + ".json"));
+    names.insert(names.end(), named.begin(), named.end());
+  }
+  std::set<std::filesystem::path> seen;
+  std::vector<std::pair<std::uintmax_t, std::filesystem::path>> files;
+  for (const std::string& name : names) {
+    if (!Resources::IsSafePath(name)) continue;
+    const std::filesystem::path png = base / (name + ".png");
+    if (!std::filesystem::is_regular_file(png, ec)) continue;
+    std::filesystem::path drawn = DrawnPictureFile(png, screenLongSide);
+    if (!seen.insert(drawn).second) continue;
+    const std::uintmax_t size = std::filesystem::file_size(drawn, ec);
+    if (!ec) files.emplace_back(size, std::move(drawn));
+  }
+  // The largest first: the longest decodes start at once and the small ones fill in around them.
+  std::stable_sort(files.begin(), files.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::filesystem::path> out;
+  out.reserve(files.size());
+  for (auto& [size, file] : files) out.push_back(std::move(file));
+  return out;
+}
+
+}  // namespace orv

@@ -1,0 +1,82 @@
+// PicturePrefetch: decodes pictures on worker threads ahead of their first use, so that start-up
+// decodes while the main thread does what only it can do (the window and the GL context).
+//
+// The workers first run a plan (a function listing the files, called on a worker) and then decode
+// the files, largest first. They only read files into plain images and log nothing: the main
+// thread takes a result with Take() and reports a problem as if it had decoded the file itself,
+// so a missing or broken picture is still reported when its sprite is drawn. Take() waits for a
+// file being decoded, decodes a file still queued at once on the calling thread, and returns
+// nothing for a file the plan did not list (the caller decodes it as usual). Decoding gives the
+// same pixels on any thread, so runs stay deterministic.
+//
+// Results not taken are dropped with the object; its destructor stops the workers after the
+// decodes in progress. Take() and the destructor belong to one thread (the main thread).
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/image.h"
+
+namespace orv {
+
+class PicturePrefetch {
+ public:
+  using Plan = std::function<std::vector<std::filesystem::path>()>;
+  struct Result {
+    bool ok = false;
+    Image image;
+    std::string error;  // why the file could not be decoded, when !ok
+  };
+
+  PicturePrefetch(Plan plan, int threads);
+  ~PicturePrefetch();
+  PicturePrefetch(const PicturePrefetch&) = delete;
+  PicturePrefetch& operator=(const PicturePrefetch&) = delete;
+
+  // The decoded file, once; nothing when the plan did not list it (or it was taken before).
+  std::optional<Result> Take(const std::filesystem::path& file);
+  // Workers for a start-up prefetch on this machine: a few, leaving a core to the main thread.
+  static int DefaultThreads();
+
+ private:
+  enum class State { Queued, Decoding, Done };
+  struct Entry {
+    State state = State::Queued;
+    Result result;
+  };
+  static Result Decode(const std::filesystem::path& file);
+  static std::string Key(const std::filesystem::path& file);
+  void Work();
+  bool NextQueued(std::string& key);  // with the lock held
+
+  Plan plan_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool planStarted_ = false;
+  bool planned_ = false;
+  bool stopping_ = false;
+  std::map<std::string, Entry> entries_;
+  std::vector<std::string> order_;  // the keys, in decoding order
+  std::size_t next_ = 0;            // the first entry of order_ that may still be queued
+  std::vector<std::thread> workers_;
+};
+
+// The picture files the first frames of the scene at `scene` (a resource path under `root`) are
+// likely to draw: every sprite the scene file names, and `extra` sprite paths, mapped to the file a
+// sprite would decode on a screen whose longer side is `screenLongSide` (the atlas it lives in,
+// or its larger drawing). A hint for PicturePrefetch: a wrong guess only costs a decode.
+std::vector<std::filesystem::path> ScenePictureFiles(const std::filesystem::path& root,
+                                                     const std::string& scene,
+                                                     const std::vector<std::string>& extra,
+                                                     int screenLongSide);
+
+}  // namespace orv

@@ -1,0 +1,146 @@
+// Pictures decoded ahead on workers: each result is taken once and is the file's very pixels; a
+// broken or missing file is reported by the sprite that draws it, not by the worker; files the
+// plan did not list, and the plan's own failure, leave the caller to decode as usual.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "engine/assets/picture_prefetch.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/sprite.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PictureAhead : public ::testing::Test {
+ protected:
+  fs::path root = fs::temp_directory_path() / ("orv-ahead-" + std::to_string(::getpid()));
+  void SetUp() override {
+    fs::remove_all(root);
+    fs::create_directories(root / "Atlas");
+    fs::create_directories(root / "UI");
+    Log::SetQuiet(true);
+    Log::TakeLines();
+  }
+  void TearDown() override {
+    Log::SetQuiet(false);
+    fs::remove_all(root);
+  }
+  fs::path Picture(const std::string& name, int w, int h) {
+    Image image = Image::Blank(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) image.Pixel(x, y)[0] = static_cast<std::uint8_t>(x * 7 + y);
+    const fs::path file = root / (name + ".png");
+    EXPECT_TRUE(SavePng(file, image));
+    return file;
+  }
+  fs::path Truncated(const std::string& name) {
+    const fs::path file = Picture(name, 64, 64);
+    fs::resize_file(file, fs::file_size(file) / 2);
+    return file;
+  }
+  static PicturePrefetch::Plan Listing(std::vector<fs::path> files) {
+    return [files] { return files; };
+  }
+};
+
+TEST_F(PictureAhead, ResultsAreTheFilesPixelsTakenOnce) {
+  const fs::path good = Picture("UI/Good", 30, 20), other = Picture("UI/Other", 5, 5);
+  const fs::path broken = Truncated("UI/Broken"), missing = root / "UI" / "Missing.png";
+  PicturePrefetch ahead(Listing({good, broken, missing, other}), 2);
+
+  auto taken = ahead.Take(root / "UI" / "." / "Good.png");  // any spelling of the same file
+  ASSERT_TRUE(taken && taken->ok);
+  Image direct;
+  std::string error;
+  ASSERT_TRUE(DecodePng(good, direct, error));
+  EXPECT_EQ(taken->image.width, 30);
+  EXPECT_TRUE(taken->image.rgba == direct.rgba);
+  EXPECT_FALSE(ahead.Take(good)) << "a result is handed out once";
+
+  for (const fs::path& bad : {broken, missing}) {
+    auto failed = ahead.Take(bad);
+    ASSERT_TRUE(failed) << bad;
+    EXPECT_FALSE(failed->ok);
+    EXPECT_FALSE(failed->error.empty()) << bad;
+  }
+  EXPECT_FALSE(ahead.Take(root / "UI" / "Unlisted.png"));
+  EXPECT_TRUE(Log::TakeLines().empty()) << "workers report nothing themselves";
+}
+
+TEST_F(PictureAhead, APlanThatFailsOrIsDroppedEarlyLeavesNothingBehind) {
+  const fs::path good = Picture("UI/Good", 16, 16);
+  {
+    PicturePrefetch failing([]() -> std::vector<fs::path> { throw std::runtime_error("no"); }, 3);
+    EXPECT_FALSE(failing.Take(good));
+  }
+  // Dropped with many decodes queued and none taken: the workers stop and join.
+  std::vector<fs::path> many(200, good);
+  for (int i = 0; i < 50; ++i) many.push_back(Picture("UI/P" + std::to_string(i), 64, 64));
+  PicturePrefetch dropped(Listing(many), 4);
+}
+
+TEST_F(PictureAhead, SpritesTakeTheirPicturesAndReportBrokenOnesWhenDrawn) {
+  const fs::path good = Picture("UI/Good", 12, 8), broken = Truncated("UI/Broken");
+  Engine engine;
+  Resources::Of(engine).root = root;
+  Resources::Of(engine).prefetch = std::make_shared<PicturePrefetch>(Listing({good, broken}), 2);
+  auto sprite = Sprite::LoadFile(good, 0);
+  auto damaged = Sprite::LoadFile(broken, 0);
+  ASSERT_TRUE(sprite && damaged);
+  EXPECT_TRUE(Log::TakeLines().empty());
+
+  EXPECT_EQ(sprite->Pixels().Pixel(11, 7)[0], 11 * 7 + 7);
+  EXPECT_TRUE(damaged->Pixels().Empty());
+  const auto lines = Log::TakeLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("content: cannot read image " + broken.string()), std::string::npos)
+      << lines[0];
+
+  // Released pixels come back from the file itself once the prefetch has handed them out.
+  sprite->ReleasePixels();
+  EXPECT_EQ(sprite->Pixels().Pixel(3, 2)[0], 3 * 7 + 2);
+}
+
+TEST_F(PictureAhead, TheSceneListsTheFilesItsSpritesDraw) {
+  Picture("UI/Back", 60, 80);
+  Picture("UI/Back@2x", 120, 160);
+  std::ofstream(root / "UI" / "Back.meta.json")
+      << R"({"larger": [{"suffix": "@2x", "scale": 2, "fromScreen": 1700}]})";
+  Picture("Atlas/Small", 32, 32);
+  Picture("UI/Icon", 8, 8);
+  std::ofstream(root / "UI" / "Icon.meta.json")
+      << R"({"atlas": "Atlas/Small", "rect": [0, 0, 8, 8]})";
+  Picture("UI/Logo", 16, 4);
+  fs::create_directories(root / "Scenes");
+  std::ofstream(root / "Scenes" / "Main.json")
+      << R"({"objects": [{"sprite": "sprite:UI/Icon"}, {"sprite": "sprite:UI/Back"},
+           {"sprite": "sprite:UI/Icon"}, {"sprite": "sprite:UI/Absent"},
+           {"sprite": "sprite:../outside"}, {"sprite": "sprite:UI/Back)";  // cut off at the end
+
+  using Names = std::vector<std::string>;
+  const auto files = [&](const std::string& scene, int screen) {
+    Names names;
+    for (const fs::path& f : ScenePictureFiles(root, scene, {"UI/Logo"}, screen))
+      names.push_back(f.lexically_relative(fs::weakly_canonical(root)).string());
+    return names;
+  };
+  // Largest first; the icon is decoded as its atlas, listed once; the extra name is included.
+  EXPECT_EQ(files("Scenes/Main", 960), (Names{"UI/Back.png", "Atlas/Small.png", "UI/Logo.png"}));
+  EXPECT_EQ(files("Scenes/Main", 2000),
+            (Names{"UI/Back@2x.png", "Atlas/Small.png", "UI/Logo.png"}));
+  EXPECT_EQ(files("Scenes/None", 960), Names{"UI/Logo.png"});
+  EXPECT_EQ(files("../Scenes/Main", 960), Names{"UI/Logo.png"});
+}
+
+}  // namespace
+}  // namespace orv
