@@ -34,10 +34,18 @@ void SpaceFX::Awake() {
   if (cam) cameraHome = cam->transform()->position();
   audioSource = gameObject()->AddComponent<AudioSource>();
   audioSource->SetPlayOnAwake(false);
-  whoosh = SynthWhoosh(1.8f);
-  burstSound = SynthSparkle(0.5f);
   if (GameObject* bg = GameObject::Find("Bg"))
     if (auto* sr = bg->GetComponent<SpriteRenderer>()) sr->sortingOrder = BackgroundOrder;
+}
+
+const std::shared_ptr<AudioClip>& SpaceFX::WhooshClip() {
+  if (!whoosh) whoosh = SynthWhoosh(1.8f);
+  return whoosh;
+}
+
+const std::shared_ptr<AudioClip>& SpaceFX::BurstClip() {
+  if (!burstSound) burstSound = SynthSparkle(0.5f);
+  return burstSound;
 }
 
 // ======================================================================== camera shake
@@ -106,7 +114,7 @@ void SpaceFX::Release(SpriteRenderer* sr) {
 
 void SpaceFX::Burst(glm::vec3 position, Color color, int count, float power) {
   StartRoutine(BurstRoutine(position, color, count, power));
-  if (!Sfx::Clip(Sfx::Explosion)) PlaySound(burstSound, 0.5f);
+  if (!Sfx::Clip(Sfx::Explosion)) PlaySound(BurstClip(), 0.5f);
 }
 
 Routine SpaceFX::BurstRoutine(glm::vec3 position, Color color, int count, float power) {

@@ -66,14 +66,18 @@ class SpaceFX : public Component {
   Ref<Camera> cam;            // the main camera at creation
   Ref<Canvas> overlayCanvas;  // the game's canvas, for the warp's flash and banner (the theme
                               // host sets it; none: the warp shows neither)
-  glm::vec3 cameraHome{0, 0, 0};          // the camera's rest position: shake home, warp centre
-  float shakeStrength = 0;                // world units, >= 0
-  Ref<AudioSource> audioSource;           // plays the synthesised clips
+  glm::vec3 cameraHome{0, 0, 0};  // the camera's rest position: shake home, warp centre
+  float shakeStrength = 0;        // world units, >= 0
+  Ref<AudioSource> audioSource;   // plays the synthesised clips
+  // Synthesised on first use (WhooshClip, BurstClip): only a game without the named clips plays
+  // them, so start-up does not make them.
   std::shared_ptr<AudioClip> whoosh;      // 1.8 s, played by the warp without "sfx_warp"
   std::shared_ptr<AudioClip> burstSound;  // 0.5 s, played by bursts without "sfx_explosion"
   std::vector<Ref<SpriteRenderer>> pool;  // idle renderers, used as a stack
 
   void Awake() override;
+  const std::shared_ptr<AudioClip>& WhooshClip();
+  const std::shared_ptr<AudioClip>& BurstClip();
   void LateUpdate() override;
   void DescribeState(StateList& state) override;
 

@@ -107,7 +107,7 @@ Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::functi
   if (Sfx::Clip(Sfx::Warp))
     Sfx::Play(Sfx::Warp, 1, 1);
   else
-    PlaySound(whoosh, k.whooshVolume);
+    PlaySound(WhooshClip(), k.whooshVolume);
   Shake(k.startShake);
   Burst(center, accent, k.startSparks, k.startPower);
 

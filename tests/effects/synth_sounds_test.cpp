@@ -35,12 +35,14 @@ TEST(SynthSounds, ClipsHaveTheirExactLengthsAndFormat) {
 
 TEST_F(FxScene, TwoHostsMakeIdenticalClips) {
   Boot();
-  const std::vector<float> whoosh = Samples(*fx()->whoosh), sparkle = Samples(*fx()->burstSound);
+  EXPECT_EQ(fx()->whoosh, nullptr) << "made on first use, not at start-up";
+  const std::vector<float> whoosh = Samples(*fx()->WhooshClip()),
+                           sparkle = Samples(*fx()->BurstClip());
   Boot();
-  EXPECT_EQ(Samples(*fx()->whoosh), whoosh);
-  EXPECT_EQ(Samples(*fx()->burstSound), sparkle);
-  EXPECT_EQ(fx()->whoosh->samples(), 79380);
-  EXPECT_EQ(fx()->burstSound->samples(), 22050);
+  EXPECT_EQ(Samples(*fx()->WhooshClip()), whoosh);
+  EXPECT_EQ(Samples(*fx()->BurstClip()), sparkle);
+  EXPECT_EQ(fx()->WhooshClip()->samples(), 79380);
+  EXPECT_EQ(fx()->BurstClip()->samples(), 22050);
 }
 
 TEST(SynthSounds, WhooshIsNoiseSwellingOverALowToneThatAloneRemainsAtTheEnd) {
