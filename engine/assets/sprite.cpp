@@ -9,7 +9,7 @@
 #include <set>
 #include <stdexcept>
 
-#include <SDL_image.h>
+#include <SDL_error.h>
 #include <png.h>
 #include <nlohmann/json.hpp>
 
@@ -134,13 +134,17 @@ void Sprite::ReleasePixels() const {
 }
 
 bool SavePng(const std::filesystem::path& file, const Image& image) {
-  if (image.Empty()) return false;
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  const bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
-  SDL_FreeSurface(s);
+  if (image.Empty() ||
+      image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
+    return false;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGBA;
+  const bool ok = png_image_write_to_file(&png, file.string().c_str(), 0, image.rgba.data(),
+                                          static_cast<png_int_32>(image.width * 4), nullptr) != 0;
+  png_image_free(&png);
   return ok;
 }
 
