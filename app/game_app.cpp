@@ -25,6 +25,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/ui/font_library.h"
+#include "progress/save_system.h"
 
 namespace orv {
 
@@ -136,7 +137,9 @@ bool GameApp::Setup() {
   StartPrefetch();
   FontLibrary::FindDefaultFontsAhead();
   // The default file is ours to repair; a file the user named is only used when it proves to be
-  // a store of this game (anything else is refused, untouched).
+  // a store of this game (anything else is refused, untouched). A store loaded late adds what was
+  // earned meanwhile to what it holds.
+  prefs_.SetLateLoadMerge(SaveSystem::MergeLateLoad);
   if (options_.prefsFile.empty())
     prefs_.Open(DefaultPrefsFile(), PrefStore::Location::Default);
   else

@@ -12,6 +12,7 @@
 #include "core/score_manager.h"
 #include "engine/core/engine.h"
 #include "engine/input/app_signals.h"
+#include "engine/prefs/player_prefs.h"
 #include "progress/save_system.h"
 #include "sound/audio_manager.h"
 #include "sound/sfx.h"
@@ -84,6 +85,7 @@ void GameManager::Start() {
   HighScoreCheck();
   AudioCheck();
   focused_ = AppSignals::focused();
+  lateLoadsSeen_ = PlayerPrefs::Store().lateLoads();
 }
 
 void GameManager::Update() {
@@ -92,6 +94,18 @@ void GameManager::Update() {
     focused_ = AppSignals::focused();
     FocusChanged(focused_);
   }
+  if (const std::uint64_t loads = PlayerPrefs::Store().lateLoads(); loads != lateLoadsSeen_) {
+    lateLoadsSeen_ = loads;
+    ShowStoredProgress();
+  }
+}
+
+void GameManager::ShowStoredProgress() {
+  if (ScoreManager* sm = FindObjectOfType<ScoreManager>()) sm->RefreshTokens();
+  // Only the labels: the run's score is filed as usual when it ends.
+  const std::string best = "BEST " + std::to_string(SaveSystem::GetHighScore(RunAreaId()));
+  if (highScoreText) highScoreText->text = best;
+  if (endHighScoreText) endHighScoreText->text = best;
 }
 
 void GameManager::BackKey() {

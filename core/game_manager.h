@@ -7,6 +7,7 @@
 // the pause button.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
@@ -80,6 +81,10 @@ class GameManager : public Component {
   // on unless the game sits paused or a full-screen ad still holds it.
   void FocusChanged(bool focused);
   bool focused_ = true;
+  // A store loaded late (it was locked at start) changes the balance and the bests under the
+  // labels; they are shown again from the store.
+  void ShowStoredProgress();
+  std::uint64_t lateLoadsSeen_ = 0;
 };
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 #include "progress/save_system.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/prefs/player_prefs.h"
 
@@ -12,6 +13,21 @@ constexpr std::string_view ClassicAreaId = "classic";
 void SaveInt(std::string_view key, int value) {
   PlayerPrefs::SetInt(key, value);
   PlayerPrefs::Save();
+}
+
+bool IsUnlockKey(std::string_view key) {
+  if (key.starts_with("AreaUnlocked_")) return true;
+  // "Skin<n>Unlocked"
+  constexpr std::string_view Head = SaveSystem::SkinKey, Tail = "Unlocked";
+  if (key.size() <= Head.size() + Tail.size() || !key.starts_with(Head) || !key.ends_with(Tail))
+    return false;
+  const std::string_view digits = key.substr(Head.size(), key.size() - Head.size() - Tail.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsHighScoreKey(std::string_view key) {
+  return key == SaveSystem::LegacyHighScoreKey ||
+         key.starts_with(std::string(SaveSystem::LegacyHighScoreKey) + "_");
 }
 
 }  // namespace
@@ -61,6 +77,21 @@ bool SaveSystem::SubmitScore(std::string_view areaId, int score) {
   if (score <= GetHighScore(areaId)) return false;
   SaveInt(HighScoreKey(areaId), score);
   return true;
+}
+
+PrefStore::Entry SaveSystem::MergeLateLoad(const PrefStore::Entry& stored,
+                                           const PrefStore::Entry& meanwhile) {
+  if (stored.isString || meanwhile.isString) return stored;
+  PrefStore::Entry kept = stored;
+  if (stored.key == TokenKey) {
+    const long long sum = static_cast<long long>(stored.intValue) + meanwhile.intValue;
+    kept.intValue = static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
+  } else if (IsHighScoreKey(stored.key)) {
+    kept.intValue = std::max(stored.intValue, meanwhile.intValue);
+  } else if (IsUnlockKey(stored.key) && meanwhile.intValue == 1) {
+    kept.intValue = 1;
+  }
+  return kept;
 }
 
 std::string SaveSystem::HighScoreKey(std::string_view areaId) {

@@ -4,10 +4,15 @@
 // token balance, selected skin, sound switch, selected area, unlocked areas and skins, and the
 // best score per area. It keeps nothing in memory: every getter reads the store, every setter and
 // unlock writes and saves at once, and getters never write. Main thread only.
+//
+// It also says how a store that was locked at start and loaded late (PrefStore) is merged with
+// what was played meanwhile on defaults, since only it knows what the keys mean.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "engine/prefs/pref_store.h"
 
 namespace orv {
 
@@ -48,6 +53,13 @@ class SaveSystem {
   static int GetHighScore(std::string_view areaId);
   // Files `score` when it beats the stored best; returns whether it did.
   static bool SubmitScore(std::string_view areaId, int score);
+
+  // The late-load merge for a key both the file and the play meanwhile hold. The meanwhile
+  // balance was earned from 0, so it is added to the stored one; a best score keeps the higher
+  // value; an unlocked skin or area stays unlocked. The choices (selected skin and area, the
+  // sound switch) and unknown keys keep the stored value, as does a value of the wrong kind.
+  static PrefStore::Entry MergeLateLoad(const PrefStore::Entry& stored,
+                                        const PrefStore::Entry& meanwhile);
 
  private:
   // "HighScore" for an empty id or exactly "classic" (where older saves keep their best),

@@ -139,16 +139,42 @@ void PrefStore::Close() {
 void PrefStore::Poll() {
   if (status_ != Status::Waiting || !writer_) return;
   if (auto rows = writer_->TakeLoaded()) {
-    // The file wins for every key it holds (the writer drops those from its pending saves too);
-    // keys it lacks keep what was set meanwhile. A DeleteAll meanwhile keeps the store empty.
-    if (!clearedSinceOpen_)
-      for (auto& [key, value] : *rows) {
-        dirty_.erase(key);
-        values_.insert_or_assign(key, std::move(value));
-      }
+    // A DeleteAll meanwhile keeps the store empty.
+    if (!clearedSinceOpen_) AdoptLateRows(std::move(*rows));
     status_ = Status::Saving;
+    ++lateLoads_;
     LogMessages();
   }
+}
+
+std::uint64_t PrefStore::lateLoads() {
+  Poll();
+  return lateLoads_;
+}
+
+void PrefStore::AdoptLateRows(ValueMap rows) {
+  // The writer has dropped the keys the file holds from its pending saves: each of them gets
+  // the file's value or, where the merge keeps something else, that value in one save of its own.
+  // Keys the file lacks keep what was set meanwhile, pending as before.
+  Batch kept;
+  for (auto& [key, stored] : rows) {
+    dirty_.erase(key);
+    auto mine = values_.find(key);
+    if (mine == values_.end() || !lateLoadMerge_) {
+      values_.insert_or_assign(key, std::move(stored));
+      continue;
+    }
+    auto entry = [&key](const Value& v) {
+      return Entry{key, v.isString, v.isString ? 0 : v.intValue, v.stringValue};
+    };
+    const Entry merged = lateLoadMerge_(entry(stored), entry(mine->second));
+    Value value{merged.isString, merged.intValue, merged.stringValue};
+    if (value != stored) kept.changes.emplace(key, value);
+    mine->second = std::move(value);
+  }
+  if (kept.Empty()) return;
+  ++saveCount_;
+  writer_->Submit(std::move(kept));
 }
 
 void PrefStore::LogMessages() {

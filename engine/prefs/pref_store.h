@@ -11,8 +11,9 @@
 //   file is refused (InUse) rather than letting two games overwrite each other's progress.
 // - A store that another program keeps locked is waited for briefly; if it stays locked the store
 //   runs on in memory, loads the file once it is free and saves then. It is never moved aside.
-//   Once loaded, the file's values win over those set meanwhile (the stored progress is kept;
-//   keys the file lacks keep their new values).
+//   Once loaded, a key only one side holds keeps that side's value; for a key both hold, the
+//   late-load merge the owner set decides (it knows what the keys mean), else the file's value
+//   wins. What the merge keeps is saved at once.
 // - An unreadable, damaged or foreign file is moved aside to "<file>.corrupt" only when it is
 //   recognisably this game's store, or when it sits at the game's own default location; anything
 //   else is refused and left untouched.
@@ -21,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -55,6 +57,10 @@ class PrefStore {
     MemoryOnly,  // read-only, uncreatable, or unusable and not movable: nothing is saved
     Refused,     // not a store, or in use by another game: left untouched, nothing is saved
   };
+
+  // For a store loaded late: given the entry in the file and the one set meanwhile (same key),
+  // returns the entry to keep.
+  using LateLoadMerge = std::function<Entry(const Entry& stored, const Entry& meanwhile)>;
 
   PrefStore();
   ~PrefStore();
@@ -92,8 +98,16 @@ class PrefStore {
   // Every entry, sorted by key.
   std::vector<Entry> All();
 
+  // Late loads taken in since the store was created: a store locked at open counts one once its
+  // file is loaded. Reading it takes a waiting one in, so whatever shows stored values can poll
+  // it once a frame and refresh when it changes.
+  std::uint64_t lateLoads();
+
   // Saves that had something to hand over since the store was created (one per transaction).
   std::uint64_t saveCount() const { return saveCount_; }
+
+  // Kept across Open and Close; none: the file's value wins.
+  void SetLateLoadMerge(LateLoadMerge merge) { lateLoadMerge_ = std::move(merge); }
 
   double closeWaitSeconds = 10.0;  // how long Close() waits for a file another program locks
 
@@ -103,6 +117,7 @@ class PrefStore {
   bool Refuse(std::string line);
   void MarkDirty(std::string_view key);
   void Poll();  // adopts rows loaded late (only while Waiting)
+  void AdoptLateRows(prefs::ValueMap rows);
   void LogMessages();
 
   std::unique_ptr<prefs::PrefWriter> writer_;
@@ -115,6 +130,8 @@ class PrefStore {
   bool clearPending_ = false;                 // DeleteAll since the last save
   bool clearedSinceOpen_ = false;
   std::uint64_t saveCount_ = 0;
+  std::uint64_t lateLoads_ = 0;
+  LateLoadMerge lateLoadMerge_;
 };
 
 }  // namespace orv

@@ -105,8 +105,7 @@ void PrefWriter::Run() {
         continue;
       }
       loaded_ = true;
-      // What the file holds wins over what was played meanwhile on defaults: the stored balance
-      // and records are the player's, a few minutes on an empty store are not worth them.
+      // The main thread folds what was played meanwhile into these rows (PrefStore's merge).
       lateRows_ = std::move(rows);
       done_.notify_all();  // a Flush on the main thread takes the rows
       Note("prefs: " + file_ + " is free again; saved progress loaded");

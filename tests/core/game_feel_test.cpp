@@ -1,6 +1,12 @@
-// Motion and feedback around the game flow: the back key and the window's focus, the end
-// panel held behind the no-room cue, the record mark, the refused tap, the first-run hint and
-// the skin cards' selection mark.
+// Motion and feedback around the game flow: the back key and the window's focus, the labels
+// after a store loaded late, the end panel held behind the no-room cue, the record mark, the
+// refused tap, the first-run hint and the skin cards' selection mark.
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "areas/areas.h"
 #include "core/board_fit.h"
 #include "core/count_up.h"
@@ -19,6 +25,7 @@
 #include "progress/save_system.h"
 #include "sound/audio_manager.h"
 #include "tests/support/flow_fixture.h"
+#include "tests/support/foreign_lock.h"
 
 namespace orv::test {
 namespace {
@@ -84,6 +91,41 @@ TEST_F(GameFeelTest, LosingTheWindowPausesARunInPlayAndStopsTheMusic) {
   Frames(1);
   EXPECT_TRUE(Shown(PausedPanel));
   EXPECT_FALSE(audio->backgroundMusicSource()->isPlaying());
+}
+
+// A store that another program kept locked at start is loaded during play: the token label and
+// the best score show the merged progress at once, not the balance earned on defaults.
+TEST_F(GameFeelTest, AStoreLoadedLateShowsTheMergedBalanceAndBestOnItsLabels) {
+  char pattern[] = "/tmp/orv-late-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string file = std::string(pattern) + "/prefs.db";
+  {
+    PrefStore earlier;
+    ASSERT_TRUE(earlier.Open(file));
+    earlier.SetInt("Token", 40);
+    earlier.SetInt("HighScore", 900);
+    earlier.Save();
+  }
+  {
+    test::ForeignLock other(file);
+    store.SetLateLoadMerge(SaveSystem::MergeLateLoad);
+    ASSERT_TRUE(store.Open(file));
+    Reload();
+    Frames(1);
+    scoreManager()->AddTokens(3, false);
+    EXPECT_EQ(Label(TokenLabel)->text, "3");
+    EXPECT_EQ(Label(BestLabel)->text, "BEST 0");
+  }
+  for (int i = 0; i < 120 && store.status() == PrefStore::Status::Waiting; ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  Frames(1);
+  EXPECT_EQ(SaveSystem::Tokens(), 43);
+  EXPECT_EQ(Label(TokenLabel)->text, "43");
+  EXPECT_EQ(Label(BestLabel)->text, "BEST 900");
+  store.Close();
+  std::filesystem::remove_all(pattern);
 }
 
 TEST_F(GameFeelTest, APauseMidWarpShowsThePanelOverTheFlashAndItsButtonsWork) {

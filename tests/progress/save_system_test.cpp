@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <variant>
@@ -11,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/pref_store.h"
+#include "tests/support/foreign_lock.h"
 
 namespace orv {
 namespace {
@@ -234,6 +236,106 @@ TEST_F(SaveSystemTest, ProgressSurvivesARestart) {
   EXPECT_TRUE(SaveSystem::IsAreaUnlocked("nebula"));
   EXPECT_EQ(SaveSystem::SelectedArea(), "nebula");
   EXPECT_EQ(SaveSystem::GetHighScore("nebula"), 77);
+}
+
+// A store another program kept locked at start is loaded once it is free; what was played
+// meanwhile on defaults is merged in: the tokens earned (less those spent) are added to the
+// stored balance, each best keeps the higher score, unlocks on either side stay, and the stored
+// choices win. The file holds the merged values at once.
+TEST_F(SaveSystemTest, ALateLoadAddsWhatWasEarnedMeanwhileAndKeepsTheBetterOfEach) {
+  SaveSystem::SetTokens(40);
+  SaveSystem::SubmitScore("classic", 900);
+  SaveSystem::SubmitScore("nebula", 50);
+  SaveSystem::UnlockSkin(1);
+  SaveSystem::SetSelectedSkin(1);
+  SaveSystem::UnlockArea("nebula");
+  SaveSystem::SetSelectedArea("nebula");
+  SaveSystem::SetSoundOn(false);
+  PlayerPrefs::SetStore(nullptr);
+  store.Close();
+
+  test::ForeignLock other(file);
+  store.SetLateLoadMerge(SaveSystem::MergeLateLoad);
+  ASSERT_TRUE(store.Open(file));
+  ASSERT_EQ(store.status(), PrefStore::Status::Waiting);
+  PlayerPrefs::SetStore(&store);
+  Log::TakeLines();
+  // Played on defaults: 7 tokens earned, a skin bought for 5, three runs, the switch flipped on.
+  SaveSystem::SetTokens(SaveSystem::Tokens() + 7);
+  SaveSystem::BuySkin(3, 5);
+  SaveSystem::SubmitScore("classic", 120);
+  SaveSystem::SubmitScore("nebula", 80);
+  SaveSystem::SubmitScore("ember", 30);
+  SaveSystem::UnlockArea("ember");
+  SaveSystem::SetSoundOn(false);
+  SaveSystem::SetSoundOn(true);
+  EXPECT_FALSE(store.Flush(0.3));
+  other.Release();
+  ASSERT_TRUE(store.Flush());
+
+  struct Case {
+    const char* what;
+    std::function<Stored()> read;
+    Stored expected;
+  };
+  const Case cases[] = {
+      {"tokens: stored plus earned less spent", [] { return Stored(SaveSystem::Tokens()); }, 42},
+      {"a stored best beats a lower one",
+       [] { return Stored(SaveSystem::GetHighScore("classic")); }, 900},
+      {"a higher best made meanwhile stays",
+       [] { return Stored(SaveSystem::GetHighScore("nebula")); }, 80},
+      {"a best only made meanwhile", [] { return Stored(SaveSystem::GetHighScore("ember")); }, 30},
+      {"the skin bought meanwhile stays owned",
+       [] { return Stored(SaveSystem::IsSkinUnlocked(3)); }, 1},
+      {"a skin owned before stays owned", [] { return Stored(SaveSystem::IsSkinUnlocked(1)); }, 1},
+      {"areas unlocked on either side",
+       [] {
+         return Stored(SaveSystem::IsAreaUnlocked("nebula") + SaveSystem::IsAreaUnlocked("ember"));
+       },
+       2},
+      {"the stored skin choice", [] { return Stored(SaveSystem::SelectedSkin()); }, 1},
+      {"the stored area choice", [] { return Stored(SaveSystem::SelectedArea()); }, "nebula"},
+      {"the stored sound switch", [] { return Stored(SaveSystem::SoundOn()); }, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.read(), c.expected) << c.what;
+  const std::map<std::string, Stored> inFile = Saved();
+  EXPECT_EQ(inFile, Contents(store));
+  EXPECT_EQ(inFile.at("Token"), Stored(42));
+}
+
+// The rule key by key, at its edges: a balance never overflows nor drops below 0, an unlock
+// counts only as 1, and a value of the wrong kind or an unknown key keeps what is stored.
+TEST(SaveSystemMerge, EachKeyKeepsWhatItsMeaningSays) {
+  auto i = [](const char* key, int v) { return PrefStore::Entry{key, false, v, ""}; };
+  auto s = [](const char* key, const char* v) { return PrefStore::Entry{key, true, 0, v}; };
+  struct Case {
+    PrefStore::Entry stored, meanwhile;
+    int kept;  // the kept integer (stored string entries must come back unchanged)
+  };
+  const Case cases[] = {
+      {i("Token", INT_MAX - 2), i("Token", 5), INT_MAX},
+      {i("Token", -9), i("Token", 4), 0},
+      {i("HighScore", 3), i("HighScore", 8), 8},
+      {i("HighScore_moon", 9), i("HighScore_moon", 8), 9},
+      {i("HighScores", 9), i("HighScores", 20), 9},  // not a best-score key
+      {i("Skin12Unlocked", 0), i("Skin12Unlocked", 1), 1},
+      {i("Skin2Unlocked", 1), i("Skin2Unlocked", 0), 1},
+      {i("SkinXUnlocked", 0), i("SkinXUnlocked", 1), 0},
+      {i("AreaUnlocked_moon", 7), i("AreaUnlocked_moon", 2), 7},
+      {i("Skin", 2), i("Skin", 4), 2},
+      {i("Audio", 1), i("Audio", 0), 1},
+      {i("Token", 40), s("Token", "12"), 40},
+      {s("Token", "abc"), i("Token", 3), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.key + " " + std::to_string(c.stored.intValue) + " / " +
+                 std::to_string(c.meanwhile.intValue));
+    const PrefStore::Entry kept = SaveSystem::MergeLateLoad(c.stored, c.meanwhile);
+    EXPECT_EQ(kept.key, c.stored.key);
+    EXPECT_EQ(kept.isString, c.stored.isString);
+    EXPECT_EQ(kept.intValue, c.kept);
+    EXPECT_EQ(kept.stringValue, c.stored.stringValue);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "tests/support/foreign_lock.h"
 
 namespace orv {
 namespace {
@@ -440,67 +441,74 @@ TEST_F(PrefStoreTest, ReopeningDropsUnsavedState) {
 namespace orv {
 namespace {
 
-// Another program holding the store's write lock (an exclusive transaction on its own
-// connection), until Release().
-class ForeignLock {
- public:
-  explicit ForeignLock(const std::string& file) {
-    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  }
-  ~ForeignLock() { Release(); }
-  void Release() {
-    if (db_) {
-      sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-      sqlite3_close(db_);
-    }
-    db_ = nullptr;
-  }
+using test::ForeignLock;
 
- private:
-  sqlite3* db_ = nullptr;
-};
-
-// Locked is never corrupt: the store runs on, loads the file once it is free and saves then;
-// the stored progress wins over what was played meanwhile on defaults, new keys are kept.
+// Locked is never corrupt: the store runs on, loads the file once it is free and saves then.
+// For a key both sides hold, the stored value wins unless a merge says otherwise (only then is
+// the merge asked); what the merge keeps is saved without another Save; keys one side holds keep
+// their value.
 TEST_F(PrefStoreTest, AStoreLockedAtOpenIsWaitedForNeverMovedAside) {
-  {
+  struct Case {
+    const char* name;
+    PrefStore::LateLoadMerge merge;
+    int token;  // stored 40, earned 1 meanwhile
+  };
+  auto add = [](const PrefStore::Entry& stored, const PrefStore::Entry& meanwhile) {
+    PrefStore::Entry kept = stored;
+    kept.intValue += meanwhile.intValue;
+    return kept;
+  };
+  for (const Case& c : {Case{"the file wins", nullptr, 40}, Case{"a merge that adds", add, 41}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file);
+    {
+      PrefStore store;
+      ASSERT_TRUE(store.Open(file));
+      store.SetInt("Token", 40);
+      store.SetInt("HighScore", 900);
+      store.Save();
+    }
+    const std::string original = ReadBytes(file);
+    ForeignLock other(file);
     PrefStore store;
-    ASSERT_TRUE(store.Open(file));
-    store.SetInt("Token", 40);
-    store.SetInt("HighScore", 900);
+    int merges = 0;
+    if (c.merge)
+      store.SetLateLoadMerge([&](const PrefStore::Entry& a, const PrefStore::Entry& b) {
+        ++merges;
+        EXPECT_EQ(a.key, "Token");
+        return c.merge(a, b);
+      });
+    EXPECT_TRUE(store.Open(file));
+    EXPECT_EQ(store.status(), PrefStore::Status::Waiting);
+    auto lines = Log::TakeLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("locked"), std::string::npos) << lines[0];
+    EXPECT_FALSE(fs::exists(file + ".corrupt"));
+    EXPECT_EQ(ReadBytes(file), original);
+
+    store.SetInt("Token", 1);  // earned on defaults while the file was locked
+    store.SetInt("Audio", 1);
     store.Save();
+    EXPECT_FALSE(store.Flush(0.3));  // still locked: pending, not lost
+    other.Release();
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.status(), PrefStore::Status::Saving);
+    EXPECT_EQ(merges, c.merge ? 1 : 0);
+    EXPECT_EQ(store.GetInt("HighScore"), 900);
+    EXPECT_EQ(store.GetInt("Token"), c.token);
+    EXPECT_EQ(store.GetInt("Audio"), 1);
+    store.SetInt("Skin", 2);  // play after the load saves as usual
+    store.Save();
+    store.Close();
+
+    PrefStore again;
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_EQ(again.GetInt("HighScore"), 900);
+    EXPECT_EQ(again.GetInt("Token"), c.token);
+    EXPECT_EQ(again.GetInt("Audio"), 1);
+    EXPECT_EQ(again.GetInt("Skin"), 2);
+    Log::TakeLines();
   }
-  const std::string original = ReadBytes(file);
-  ForeignLock other(file);
-  PrefStore store;
-  EXPECT_TRUE(store.Open(file));
-  EXPECT_EQ(store.status(), PrefStore::Status::Waiting);
-  auto lines = Log::TakeLines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("locked"), std::string::npos) << lines[0];
-  EXPECT_FALSE(fs::exists(file + ".corrupt"));
-  EXPECT_EQ(ReadBytes(file), original);
-
-  store.SetInt("Token", 1);  // earned on defaults while the file was locked
-  store.SetInt("Audio", 1);
-  store.Save();
-  EXPECT_FALSE(store.Flush(0.3));  // still locked: pending, not lost
-  other.Release();
-  EXPECT_TRUE(store.Flush());
-  EXPECT_EQ(store.status(), PrefStore::Status::Saving);
-  EXPECT_EQ(store.GetInt("HighScore"), 900);
-  EXPECT_EQ(store.GetInt("Token"), 40);
-  EXPECT_EQ(store.GetInt("Audio"), 1);
-  store.SetInt("Token", 43);  // play after the load saves as usual
-  store.Save();
-  store.Close();
-
-  PrefStore again;
-  ASSERT_TRUE(again.Open(file));
-  EXPECT_EQ(again.GetInt("HighScore"), 900);
-  EXPECT_EQ(again.GetInt("Token"), 43);
-  EXPECT_EQ(again.GetInt("Audio"), 1);
 }
 
 // A save while another program holds the lock returns at once (the writer waits, not the
