@@ -37,6 +37,9 @@
 
 namespace orv {
 
+class AlphaMask;
+struct SpriteCover;
+
 class Sprite : public Asset {
  public:
   static constexpr const char* AssetKind = "sprite";
@@ -70,6 +73,13 @@ class Sprite : public Asset {
     return {uvRect_.x + uv.x * (uvRect_.z - uvRect_.x), uvRect_.y + uv.y * (uvRect_.w - uvRect_.y)};
   }
 
+  // Where the picture can change a pixel when drawn (SpriteCover, in this picture's texels). Found
+  // while its pixels, or its atlas's, are in memory (KeepCover); null until then.
+  const SpriteCover* cover() const;
+  // Finds the cover while the pixels of texturePage() are in memory, before they are released;
+  // an atlas keeps a bit per texel, so the covers of its other sprites can be found later.
+  void KeepCover() const;
+
   // A unique id for renderer texture caches; changes when the pixels are replaced.
   std::uint64_t textureKey() const { return textureKey_; }
   void MarkPixelsChanged();
@@ -88,6 +98,10 @@ class Sprite : public Asset {
   std::uint64_t textureKey_ = NextKey();
   std::shared_ptr<const Sprite> atlas_;  // the shared picture this one is a rect of, if any
   glm::vec4 uvRect_{0, 0, 1, 1};
+  mutable std::shared_ptr<const SpriteCover> cover_;
+  mutable std::uint64_t coverKey_ = 0;                  // the textureKey the cover was found for
+  mutable std::shared_ptr<const AlphaMask> alphaMask_;  // an atlas's, for its sprites' covers
+  mutable std::uint64_t maskKey_ = 0;
   static std::uint64_t NextKey();
   void ReadMeta(const std::filesystem::path& png, int screenLongSide);
   // Takes the sidecar's atlas entry; false (and the sprite's own file) when it does not apply.

@@ -45,6 +45,7 @@ TextureId SpriteTexture(RenderBackend& backend, const Sprite& drawn) {
   TextureId id = NoTexture;
   if (backend.FindTexture(sprite.textureKey(), id)) return id;
   id = backend.TextureFor(sprite.textureKey(), sprite.Pixels());
+  drawn.KeepCover();  // while the pixels are at hand
   if (id != NoTexture) sprite.ReleasePixels();
   return id;
 }

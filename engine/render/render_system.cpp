@@ -1,10 +1,12 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/assets/resources.h"
 #include "engine/assets/sprite.h"
+#include "engine/assets/sprite_cover.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -146,8 +148,9 @@ void RenderSystem::DrawWorld(const Camera& camera) {
       continue;
     }
     ++stats_.quads;
-    // Fully transparent: nothing to draw, so its picture need not be decoded or uploaded yet.
-    if (vertices_.front().a == 0) continue;
+    // Fully transparent (by colour, or a picture without a visible texel): nothing to draw, so
+    // its picture need not be decoded or uploaded yet.
+    if (vertices_.empty() || vertices_.front().a == 0) continue;
     TextureId texture = NoTexture;
     if (quad.sprite) {
       if (quad.sprite != lastSprite) {
@@ -184,18 +187,83 @@ bool RenderSystem::AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPix
   }
   if (mx.x < 0 || mx.y < 0 || mn.x > output.x || mn.y > output.y) return false;
 
-  // Image rows run top to bottom, so the picture's top edge samples v = 0.
-  const float u0 = quad.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
-  const float vTop = quad.flipY ? 1.0f : 0.0f, vBottom = 1.0f - vTop;
-  glm::vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
-  if (quad.sprite)
-    for (glm::vec2& c : uv) c = quad.sprite->PageUv(c);
   const std::uint8_t r = ColorByte(quad.color.r), g = ColorByte(quad.color.g),
                      b = ColorByte(quad.color.b), a = ColorByte(quad.color.a);
-  const int base = static_cast<int>(vertices_.size());
-  for (int i = 0; i < 4; ++i) vertices_.push_back({px[i].x, px[i].y, r, g, b, a, uv[i].x, uv[i].y});
-  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  const SpriteCover* cover = trim_ && quad.sprite ? quad.sprite->cover() : nullptr;
+  const CoverUse use = cover ? ChooseCover(*cover, m, px, output) : CoverUse::Whole;
+  if (use == CoverUse::Whole) {
+    // Image rows run top to bottom, so the picture's top edge samples v = 0.
+    const float u0 = quad.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
+    const float vTop = quad.flipY ? 1.0f : 0.0f, vBottom = 1.0f - vTop;
+    glm::vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+    if (quad.sprite)
+      for (glm::vec2& c : uv) c = quad.sprite->PageUv(c);
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i)
+      vertices_.push_back({px[i].x, px[i].y, r, g, b, a, uv[i].x, uv[i].y});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    return true;
+  }
+  if (cover->empty()) return true;  // nothing in the picture can show
+
+  // Only where the picture can show; every other pixel of the quad would blend with alpha 0.
+  const Sprite& sprite = *quad.sprite;
+  const glm::vec2 size = hi - lo;
+  const float w = static_cast<float>(cover->width), h = static_cast<float>(cover->height);
+  // The vertex at texel edge (tx, ty) of the picture, computed the same way wherever it is used,
+  // so rects that share an edge share its exact positions.
+  auto vertex = [&](int tx, int ty) {
+    const float fu = static_cast<float>(tx) / w, fv = static_cast<float>(ty) / h;
+    const glm::vec2 at{lo.x + size.x * (quad.flipX ? 1.0f - fu : fu),
+                       lo.y + size.y * (quad.flipY ? fv : 1.0f - fv)};
+    const glm::vec2 p = glm::vec2(m * glm::vec4(at, 0, 1));
+    const glm::vec2 uv = sprite.PageUv({fu, fv});
+    vertices_.push_back({p.x, p.y, r, g, b, a, uv.x, uv.y});
+  };
+  auto rect = [&](const TexelRect& t) {
+    // Bottom-left, bottom-right, top-right, top-left on screen, as the whole quad's corners.
+    const int left = quad.flipX ? t.x1 : t.x0, right = quad.flipX ? t.x0 : t.x1;
+    const int bottom = quad.flipY ? t.y0 : t.y1, top = quad.flipY ? t.y1 : t.y0;
+    const int base = static_cast<int>(vertices_.size());
+    vertex(left, bottom);
+    vertex(right, bottom);
+    vertex(right, top);
+    vertex(left, top);
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  };
+  if (use == CoverUse::Rects) {
+    for (const TexelRect& t : cover->rects) rect(t);
+  } else {
+    rect(cover->bounds);
+  }
   return true;
+}
+
+RenderSystem::CoverUse RenderSystem::ChooseCover(const SpriteCover& cover, const glm::mat4& m,
+                                                 const glm::vec2 (&corners)[4], glm::vec2 output) {
+  if (cover.empty()) return CoverUse::Bounds;
+  // Screen pixels saved against the whole quad: by the one rect around the cover, or by all its
+  // rects less what their further triangles cost. Pixels off the screen are never drawn, so the
+  // saving counts by the share of the quad's box that is on screen.
+  glm::vec2 mn = corners[0], mx = corners[0];
+  for (const glm::vec2& c : corners) mn = glm::min(mn, c), mx = glm::max(mx, c);
+  const glm::vec2 box = mx - mn;
+  const glm::vec2 seen = glm::min(mx, output) - glm::max(mn, glm::vec2(0));
+  const float onScreen = box.x > 0 && box.y > 0
+                             ? std::max(0.0f, seen.x) * std::max(0.0f, seen.y) / (box.x * box.y)
+                             : 0;
+  const glm::vec2 e1 = corners[1] - corners[0], e2 = corners[3] - corners[0];
+  const float whole = static_cast<float>(cover.width) * static_cast<float>(cover.height);
+  const float perTexel = std::abs(e1.x * e2.y - e1.y * e2.x) * onScreen / whole;
+  const float bySingle = (whole - static_cast<float>(cover.bounds.area())) * perTexel;
+  float byRects = -1;
+  // Rects meet in T-junctions, which rasterise without gaps or double blends only along exact
+  // horizontal and vertical edges: an axis-aligned picture.
+  if (cover.rects.size() > 1 && m[0][1] == 0 && m[1][0] == 0)
+    byRects = (whole - static_cast<float>(cover.area())) * perTexel -
+              static_cast<float>(cover.rects.size() - 1) * PixelsPerExtraRect;
+  if (std::max(bySingle, byRects) < PixelsPerExtraRect) return CoverUse::Whole;
+  return byRects > bySingle ? CoverUse::Rects : CoverUse::Bounds;
 }
 
 void RenderSystem::Flush(TextureId texture) {

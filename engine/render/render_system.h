@@ -26,6 +26,7 @@ namespace orv {
 
 class Camera;
 class Engine;
+struct SpriteCover;
 
 struct OverlayFrame {
   int width = 0;  // output pixels
@@ -76,6 +77,12 @@ class RenderSystem {
   const RenderStats& stats() const { return stats_; }
   // Batching and dropping unseen draws (on by default); off draws call by call, for comparison.
   void SetBatching(bool on) { batcher_.SetEnabled(on); }
+  // Drawing each picture only where it can show (on by default); off draws whole quads.
+  void SetTrimming(bool on) { trim_ = on; }
+
+  // What a further rect of a picture's cover costs, in screen pixels: its two triangles cost a
+  // software rasteriser about as much as blending 400 to 800 pixels.
+  static constexpr float PixelsPerExtraRect = 1024;
 
  private:
   struct SortKey {
@@ -88,6 +95,11 @@ class RenderSystem {
   void DrawFrame();
   void DrawWorld(const Camera& camera);
   bool AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPixels, glm::vec2 output);
+  // How a picture with a cover is drawn: the whole quad, the one rect around its cover, or every
+  // rect of the cover (whichever draws the fewest pixels, counting triangles as pixels).
+  enum class CoverUse { Whole, Bounds, Rects };
+  static CoverUse ChooseCover(const SpriteCover& cover, const glm::mat4& m,
+                              const glm::vec2 (&corners)[4], glm::vec2 output);
   void Flush(TextureId texture);
   void TakeBatcherStats();
 
@@ -100,6 +112,7 @@ class RenderSystem {
   std::vector<RenderVertex> vertices_;
   std::vector<int> indices_;
   RenderStats stats_;
+  bool trim_ = true;
   std::uint64_t screenGeneration_ = ~std::uint64_t{0};  // the screen the resources last heard of
 };
 

@@ -2,13 +2,15 @@
 // warp come out pixel for pixel the same as the plain way of drawing them (every draw its own
 // call, in the order made, every picture blended and in a texture of its own) when batched (draws
 // grouped by texture, unseen ones dropped), with small pictures on shared pages and with opaque
-// pictures drawn without blending.
+// pictures drawn without blending; and drawing each picture only where it can show leaves what
+// the whole quads draw, but for rounding.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "areas/area_selector_ui.h"
 #include "areas/areas.h"
@@ -53,10 +55,28 @@ class FramePixels : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
   }
-  // The current state drawn both ways; returns the calls the batched frame took.
+  // Pixels of `a` that differ from `b`, and the largest difference in any channel.
+  static std::pair<std::size_t, int> Compare(const Image& a, const Image& b) {
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    std::size_t differing = 0;
+    int largest = 0;
+    for (std::size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); i += 4) {
+      int d = 0;
+      for (std::size_t c = 0; c < 4; ++c) d = std::max(d, std::abs(a.rgba[i + c] - b.rgba[i + c]));
+      differing += d > 0 ? 1 : 0;
+      largest = std::max(largest, d);
+    }
+    return {differing, largest};
+  }
+  // The current state drawn three ways: as the game draws it; call by call with every picture
+  // blended and in a texture of its own (the same pixels exactly); and that with every picture
+  // drawn as its whole quad. Trimmed quads sample the same texels, but their triangles
+  // interpolate texture coordinates with their own rounding, so a filtered sample may land one
+  // level apart: a few pixels, one level at most. Returns the calls the game's frame took.
   std::size_t ExpectSamePicture(const std::string& what) {
     SCOPED_TRACE(what);
-    Image batched, plain;
+    Image batched, plain, whole;
     render->SetBatching(true);
     EXPECT_TRUE(render->Capture(batched));
     const std::size_t calls = render->stats().drawCalls;
@@ -65,21 +85,17 @@ class FramePixels : public ::testing::Test {
     gl->SetTexturePages(false);
     EXPECT_TRUE(render->Capture(plain));
     const std::size_t plainCalls = render->stats().drawCalls;
+    render->SetTrimming(false);
+    EXPECT_TRUE(render->Capture(whole));
+    render->SetTrimming(true);
     render->SetBatching(true);
     gl->SetOpaqueWithoutBlending(true);
     gl->SetTexturePages(true);
-    EXPECT_EQ(batched.width, plain.width);
-    EXPECT_EQ(batched.height, plain.height);
-    std::size_t differing = 0;
-    int worst = 0;
-    for (std::size_t i = 0; i < plain.rgba.size() && i < batched.rgba.size(); i += 4)
-      for (std::size_t c = 0; c < 4; ++c)
-        if (plain.rgba[i + c] != batched.rgba[i + c]) {
-          ++differing;
-          worst = std::max(worst, std::abs(plain.rgba[i + c] - batched.rgba[i + c]));
-          break;
-        }
+    const auto [differing, worst] = Compare(batched, plain);
     EXPECT_EQ(differing, 0u) << "pixels differ, by up to " << worst;
+    const auto [untrimmed, largest] = Compare(plain, whole);
+    EXPECT_LE(largest, 1) << "trimmed quads changed the picture";
+    EXPECT_LE(untrimmed, plain.rgba.size() / 4 / 2000) << "trimmed quads changed many pixels";
     EXPECT_LT(calls, plainCalls);
     return calls;
   }

@@ -1,0 +1,174 @@
+#include "engine/assets/sprite_cover.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/assets/sprite.h"
+
+namespace orv {
+
+int SpriteCover::area() const {
+  int sum = 0;
+  for (const TexelRect& r : rects) sum += r.area();
+  return sum;
+}
+
+AlphaMask::AlphaMask(const Image& image) : width_(image.width), height_(image.height) {
+  if (image.Empty()) return;
+  const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  bits_.assign((count + 63) / 64, 0);
+  const std::uint8_t* alpha = image.rgba.data() + 3;
+  for (std::size_t i = 0; i < count && i * 4 < image.rgba.size(); ++i)
+    if (alpha[i * 4] != 0) bits_[i >> 6] |= std::uint64_t{1} << (i & 63);
+}
+
+namespace {
+
+// The runs [a, b) of texels with alpha above 0 in row `y` of a picture, within [x0, x1).
+struct ImageRows {
+  const Image& image;
+  template <typename F>
+  void Runs(int y, int x0, int x1, F&& f) const {
+    const std::uint8_t* row = image.Pixel(0, y) + 3;
+    for (int x = x0; x < x1;) {
+      if (row[x * 4] == 0) {
+        ++x;
+        continue;
+      }
+      const int a = x;
+      while (x < x1 && row[x * 4] != 0) ++x;
+      f(a, x);
+    }
+  }
+};
+
+struct MaskRows {
+  const AlphaMask& mask;
+  template <typename F>
+  void Runs(int y, int x0, int x1, F&& f) const {
+    for (int x = x0; x < x1;) {
+      if (!mask.At(x, y)) {
+        ++x;
+        continue;
+      }
+      const int a = x;
+      while (x < x1 && mask.At(x, y)) ++x;
+      f(a, x);
+    }
+  }
+};
+
+void SetBounds(SpriteCover& cover) {
+  if (cover.rects.empty()) return;
+  TexelRect b = cover.rects.front();
+  for (const TexelRect& r : cover.rects)
+    b = {std::min(b.x0, r.x0), std::min(b.y0, r.y0), std::max(b.x1, r.x1), std::max(b.y1, r.y1)};
+  cover.bounds = b;
+}
+
+template <typename Rows>
+SpriteCover Cover(const Rows& rows, int pageWidth, int pageHeight, int x, int y, int w, int h) {
+  SpriteCover cover;
+  cover.width = w;
+  cover.height = h;
+  if (w <= 0 || h <= 0) return cover;
+  // Bands of at most 16 (and at least 8 texels): few triangles, and little spare area on curves.
+  const int band = std::max(8, (h + 15) / 16);
+  const int px0 = std::max(0, x - 1), px1 = std::min(pageWidth, x + w + 1);
+  std::vector<std::uint8_t> columns(static_cast<std::size_t>(w));
+  std::vector<std::size_t> open, nextOpen;  // rects that reach the bottom of the band above
+  for (int r0 = 0; r0 < h; r0 += band) {
+    const int r1 = std::min(h, r0 + band);
+    std::fill(columns.begin(), columns.end(), 0);
+    int top = r1, bottom = r0;
+    // A texel at row ty needs rows ty-1 .. ty+1 covered: rows r0-1 .. r1 reach this band.
+    for (int ty = r0 - 1; ty <= r1; ++ty) {
+      const int py = y + ty;
+      if (py < 0 || py >= pageHeight) continue;
+      bool any = false;
+      rows.Runs(py, px0, px1, [&](int a, int b) {
+        // Texels a..b-1 of the page need columns a-1 .. b of the picture covered.
+        const int c0 = std::max(0, a - x - 1), c1 = std::min(w, b - x + 1);
+        if (c0 < c1) std::fill(columns.begin() + c0, columns.begin() + c1, std::uint8_t{1});
+        any = true;
+      });
+      if (!any) continue;
+      top = std::min(top, std::max(r0, ty - 1));
+      bottom = std::max(bottom, std::min(r1, ty + 2));
+    }
+    nextOpen.clear();
+    if (top < bottom) {
+      int start = -1, end = -1;
+      auto close = [&] {
+        if (start < 0) return;
+        // A full-height run the same as one reaching down to this band extends it.
+        std::size_t at = cover.rects.size();
+        if (top == r0)
+          for (const std::size_t i : open)
+            if (cover.rects[i].x0 == start && cover.rects[i].x1 == end) at = i;
+        if (at == cover.rects.size())
+          cover.rects.push_back({start, top, end, bottom});
+        else
+          cover.rects[at].y1 = bottom;
+        if (bottom == r1) nextOpen.push_back(at);
+      };
+      for (int c = 0; c < w; ++c) {
+        if (!columns[static_cast<std::size_t>(c)]) continue;
+        if (start >= 0 && c - end < band) {
+          end = c + 1;
+          continue;
+        }
+        close();
+        start = c;
+        end = c + 1;
+      }
+      close();
+    }
+    open.swap(nextOpen);
+  }
+  SetBounds(cover);
+  return cover;
+}
+
+}  // namespace
+
+SpriteCover CoverOf(const Image& image) {
+  if (image.rgba.size() < static_cast<std::size_t>(std::max(0, image.width)) *
+                              static_cast<std::size_t>(std::max(0, image.height)) * 4)
+    return {};
+  return Cover(ImageRows{image}, image.width, image.height, 0, 0, image.width, image.height);
+}
+
+SpriteCover CoverOf(const AlphaMask& page, int x, int y, int w, int h) {
+  return Cover(MaskRows{page}, page.width(), page.height(), x, y, w, h);
+}
+
+const SpriteCover* Sprite::cover() const {
+  if (cover_ && coverKey_ == textureKey_) return cover_.get();
+  if (atlas_) {
+    if (!atlas_->alphaMask_ || atlas_->maskKey_ != atlas_->textureKey_) return nullptr;
+    const AlphaMask& mask = *atlas_->alphaMask_;
+    const int x = static_cast<int>(std::lround(uvRect_.x * static_cast<float>(mask.width())));
+    const int y = static_cast<int>(std::lround(uvRect_.y * static_cast<float>(mask.height())));
+    cover_ = std::make_shared<const SpriteCover>(CoverOf(mask, x, y, width(), height()));
+  } else {
+    if (image.Empty() || !pixelsLoaded()) return nullptr;
+    SpriteCover found = CoverOf(image);
+    if (found.width != width() || found.height != height()) return nullptr;
+    cover_ = std::make_shared<const SpriteCover>(std::move(found));
+  }
+  coverKey_ = textureKey_;
+  return cover_.get();
+}
+
+void Sprite::KeepCover() const {
+  if (atlas_ && atlas_->pixelsLoaded() && !atlas_->image.Empty() &&
+      (!atlas_->alphaMask_ || atlas_->maskKey_ != atlas_->textureKey_)) {
+    atlas_->alphaMask_ = std::make_shared<const AlphaMask>(atlas_->image);
+    atlas_->maskKey_ = atlas_->textureKey_;
+  }
+  cover();
+}
+
+}  // namespace orv

@@ -1,0 +1,61 @@
+// SpriteCover: the parts of a picture that can change a pixel when it is drawn with linear
+// filtering and alpha blending. A pixel whose four filtered texels all have alpha 0 blends with
+// alpha 0 and stays as it was, so a renderer may draw only the cover's rectangles instead of the
+// whole picture and get the same result bit for bit.
+//
+// Every texel with alpha above 0 is covered together with a margin of one texel on each side (a
+// filtered sample reads the texels within half a texel of it). The rectangles run in bands of
+// rows; within a band the covered columns are exact, and gaps narrower than the band are bridged
+// (a few spare pixels cost less than more triangles). The rectangles do not overlap.
+//
+// AlphaMask keeps one bit per texel of a picture (alpha above 0), so covers of the rects of a
+// shared atlas can be found after its pixels are released.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/image.h"
+
+namespace orv {
+
+// A rectangle of texel edges within a picture, origin top left: texels x0..x1-1, y0..y1-1.
+struct TexelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int area() const { return (x1 - x0) * (y1 - y0); }
+};
+
+struct SpriteCover {
+  int width = 0, height = 0;     // the picture's size in texels
+  std::vector<TexelRect> rects;  // disjoint; empty when nothing can show
+  TexelRect bounds;              // the smallest rectangle around `rects`
+
+  bool empty() const { return rects.empty(); }
+  int area() const;  // texels inside the rectangles
+};
+
+class AlphaMask {
+ public:
+  AlphaMask() = default;
+  explicit AlphaMask(const Image& image);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool At(int x, int y) const {
+    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                          static_cast<std::size_t>(x);
+    return (bits_[i >> 6] >> (i & 63)) & 1;
+  }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint64_t> bits_;
+};
+
+// The cover of a whole picture (none for an image without its pixels).
+SpriteCover CoverOf(const Image& image);
+// The cover of the w × h picture at (x, y) in `page` (the whole page, or an atlas rect). Texels
+// of the page just outside the rect count too: filtering at the rect's edge reads them.
+SpriteCover CoverOf(const AlphaMask& page, int x, int y, int w, int h);
+
+}  // namespace orv

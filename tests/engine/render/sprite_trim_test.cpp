@@ -1,0 +1,162 @@
+// Pictures drawn only where they can show: a hollow picture as the rects of its cover, a rotated
+// one as the rect around its cover, an empty one not at all; through the headless GL renderer
+// the trimmed drawing matches the whole quads (flipped, scaled, rotated, from an atlas whose
+// neighbouring texels bleed into the rect's edge) but for rounding of a level.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/assets/sprite_cover.h"
+#include "engine/core/log.h"
+#include "engine/render/sdl_render_backend.h"
+#include "render_test_support.h"
+
+namespace orv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int RingSize = 128;
+
+// A hard-edged ring, opaque between radii 48 and 60, and a square near one corner (so flips
+// matter), nothing elsewhere; colours vary across it.
+void PaintRing(Image& page, int ox, int oy) {
+  for (int y = 0; y < RingSize; ++y)
+    for (int x = 0; x < RingSize; ++x) {
+      const float d = std::hypot(x + 0.5f - RingSize / 2.0f, y + 0.5f - RingSize / 2.0f);
+      std::uint8_t* p = page.Pixel(ox + x, oy + y);
+      p[0] = static_cast<std::uint8_t>(x * 2), p[1] = static_cast<std::uint8_t>(y * 2), p[2] = 90;
+      const bool square = x >= 6 && x < 20 && y >= 100 && y < 112;
+      p[3] = (d >= 48 && d <= 60) || square ? 255 : 0;
+    }
+}
+
+std::shared_ptr<Sprite> RingSprite(float ppu = 12.8f) {
+  Image img = Image::Blank(RingSize, RingSize);
+  PaintRing(img, 0, 0);
+  return Sprite::FromImage(std::move(img), ppu);
+}
+
+TEST(SpriteTrim, HollowPicturesDrawTheirCoverAndEmptyOnesNothing) {
+  RenderFixture f(400, 400);
+  MakeMainCamera();
+  auto ring = RingSprite();
+  SpriteRenderer* r = MakeSpriteObject("Ring", ring, {0, 0, 0});
+  f.Frame();  // decodes the picture and finds its cover
+  ASSERT_NE(ring->cover(), nullptr);
+  f.Frame();
+  const std::size_t rects = ring->cover()->rects.size();
+  EXPECT_GT(rects, 4u);
+  EXPECT_EQ(f.backend.TriangleCount(), rects * 2);
+
+  r->transform()->SetLocalRotation(30);  // no T-junctions off the axes: the one rect around it
+  f.Frame();
+  EXPECT_EQ(f.backend.TriangleCount(), 2u);
+
+  r->transform()->SetLocalRotation(0);
+  r->transform()->SetLocalScale({0.05f, 0.05f, 1});  // too small to be worth more triangles
+  f.Frame();
+  EXPECT_EQ(f.backend.TriangleCount(), 2u);
+
+  f.system.SetTrimming(false);
+  r->transform()->SetLocalScale({1, 1, 1});
+  f.Frame();
+  EXPECT_EQ(f.backend.TriangleCount(), 2u);
+  f.system.SetTrimming(true);
+
+  r->sprite = Sprite::FromImage(Image::Blank(64, 64));  // nothing visible
+  f.Frame();
+  f.Frame();
+  EXPECT_EQ(f.backend.TriangleCount(), 0u);
+}
+
+class SpriteTrimPixels : public ::testing::Test {
+ protected:
+  fs::path root = fs::temp_directory_path() / ("orv-trim-" + std::to_string(::getpid()));
+  std::unique_ptr<SdlRenderBackend> gl;
+  std::unique_ptr<Engine> engine;
+  RenderSystem* render = nullptr;
+
+  void SetUp() override {
+    gl = SdlRenderBackend::Create({.headless = true, .width = 400, .height = 400});
+    if (!gl || gl->software()) GTEST_SKIP() << "no headless GL renderer";
+    engine = std::make_unique<Engine>();
+    render = &InstallRenderSystem(*engine, *gl);
+    MakeMainCamera()->backgroundColor = Color{0.2f, 0.3f, 0.4f, 1};
+  }
+  void TearDown() override {
+    engine.reset();
+    gl.reset();
+    fs::remove_all(root);
+  }
+  // The ring as a rect of an atlas whose neighbouring columns are opaque right up to the rect.
+  std::shared_ptr<Sprite> AtlasRing() {
+    fs::create_directories(root / "Atlas");
+    Image page = Image::Blank(RingSize + 8, RingSize + 2);
+    PaintRing(page, 4, 1);
+    for (int y = 0; y < page.height; ++y)
+      for (int x : {3, RingSize + 4}) page.Pixel(x, y)[0] = 255, page.Pixel(x, y)[3] = 255;
+    EXPECT_TRUE(SavePng(root / "Atlas" / "Page.png", page));
+    EXPECT_TRUE(SavePng(root / "Ring.png", Image::Blank(RingSize, RingSize)));
+    std::ofstream(root / "Ring.meta.json")
+        << R"({"pixelsPerUnit": 12.8, "atlas": "Atlas/Page", "rect": [4, 1, 128, 128]})";
+    return Sprite::LoadFile(root / "Ring.png", 0);
+  }
+};
+
+TEST_F(SpriteTrimPixels, TrimmedDrawingMatchesTheWholeQuads) {
+  auto own = RingSprite();
+  auto atlas = AtlasRing();
+  ASSERT_NE(atlas, nullptr);
+  ASSERT_NE(&atlas->texturePage(), atlas.get());
+  SpriteRenderer* a = MakeSpriteObject("Own", own, {-1.3f, 0.7f, 0}, 0, Color{1, 1, 1, 0.6f});
+  SpriteRenderer* b = MakeSpriteObject("Atlas", atlas, {1.1f, -0.9f, 0}, 1);
+  struct Case {
+    const char* name;
+    bool flipX, flipY;
+    float rotation, scale;
+  };
+  const Case cases[] = {
+      {"plain", false, false, 0, 1},        {"flipped x", true, false, 0, 0.93f},
+      {"flipped y", false, true, 0, 1.37f}, {"both flipped", true, true, 0, 0.61f},
+      {"rotated", false, false, 23, 1.1f},  {"rotated, flipped", true, false, -71, 0.8f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (SpriteRenderer* r : {a, b}) {
+      r->flipX = c.flipX;
+      r->flipY = c.flipY;
+      r->transform()->SetLocalRotation(c.rotation);
+      r->transform()->SetLocalScale({c.scale, c.scale, 1});
+    }
+    engine->Frame(1.0 / 60);  // covers found on the first frame
+    Image trimmed, whole;
+    ASSERT_TRUE(render->Capture(trimmed));
+    render->SetTrimming(false);
+    ASSERT_TRUE(render->Capture(whole));
+    render->SetTrimming(true);
+    ASSERT_EQ(trimmed.rgba.size(), whole.rgba.size());
+    std::size_t differing = 0, drawn = 0;
+    int largest = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); i += 4) {
+      int d = 0;
+      for (std::size_t k = 0; k < 4; ++k)
+        d = std::max(d, std::abs(trimmed.rgba[i + k] - whole.rgba[i + k]));
+      differing += d > 0 ? 1 : 0;
+      largest = std::max(largest, d);
+      drawn += whole.rgba[i + 2] != 102 ? 1 : 0;  // not the clear colour
+    }
+    EXPECT_LE(largest, 1);
+    EXPECT_LE(differing, whole.rgba.size() / 4 / 1000);
+    EXPECT_GT(drawn, 20000u);  // the rings and the atlas's bleeding edges are on screen
+  }
+}
+
+}  // namespace
+}  // namespace orv::test
