@@ -14,6 +14,7 @@
 #include "engine/input/app_signals.h"
 #include "engine/prefs/player_prefs.h"
 #include "progress/save_system.h"
+#include "progress/skin_manager.h"
 #include "sound/audio_manager.h"
 #include "sound/sfx.h"
 
@@ -102,6 +103,10 @@ void GameManager::Update() {
 
 void GameManager::ShowStoredProgress() {
   if (ScoreManager* sm = FindObjectOfType<ScoreManager>()) sm->RefreshTokens();
+  if (SkinManager* shop = FindObjectOfType<SkinManager>()) shop->SkinCheck();
+  // The stored sound switch wins over the one played meanwhile: the music follows it.
+  if (AudioManager* audio = Audio(); audio && audio->soundIsOn != SaveSystem::SoundOn())
+    AudioCheck();
   // Only the labels: the run's score is filed as usual when it ends.
   const std::string best = "BEST " + std::to_string(SaveSystem::GetHighScore(RunAreaId()));
   if (highScoreText) highScoreText->text = best;

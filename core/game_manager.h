@@ -81,8 +81,8 @@ class GameManager : public Component {
   // on unless the game sits paused or a full-screen ad still holds it.
   void FocusChanged(bool focused);
   bool focused_ = true;
-  // A store loaded late (it was locked at start) changes the balance and the bests under the
-  // labels; they are shown again from the store.
+  // A store loaded late (it was locked at start) changes what the labels, the shop's locks and
+  // the sound switch show; they are shown again from the store.
   void ShowStoredProgress();
   std::uint64_t lateLoadsSeen_ = 0;
 };

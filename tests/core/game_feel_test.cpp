@@ -42,6 +42,7 @@ class GameFeelTest : public FlowTest {
   }
   void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
   CanvasGroup* Group(const char* panel) { return Obj(panel)->GetComponent<CanvasGroup>(); }
+  static constexpr const char* SkinLock2 = "/Canvas/SkinsPanel/SafeArea/Skin2/Lock";
 };
 
 TEST_F(GameFeelTest, TheBackKeyClosesTheTopPanelOrPausesAndResumes) {
@@ -93,9 +94,10 @@ TEST_F(GameFeelTest, LosingTheWindowPausesARunInPlayAndStopsTheMusic) {
   EXPECT_FALSE(audio->backgroundMusicSource()->isPlaying());
 }
 
-// A store that another program kept locked at start is loaded during play: the token label and
-// the best score show the merged progress at once, not the balance earned on defaults.
-TEST_F(GameFeelTest, AStoreLoadedLateShowsTheMergedBalanceAndBestOnItsLabels) {
+// A store that another program kept locked at start is loaded during play: the token label, the
+// best score, the shop's locks and the sound switch show the merged progress at once, not what
+// was played on defaults.
+TEST_F(GameFeelTest, AStoreLoadedLateShowsTheMergedProgressAtOnce) {
   char pattern[] = "/tmp/orv-late-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string file = std::string(pattern) + "/prefs.db";
@@ -104,6 +106,8 @@ TEST_F(GameFeelTest, AStoreLoadedLateShowsTheMergedBalanceAndBestOnItsLabels) {
     ASSERT_TRUE(earlier.Open(file));
     earlier.SetInt("Token", 40);
     earlier.SetInt("HighScore", 900);
+    earlier.SetInt("Skin2Unlocked", 1);
+    earlier.SetInt("Audio", 1);  // sound off
     earlier.Save();
   }
   {
@@ -115,6 +119,8 @@ TEST_F(GameFeelTest, AStoreLoadedLateShowsTheMergedBalanceAndBestOnItsLabels) {
     scoreManager()->AddTokens(3, false);
     EXPECT_EQ(Label(TokenLabel)->text, "3");
     EXPECT_EQ(Label(BestLabel)->text, "BEST 0");
+    EXPECT_TRUE(Shown(SkinLock2));
+    EXPECT_FALSE(Shown(MuteMark));
   }
   for (int i = 0; i < 120 && store.status() == PrefStore::Status::Waiting; ++i) {
     Frames(1);
@@ -124,6 +130,9 @@ TEST_F(GameFeelTest, AStoreLoadedLateShowsTheMergedBalanceAndBestOnItsLabels) {
   EXPECT_EQ(SaveSystem::Tokens(), 43);
   EXPECT_EQ(Label(TokenLabel)->text, "43");
   EXPECT_EQ(Label(BestLabel)->text, "BEST 900");
+  EXPECT_FALSE(Shown(SkinLock2));
+  EXPECT_TRUE(Shown(MuteMark));
+  EXPECT_FALSE(FindObjectOfType<AudioManager>()->backgroundMusicSource()->isPlaying());
   store.Close();
   std::filesystem::remove_all(pattern);
 }
