@@ -8,6 +8,7 @@
 // content with thirty area records), with the heap allocations per frame once built.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -123,11 +124,19 @@ void Run(benchmark::State& state, RenderBackend& backend, bool changeScore,
   InstallRenderSystem(scene->engine, backend);
   for (int i = 0; i < 3; ++i) scene->engine.Frame(1.0 / 60);
   int n = 0;
+  long frames = 0;
+  test::allocationCount = 0;
   for (auto _ : state) {
     if (changeScore) scene->score->text = std::to_string(++n);
+    test::countingAllocations = true;
     scene->engine.Frame(1.0 / 60);
+    test::countingAllocations = false;
     if (sync) sync->Sync();
+    ++frames;
   }
+  // The score's own string is made outside the count: what the frame allocates to show it.
+  state.counters["allocs/frame"] =
+      static_cast<double>(test::allocationCount) / static_cast<double>(std::max(1L, frames));
   state.counters["drawCalls"] =
       static_cast<double>(InstallUi(scene->engine).renderer().stats().drawCalls);
   state.counters["frameCalls"] =

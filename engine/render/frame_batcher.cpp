@@ -49,7 +49,12 @@ void FrameBatcher::SetClip(const PixelRect* clip) {
 }
 
 void FrameBatcher::ReleaseTexture(std::uint64_t key) {
-  Flush();
+  // A picture on a shared page stays in place until the frame ends: held draws of it stay
+  // right. A texture of its own goes at once, so what is held is sent first.
+  TextureId id = NoTexture;
+  const bool onPage =
+      target_.FindTexture(key, id) && id != NoTexture && target_.RegionOf(id).page != id;
+  if (!onPage) Flush();
   target_.ReleaseTexture(key);
 }
 

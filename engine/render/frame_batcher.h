@@ -12,7 +12,8 @@
 // so pictures of one page batch together; its texture coordinates are mapped onto the page as
 // it is sent (a page may grow while draws are held).
 //
-// Releasing a texture sends what is held first, as a held draw may use it (or its page place).
+// Releasing a texture of its own sends what is held first, as a held draw may use it; a picture
+// on a page keeps its place until the frame ends, so nothing is sent early.
 #pragma once
 
 #include <cstdint>

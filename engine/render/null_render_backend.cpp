@@ -43,6 +43,7 @@ void NullRenderBackend::SetTexturePages(bool on) {
   keyOf_.clear();
   onPage_.clear();
   pageIds_.clear();
+  leaving_.clear();
   packer_ = PagePacker(TexturePageWidth, TexturePageHeight, TexturePagesMax);
 }
 
@@ -61,17 +62,20 @@ bool NullRenderBackend::FindTexture(std::uint64_t key, TextureId& id) {
 void NullRenderBackend::ReleaseTexture(std::uint64_t key) {
   auto it = byKey_.find(key);
   if (it == byKey_.end()) return;
-  if (auto on = onPage_.find(it->second); on != onPage_.end()) {
-    if (packer_.Remove(on->second.place))
-      pageIds_[static_cast<std::size_t>(on->second.place.page)] = NoTexture;
-    onPage_.erase(on);
-  }
+  // A picture on a page keeps its place until the next frame begins, as in GL.
+  if (onPage_.count(it->second)) leaving_.push_back(it->second);
   keyOf_.erase(it->second);
   byKey_.erase(it);
 }
 
 void NullRenderBackend::BeginFrame(Color clear) {
   ++framesBegun_;
+  for (const TextureId id : leaving_) {
+    const PagePacker::Place place = onPage_.at(id).place;
+    if (packer_.Remove(place)) pageIds_[static_cast<std::size_t>(place.page)] = NoTexture;
+    onPage_.erase(id);
+  }
+  leaving_.clear();
   clear_ = clear;
   clip_.reset();
   draws_.clear();

@@ -78,6 +78,7 @@ class NullRenderBackend final : public RenderBackend {
   };
   std::unordered_map<TextureId, OnPage> onPage_;
   std::vector<TextureId> pageIds_;
+  std::vector<TextureId> leaving_;  // pictures on pages released this frame
   bool pagesOn_ = false;
   PagePacker packer_{TexturePageWidth, TexturePageHeight, TexturePagesMax};
   TextureId nextId_ = 1;

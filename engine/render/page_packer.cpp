@@ -101,24 +101,26 @@ bool PagePacker::Remove(const Place& place) {
   auto shelf = std::find_if(page.shelves.begin(), page.shelves.end(),
                             [y](const Shelf& s) { return s.y == y; });
   if (shelf == page.shelves.end()) return false;
-  // Back into the gaps, joined with its neighbours; a gap that reaches the end shortens the shelf.
-  auto at = std::lower_bound(shelf->gaps.begin(), shelf->gaps.end(), x,
-                             [](const Gap& g, int v) { return g.x < v; });
-  at = shelf->gaps.insert(at, Gap{x, w});
-  if (auto next = at + 1; next != shelf->gaps.end() && at->x + at->width == next->x) {
-    at->width += next->width;
-    shelf->gaps.erase(next);
-  }
-  if (at != shelf->gaps.begin()) {
-    auto prev = at - 1;
-    if (prev->x + prev->width == at->x) {
-      prev->width += at->width;
-      at = shelf->gaps.erase(at) - 1;
+  if (x + w == shelf->end) {
+    // The last place of the shelf: the shelf just gets shorter, past a gap before it too.
+    shelf->end = x;
+    if (!shelf->gaps.empty() && shelf->gaps.back().x + shelf->gaps.back().width == x) {
+      shelf->end = shelf->gaps.back().x;
+      shelf->gaps.pop_back();
     }
-  }
-  if (at->x + at->width == shelf->end) {
-    shelf->end = at->x;
-    shelf->gaps.erase(at);
+  } else {
+    // Back into the gaps, joined with its neighbours.
+    auto at = std::lower_bound(shelf->gaps.begin(), shelf->gaps.end(), x,
+                               [](const Gap& g, int v) { return g.x < v; });
+    at = shelf->gaps.insert(at, Gap{x, w});
+    if (auto next = at + 1; next != shelf->gaps.end() && at->x + at->width == next->x) {
+      at->width += next->width;
+      shelf->gaps.erase(next);
+    }
+    if (at != shelf->gaps.begin() && (at - 1)->x + (at - 1)->width == at->x) {
+      (at - 1)->width += at->width;
+      shelf->gaps.erase(at);
+    }
   }
   // Empty shelves at the bottom give their rows back.
   while (!page.shelves.empty() && page.shelves.back().end == 0) {

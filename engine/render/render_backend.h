@@ -76,7 +76,8 @@ class RenderBackend {
   // its page; draws of one page can share a call.
   virtual TextureRegion RegionOf(TextureId id) const { return TextureRegion{id}; }
   // Frees the texture of `key` now (a text picture that changed, a sprite whose pixels were
-  // replaced). Unknown keys are ignored.
+  // replaced). Unknown keys are ignored. A picture on a shared page keeps its pixels in place
+  // until the next frame begins, so draws of it already made this frame stay right.
   virtual void ReleaseTexture(std::uint64_t key) = 0;
 
   virtual void BeginFrame(Color clear) = 0;

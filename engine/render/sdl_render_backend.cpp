@@ -341,13 +341,25 @@ void SdlRenderBackend::ReleaseTexture(std::uint64_t key) {
   if (const TextureId id = it->second; id != NoTexture) {
     TextureSlot& slot = slots_[id - 1];
     if (slot.page != NoTexture) {
-      RemoveFromPage(slot.place);
+      // Its place is given up when the next frame begins: until then no other picture is
+      // written there, so draws of it made this frame stay right and nothing has to be sent
+      // early (a label changing its text costs no extra call and no wait for the page).
+      slot.leaving = true;
+      leaving_.push_back(id);
     } else {
       SDL_DestroyTexture(slot.texture);
+      FreeSlot(id);
     }
-    FreeSlot(id);
   }
   byKey_.erase(it);
+}
+
+void SdlRenderBackend::FreeLeavingPlaces() {
+  for (const TextureId id : leaving_) {
+    RemoveFromPage(slots_[id - 1].place);
+    FreeSlot(id);
+  }
+  leaving_.clear();
 }
 
 void SdlRenderBackend::ReleaseAll() {
@@ -355,6 +367,7 @@ void SdlRenderBackend::ReleaseAll() {
     if (slot.texture) SDL_DestroyTexture(slot.texture);
   slots_.clear();
   freeSlots_.clear();
+  leaving_.clear();
   byKey_.clear();
   pageIds_.clear();
   packer_ = PagePacker(TexturePageWidth, TexturePageHeight, TexturePagesMax);
@@ -374,7 +387,7 @@ std::size_t SdlRenderBackend::PageCount() const {
 void SdlRenderBackend::EvictUnused() {
   bool large = false;
   for (const TextureSlot& slot : slots_) {
-    if ((!slot.texture && slot.page == NoTexture) || slot.isPage) continue;
+    if ((!slot.texture && slot.page == NoTexture) || slot.isPage || slot.leaving) continue;
     const std::uint64_t unused = frame_ - slot.lastUsedFrame;
     const bool big = slot.bytes >= LargeTextureBytes;
     if (unused > EvictAfterFrames || (big && unused > EvictLargeAfterFrames)) {
@@ -393,6 +406,7 @@ void SdlRenderBackend::EvictUnused() {
 
 void SdlRenderBackend::BeginFrame(Color clear) {
   ++frame_;
+  FreeLeavingPlaces();
   if (!headless_) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0 &&

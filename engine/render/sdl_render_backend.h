@@ -92,6 +92,7 @@ class SdlRenderBackend final : public RenderBackend {
     TextureId page = NoTexture;  // a picture on a shared page: the page's id (texture is null)
     PagePacker::Place place;
     bool isPage = false;
+    bool leaving = false;  // released, its page place kept until the next frame
   };
 
   SdlRenderBackend() = default;
@@ -104,6 +105,7 @@ class SdlRenderBackend final : public RenderBackend {
   // Puts `image` on a page; NoTexture when it does not fit or the upload fails.
   TextureId AddToPage(std::uint64_t key, const Image& image);
   void RemoveFromPage(const PagePacker::Place& place);
+  void FreeLeavingPlaces();
   SDL_Texture* NewPageTexture();
   void ReleaseAll();
 
@@ -118,6 +120,7 @@ class SdlRenderBackend final : public RenderBackend {
   std::uint64_t frame_ = 0;
   std::vector<TextureSlot> slots_;  // TextureId − 1 indexes here
   std::vector<TextureId> freeSlots_;
+  std::vector<TextureId> leaving_;  // pictures on pages released this frame
   std::unordered_map<std::uint64_t, TextureId> byKey_;
   bool pagesOn_ = true;
   PagePacker packer_{TexturePageWidth, TexturePageHeight, TexturePagesMax};

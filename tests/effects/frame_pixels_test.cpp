@@ -1,9 +1,10 @@
-// The real game scene through the headless GL renderer: a frame of play and frames across a
-// warp come out pixel for pixel the same as the plain way of drawing them (every draw its own
-// call, in the order made, every picture blended and in a texture of its own) when batched (draws
-// grouped by texture, unseen ones dropped), with small pictures on shared pages and with opaque
-// pictures drawn without blending; and drawing each picture only where it can show leaves what
-// the whole quads draw, but for rounding.
+// The real game scene through the headless GL renderer: the start panel, the star map, a frame
+// of play and frames across a warp come out pixel for pixel the same as the plain way of drawing
+// them (every draw its own call, in the order made, every picture blended) when batched (draws
+// grouped by texture, unseen ones dropped) and with opaque pictures drawn without blending; and,
+// but for rounding, the same with every picture in a texture of its own rather than small ones
+// on shared pages, and with each picture drawn as its whole quad rather than only where it can
+// show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,22 +70,24 @@ class FramePixels : public ::testing::Test {
     }
     return {differing, largest};
   }
-  // The current state drawn three ways: as the game draws it; call by call with every picture
-  // blended and in a texture of its own (the same pixels exactly); and that with every picture
-  // drawn as its whole quad. Trimmed quads sample the same texels, but their triangles
-  // interpolate texture coordinates with their own rounding, so a filtered sample may land one
-  // level apart: a few pixels, one level at most. Returns the calls the game's frame took.
+  // The current state drawn four ways: as the game draws it; call by call with every picture
+  // blended (the same pixels exactly); that with every picture in a texture of its own; and
+  // that with every picture drawn as its whole quad. A picture on a shared page, or a trimmed
+  // quad, samples the same texels, but its texture coordinates are rounded at another magnitude
+  // or interpolated over other triangles, so a filtered sample may land one level apart: a few
+  // pixels, one level at most. Returns the calls the game's frame took.
   std::size_t ExpectSamePicture(const std::string& what) {
     SCOPED_TRACE(what);
-    Image batched, plain, whole;
+    Image batched, plain, own, whole;
     render->SetBatching(true);
     EXPECT_TRUE(render->Capture(batched));
     const std::size_t calls = render->stats().drawCalls;
     render->SetBatching(false);
     gl->SetOpaqueWithoutBlending(false);
-    gl->SetTexturePages(false);
     EXPECT_TRUE(render->Capture(plain));
     const std::size_t plainCalls = render->stats().drawCalls;
+    gl->SetTexturePages(false);
+    EXPECT_TRUE(render->Capture(own));
     render->SetTrimming(false);
     EXPECT_TRUE(render->Capture(whole));
     render->SetTrimming(true);
@@ -93,7 +96,10 @@ class FramePixels : public ::testing::Test {
     gl->SetTexturePages(true);
     const auto [differing, worst] = Compare(batched, plain);
     EXPECT_EQ(differing, 0u) << "pixels differ, by up to " << worst;
-    const auto [untrimmed, largest] = Compare(plain, whole);
+    const auto [moved, most] = Compare(plain, own);
+    EXPECT_LE(most, 1) << "shared pages changed the picture";
+    EXPECT_LE(moved, plain.rgba.size() / 4 / 2000) << "shared pages changed many pixels";
+    const auto [untrimmed, largest] = Compare(own, whole);
     EXPECT_LE(largest, 1) << "trimmed quads changed the picture";
     EXPECT_LE(untrimmed, plain.rgba.size() / 4 / 2000) << "trimmed quads changed many pixels";
     EXPECT_LT(calls, plainCalls);

@@ -120,8 +120,8 @@ TEST(FrameBatcher, SendsHeldDrawsBeforeATextureIsReleasedAndCallByCallWhenOff) {
   f.batcher.EndFrame();
 }
 
-// Pictures on one shared page are one batch of the page, their coordinates mapped onto it; a
-// picture of its own between them keeps the order where it overlaps.
+// Pictures on one shared page are one batch of the page, their coordinates mapped onto it as
+// they are sent; a picture of its own between them keeps the order where it overlaps.
 TEST(FrameBatcher, PicturesOnOnePageShareACallWithCoordinatesOnThePage) {
   NullRenderBackend target{200, 100};
   target.SetTexturePages(true);
@@ -144,6 +144,12 @@ TEST(FrameBatcher, PicturesOnOnePageShareACallWithCoordinatesOnThePage) {
   batcher.DrawTriangles(b, qb.v, QuadIndices);
   batcher.DrawTriangles(own, qo.v, QuadIndices);  // over b
   batcher.DrawTriangles(a, qa2.v, QuadIndices);   // apart from the own picture: joins the page
+  // A label changing its text mid-frame: the old picture goes, the new one is placed elsewhere
+  // and nothing is sent early; the old one's place is free again from the next frame.
+  batcher.ReleaseTexture(1);
+  EXPECT_TRUE(target.drawCalls().empty());
+  const TextureRegion changed = target.RegionOf(target.TextureFor(4, Image::Blank(8, 4)));
+  EXPECT_NE(changed.u0, ra.u0);
   batcher.EndFrame();
   ASSERT_EQ(target.drawCalls().size(), 2u);
   EXPECT_EQ(target.drawCalls()[0].texture, ra.page);
@@ -158,6 +164,11 @@ TEST(FrameBatcher, PicturesOnOnePageShareACallWithCoordinatesOnThePage) {
   }
   EXPECT_FLOAT_EQ(v[12 + 2].u, 1);  // the own picture's are left alone
   EXPECT_NE(ra.u0 + ra.du, rb.u0 + rb.du);
+  batcher.BeginFrame(Black);
+  const TextureRegion again = target.RegionOf(target.TextureFor(5, Image::Blank(8, 4)));
+  EXPECT_EQ(again.u0, ra.u0);
+  EXPECT_EQ(again.v0, ra.v0);
+  batcher.EndFrame();
 }
 
 }  // namespace
