@@ -1,5 +1,6 @@
 #include "engine/assets/sprite.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -88,17 +89,21 @@ const Image& Sprite::Pixels() const {
     // A copy of the rect; the atlas lets its pixels go again if it did not hold them before.
     const bool held = atlas_->pixelsLoaded();
     const Image& page = atlas_->Pixels();
-    const int x0 = static_cast<int>(std::lround(uvRect_.x * page.width));
-    const int y0 = static_cast<int>(std::lround(uvRect_.y * page.height));
-    if (page.Empty() || x0 + image.width > page.width || y0 + image.height > page.height) {
+    // The stored rect, placed back at its offset in a transparent picture of the whole size.
+    const int x0 = static_cast<int>(std::lround(uvRect_.x * page.width)) + trimOffset_.x;
+    const int y0 = static_cast<int>(std::lround(uvRect_.y * page.height)) + trimOffset_.y;
+    const int w = storedSize_.x, h = storedSize_.y;
+    if (page.Empty() || x0 < 0 || y0 < 0 || x0 + w > page.width || y0 + h > page.height) {
       image = Image{};
       return image;
     }
     Image crop = Image::Blank(image.width, image.height);
-    for (int y = 0; y < image.height; ++y)
-      std::memcpy(&crop.rgba[static_cast<std::size_t>(y) * image.width * 4],
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&crop.rgba[(static_cast<std::size_t>(trimOffset_.y + y) * image.width +
+                              static_cast<std::size_t>(trimOffset_.x)) *
+                             4],
                   &page.rgba[(static_cast<std::size_t>(y0 + y) * page.width + x0) * 4],
-                  static_cast<std::size_t>(image.width) * 4);
+                  static_cast<std::size_t>(w) * 4);
     if (!held) atlas_->ReleasePixels();
     image = std::move(crop);
     return image;
@@ -231,15 +236,18 @@ void Sprite::ReadMeta(const std::filesystem::path& png, int screenLongSide) {
   if (j.contains("atlas")) {
     std::string name;
     std::array<int, 4> rect{};
+    std::array<int, 4> trim{-1, -1, -1, -1};  // none: the rect is the whole picture
     try {
       name = j.at("atlas").get<std::string>();
       for (int i = 0; i < 4; ++i) rect[i] = j.at("rect").at(i).get<int>();
+      if (j.contains("trim"))
+        for (int i = 0; i < 4; ++i) trim[i] = j.at("trim").at(i).get<int>();
     } catch (const std::exception& e) {
       Log::Warning("content: " + meta.string() + ": bad atlas entry (" + e.what() + "), using " +
                    png.filename().string());
       return;
     }
-    if (UseAtlas(png, name, rect)) return;
+    if (UseAtlas(png, name, rect, trim)) return;
   }
   if (!j.contains("larger")) return;
   std::optional<LargerDrawing> larger;
@@ -309,10 +317,12 @@ std::optional<std::filesystem::path> FindAtlasFile(const std::filesystem::path& 
 }  // namespace
 
 bool Sprite::UseAtlas(const std::filesystem::path& png, const std::string& name,
-                      const std::array<int, 4>& rect) {
+                      const std::array<int, 4>& rect, const std::array<int, 4>& trim) {
   const auto [x, y, w, h] = rect;
+  const bool trimmed = trim[0] >= 0 || trim[1] >= 0 || trim[2] >= 0 || trim[3] >= 0;
+  const auto [left, top, wholeW, wholeH] = trimmed ? trim : std::array<int, 4>{0, 0, w, h};
   // A picture of another size is a new drawing made after the atlas: it is drawn on its own.
-  if (w != image.width || h != image.height) return false;
+  if (wholeW != image.width || wholeH != image.height) return false;
   std::string problem;
   std::optional<std::filesystem::path> file;
   std::shared_ptr<const Sprite> atlas;
@@ -322,6 +332,8 @@ bool Sprite::UseAtlas(const std::filesystem::path& png, const std::string& name,
     problem = "atlas " + file->string() + " unreadable";
   else if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > atlas->width() || y + h > atlas->height())
     problem = "rect outside atlas " + file->string();
+  else if (left < 0 || top < 0 || left + w > wholeW || top + h > wholeH)
+    problem = "trim does not hold the rect";
   if (!problem.empty()) {
     Log::Warning("content: " + png.string() + ": " + problem + ", using " +
                  png.filename().string());
@@ -329,7 +341,39 @@ bool Sprite::UseAtlas(const std::filesystem::path& png, const std::string& name,
   }
   const float aw = static_cast<float>(atlas->width()), ah = static_cast<float>(atlas->height());
   atlas_ = std::move(atlas);
-  uvRect_ = {x / aw, y / ah, (x + w) / aw, (y + h) / ah};
+  if (!trimmed) {
+    uvRect_ = {x / aw, y / ah, (x + w) / aw, (y + h) / ah};
+  } else {
+    // The whole picture's place in the page, around the stored rect; only the drawn part of it
+    // is ever sampled.
+    const int x0 = x - left, y0 = y - top;
+    uvRect_ = {x0 / aw, y0 / ah, (x0 + wholeW) / aw, (y0 + wholeH) / ah};
+    const float fw = static_cast<float>(wholeW), fh = static_cast<float>(wholeH);
+    drawnPart_ = {left / fw, top / fh, (left + w) / fw, (top + h) / fh};
+  }
+  trimOffset_ = {left, top};
+  storedSize_ = {w, h};
+  return true;
+}
+
+bool Sprite::ClipToDrawn(glm::vec2& lo, glm::vec2& hi, glm::vec2& uvLo, glm::vec2& uvHi) const {
+  if (drawnPart_ == glm::vec4(0, 0, 1, 1)) return true;
+  const glm::vec2 keepLo(drawnPart_.x, drawnPart_.y), keepHi(drawnPart_.z, drawnPart_.w);
+  for (int a = 0; a < 2; ++a) {
+    const float span = uvHi[a] - uvLo[a];
+    if (span == 0) continue;
+    // The picture coordinates at each end, clamped into the drawn part, and the positions
+    // that show them.
+    const float from = std::clamp(uvLo[a], keepLo[a], keepHi[a]);
+    const float to = std::clamp(uvHi[a], keepLo[a], keepHi[a]);
+    if (from == to) return false;
+    const float scale = (hi[a] - lo[a]) / span;
+    const float base = lo[a];
+    lo[a] = base + (from - uvLo[a]) * scale;
+    hi[a] = base + (to - uvLo[a]) * scale;
+    uvLo[a] = from;
+    uvHi[a] = to;
+  }
   return true;
 }
 

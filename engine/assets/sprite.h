@@ -12,10 +12,14 @@
 // Small sprites may live in a shared atlas picture: "atlas": "Atlas/Small", "rect": [x, y, w, h]
 // in the sidecar (a resource path, found beside the sprite's folder or above it, and a pixel rect
 // with the origin at the top left). The sprite then draws from the atlas's texture with that rect's
-// texture coordinates; pixels per unit, pivot and border apply as before. The atlas entry wins over
-// the sprite's own file unless that file's size differs from the rect (an artist replaced it with
-// a new drawing), an atlas that cannot be read or a rect outside it gives one "content: ..."
-// warning and the sprite's own file. The content generator rebuilds the atlas from the sprites.
+// texture coordinates; pixels per unit, pivot and border apply as before. The atlas may hold only
+// the part of the picture that has pixels: "trim": [left, top, width, height] places the rect
+// within the whole picture (width × height, the size of the sprite's own file); the rest is fully
+// transparent, so it is neither stored nor drawn (ClipToDrawn). The atlas entry wins over the
+// sprite's own file unless that file's size differs from the rect (or from the trim's whole
+// picture; an artist replaced it with a new drawing), an atlas that cannot be read, a rect
+// outside it or a trim that does not hold the rect gives one "content: ..." warning and the
+// sprite's own file. The content generator rebuilds the atlas from the sprites.
 //
 // A sprite loaded from a file knows its size from the file's header at once and decodes its
 // pixels on first use (Pixels()); once a renderer holds them in a texture they may be released
@@ -72,6 +76,14 @@ class Sprite : public Asset {
   glm::vec2 PageUv(glm::vec2 uv) const {
     return {uvRect_.x + uv.x * (uvRect_.z - uvRect_.x), uvRect_.y + uv.y * (uvRect_.w - uvRect_.y)};
   }
+  // The part of the picture the page holds, as coordinates 0..1 across it (u0, v0, u1, v1, v
+  // down the rows); outside it the picture is fully transparent. The whole picture unless trimmed.
+  const glm::vec4& drawnPart() const { return drawnPart_; }
+  bool trimmed() const { return drawnPart_ != glm::vec4(0, 0, 1, 1); }
+  // Shrinks an axis-aligned quad to the drawn part: corners `lo`/`hi` (any space) show picture
+  // coordinates `uvLo`/`uvHi` (either order on each axis, as flipped quads have them), linearly
+  // in between. False when nothing of the drawn part is inside. Untrimmed: changes nothing.
+  bool ClipToDrawn(glm::vec2& lo, glm::vec2& hi, glm::vec2& uvLo, glm::vec2& uvHi) const;
 
   // Where the picture can change a pixel when drawn (SpriteCover, in this picture's texels). Found
   // while its pixels, or its atlas's, are in memory (KeepCover); null until then.
@@ -97,7 +109,10 @@ class Sprite : public Asset {
   std::filesystem::path source_;  // the PNG the pixels come from; empty when made in code
   std::uint64_t textureKey_ = NextKey();
   std::shared_ptr<const Sprite> atlas_;  // the shared picture this one is a rect of, if any
-  glm::vec4 uvRect_{0, 0, 1, 1};
+  glm::vec4 uvRect_{0, 0, 1, 1};     // the whole picture's place in the page (may reach outside)
+  glm::vec4 drawnPart_{0, 0, 1, 1};  // see drawnPart()
+  glm::ivec2 trimOffset_{0, 0};      // pixels of the picture left of and above the stored rect
+  glm::ivec2 storedSize_{0, 0};      // the stored rect's size in the atlas
   mutable std::shared_ptr<const SpriteCover> cover_;
   mutable std::uint64_t coverKey_ = 0;                  // the textureKey the cover was found for
   mutable std::shared_ptr<const AlphaMask> alphaMask_;  // an atlas's, for its sprites' covers
@@ -106,7 +121,7 @@ class Sprite : public Asset {
   void ReadMeta(const std::filesystem::path& png, int screenLongSide);
   // Takes the sidecar's atlas entry; false (and the sprite's own file) when it does not apply.
   bool UseAtlas(const std::filesystem::path& png, const std::string& name,
-                const std::array<int, 4>& rect);
+                const std::array<int, 4>& rect, const std::array<int, 4>& trim);
 };
 
 // Reads a PNG file into RGBA8; false when unreadable (SDL's error string says why).

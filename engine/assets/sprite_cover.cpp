@@ -149,9 +149,20 @@ const SpriteCover* Sprite::cover() const {
   if (atlas_) {
     if (!atlas_->alphaMask_ || atlas_->maskKey_ != atlas_->textureKey_) return nullptr;
     const AlphaMask& mask = *atlas_->alphaMask_;
-    const int x = static_cast<int>(std::lround(uvRect_.x * static_cast<float>(mask.width())));
-    const int y = static_cast<int>(std::lround(uvRect_.y * static_cast<float>(mask.height())));
-    cover_ = std::make_shared<const SpriteCover>(CoverOf(mask, x, y, width(), height()));
+    // The stored rect's cover, placed at its offset in the whole picture (the rest is clear).
+    const int x =
+        static_cast<int>(std::lround(uvRect_.x * static_cast<float>(mask.width()))) + trimOffset_.x;
+    const int y = static_cast<int>(std::lround(uvRect_.y * static_cast<float>(mask.height()))) +
+                  trimOffset_.y;
+    SpriteCover found = CoverOf(mask, x, y, storedSize_.x, storedSize_.y);
+    found.width = width();
+    found.height = height();
+    const auto shift = [this](TexelRect& t) {
+      t = {t.x0 + trimOffset_.x, t.y0 + trimOffset_.y, t.x1 + trimOffset_.x, t.y1 + trimOffset_.y};
+    };
+    for (TexelRect& t : found.rects) shift(t);
+    if (!found.empty()) shift(found.bounds);
+    cover_ = std::make_shared<const SpriteCover>(std::move(found));
   } else {
     if (image.Empty() || !pixelsLoaded()) return nullptr;
     SpriteCover found = CoverOf(image);

@@ -195,7 +195,15 @@ bool RenderSystem::AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPix
     // Image rows run top to bottom, so the picture's top edge samples v = 0.
     const float u0 = quad.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
     const float vTop = quad.flipY ? 1.0f : 0.0f, vBottom = 1.0f - vTop;
-    glm::vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+    glm::vec2 uvLo(u0, vBottom), uvHi(u1, vTop);
+    // A picture stored trimmed in its atlas is drawn only where the atlas holds it.
+    if (quad.sprite && quad.sprite->trimmed()) {
+      glm::vec2 partLo = lo, partHi = hi;
+      if (!quad.sprite->ClipToDrawn(partLo, partHi, uvLo, uvHi)) return true;
+      const glm::vec2 part[4] = {partLo, {partHi.x, partLo.y}, partHi, {partLo.x, partHi.y}};
+      for (int i = 0; i < 4; ++i) px[i] = glm::vec2(m * glm::vec4(part[i], 0, 1));
+    }
+    glm::vec2 uv[4] = {uvLo, {uvHi.x, uvLo.y}, uvHi, {uvLo.x, uvHi.y}};
     if (quad.sprite)
       for (glm::vec2& c : uv) c = quad.sprite->PageUv(c);
     const int base = static_cast<int>(vertices_.size());

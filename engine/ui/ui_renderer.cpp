@@ -110,7 +110,9 @@ void UiRenderer::DrawGraphic(Graphic* graphic, const UiNodeState& state) {
     const glm::vec2 corner = toPixels(q.lo.x, q.hi.y);
     snap = glm::vec2(std::round(corner.x), std::round(corner.y)) - corner;
   }
-  for (const UiQuad& q : mesh_.quads) {
+  for (UiQuad q : mesh_.quads) {
+    // A trimmed atlas picture is drawn only where it has pixels.
+    if (mesh_.sprite && !mesh_.sprite->ClipToDrawn(q.lo, q.hi, q.uvLo, q.uvHi)) continue;
     const Color c = q.color * tint;
     const std::uint8_t r = ColorByte(c.r), g = ColorByte(c.g), b = ColorByte(c.b),
                        a = ColorByte(c.a);

@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -129,45 +130,83 @@ void SpriteSink::Note(const std::filesystem::path& file) {
   if (std::find(written_.begin(), written_.end(), file) == written_.end()) written_.push_back(file);
 }
 
+namespace {
+
+// The rows and columns of a picture that hold any alpha, widened by `margin` fully clear pixels
+// (within the picture): x, y, width, height. Filtering at the part's edges then reads only clear
+// pixels, so the clear rest need not be stored. A picture with no alpha at all keeps one pixel.
+std::array<int, 4> DrawnPart(const std::vector<uint8_t>& rgba, int w, int h, int margin) {
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] != 0) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return {0, 0, 1, 1};
+  x0 = std::max(0, x0 - margin), y0 = std::max(0, y0 - margin);
+  x1 = std::min(w - 1, x1 + margin), y1 = std::min(h - 1, y1 + margin);
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+}  // namespace
+
 void SpriteSink::WriteAtlas(const std::string& resource, const std::vector<std::string>& folders) {
-  constexpr int Pad = 2;
-  constexpr int Width = 2048;
+  constexpr int Pad = 2;     // each stored part's edges repeated around it
+  constexpr int Margin = 2;  // clear pixels kept around the drawn part
+  constexpr int Width = 1024;
   std::vector<const Saved*> items;
+  std::vector<AtlasPlace> places;
   for (const Saved& s : saved_) {
     bool inFolder = false;
     for (const std::string& f : folders) inFolder = inFolder || s.resource.rfind(f, 0) == 0;
-    if (inFolder && s.meta.larger.empty() && s.width + 2 * Pad <= Width) items.push_back(&s);
+    if (!inFolder || !s.meta.larger.empty()) continue;
+    // Nine-sliced pictures keep their whole size: their border is measured on it.
+    const auto [l, t, w, h] = s.meta.border ? std::array<int, 4>{0, 0, s.width, s.height}
+                                            : DrawnPart(s.rgba, s.width, s.height, Margin);
+    if (w + 2 * Pad > Width) continue;
+    items.push_back(&s);
+    places.push_back({resource, 0, 0, l, t, w, h});
   }
-  // Tallest first, then by name: shelves waste little and the layout never depends on the order
-  // the sprites were drawn in.
-  std::sort(items.begin(), items.end(), [](const Saved* a, const Saved* b) {
-    if (a->height != b->height) return a->height > b->height;
-    return a->resource < b->resource;
+  // Tallest first, then by name, each on the first shelf with room (a new one below when none):
+  // shelves waste little and the layout never depends on the order the sprites were drawn in.
+  std::vector<size_t> order(items.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (places[a].height != places[b].height) return places[a].height > places[b].height;
+    return items[a]->resource < items[b]->resource;
   });
-  std::vector<AtlasPlace> places;
-  int x = 0, y = 0, shelf = 0;
-  for (const Saved* s : items) {
-    if (x + s->width + 2 * Pad > Width) {
-      x = 0;
-      y += shelf;
-      shelf = 0;
+  struct Shelf {
+    int y, height, used;
+  };
+  std::vector<Shelf> shelves;
+  int height = 0;
+  for (size_t i : order) {
+    AtlasPlace& p = places[i];
+    const int w = p.width + 2 * Pad;
+    auto shelf = std::find_if(shelves.begin(), shelves.end(),
+                              [&](const Shelf& s) { return s.used + w <= Width; });
+    if (shelf == shelves.end()) {
+      shelves.push_back({height, p.height + 2 * Pad, 0});
+      height += p.height + 2 * Pad;
+      shelf = shelves.end() - 1;
     }
-    places.push_back({s->resource, x + Pad, y + Pad});
-    x += s->width + 2 * Pad;
-    shelf = std::max(shelf, s->height + 2 * Pad);
+    p.x = shelf->used + Pad;
+    p.y = shelf->y + Pad;
+    shelf->used += w;
   }
-  const int height = y + shelf;
   if (items.empty()) return;
   std::vector<uint8_t> atlas(static_cast<size_t>(Width) * height * 4, 0);
   for (size_t i = 0; i < items.size(); ++i) {
     const Saved& s = *items[i];
-    // Each cell holds the picture with its outer rows and columns repeated Pad times.
-    for (int cy = -Pad; cy < s.height + Pad; ++cy) {
-      const int sy = std::clamp(cy, 0, s.height - 1);
-      for (int cx = -Pad; cx < s.width + Pad; ++cx) {
-        const int sx = std::clamp(cx, 0, s.width - 1);
+    const AtlasPlace& p = places[i];
+    // Each cell holds the stored part with its outer rows and columns repeated Pad times.
+    for (int cy = -Pad; cy < p.height + Pad; ++cy) {
+      const int sy = p.top + std::clamp(cy, 0, p.height - 1);
+      for (int cx = -Pad; cx < p.width + Pad; ++cx) {
+        const int sx = p.left + std::clamp(cx, 0, p.width - 1);
         const size_t from = (static_cast<size_t>(sy) * s.width + sx) * 4;
-        const size_t to = (static_cast<size_t>(places[i].y + cy) * Width + places[i].x + cx) * 4;
+        const size_t to = (static_cast<size_t>(p.y + cy) * Width + p.x + cx) * 4;
         std::copy_n(&s.rgba[from], 4, &atlas[to]);
       }
     }
@@ -177,11 +216,8 @@ void SpriteSink::WriteAtlas(const std::string& resource, const std::vector<std::
     throw std::runtime_error("cannot write " + png.string());
   Note(png);
   WriteMeta(png, {});
-  for (size_t i = 0; i < items.size(); ++i) {
-    AtlasPlace place = places[i];
-    place.resource = resource;
-    WriteMeta(contentDir_ / (items[i]->resource + ".png"), items[i]->meta, &place, items[i]);
-  }
+  for (size_t i = 0; i < items.size(); ++i)
+    WriteMeta(contentDir_ / (items[i]->resource + ".png"), items[i]->meta, &places[i], items[i]);
 }
 
 void SpriteSink::WriteMeta(const std::filesystem::path& png, const SpriteMeta& meta,
@@ -214,8 +250,11 @@ void SpriteSink::WriteMeta(const std::filesystem::path& png, const SpriteMeta& m
   }
   if (place) {
     json += ", \"atlas\": \"" + place->resource + "\", \"rect\": [" + std::to_string(place->x) +
-            ", " + std::to_string(place->y) + ", " + std::to_string(saved->width) + ", " +
-            std::to_string(saved->height) + "]";
+            ", " + std::to_string(place->y) + ", " + std::to_string(place->width) + ", " +
+            std::to_string(place->height) + "]";
+    if (place->width != saved->width || place->height != saved->height)
+      json += ", \"trim\": [" + std::to_string(place->left) + ", " + std::to_string(place->top) +
+              ", " + std::to_string(saved->width) + ", " + std::to_string(saved->height) + "]";
   }
   json += "}\n";
   std::ofstream out(sidecar, std::ios::binary | std::ios::trunc);

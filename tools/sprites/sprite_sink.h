@@ -51,9 +51,11 @@ class SpriteSink {
 
  private:
   std::filesystem::path Prepare(const std::string& resource);
+  // Where a sprite's stored part lies in the atlas, and which part of the picture that is.
   struct AtlasPlace {
     std::string resource;
     int x = 0, y = 0;
+    int left = 0, top = 0, width = 0, height = 0;  // the stored part within the picture
   };
   struct Saved {
     std::string resource;

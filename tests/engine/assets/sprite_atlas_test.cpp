@@ -67,6 +67,92 @@ TEST_F(SpriteAtlas, SpritesShareTheAtlasAndDrawTheirRect) {
   EXPECT_FALSE(a->texturePage().pixelsLoaded());
 }
 
+// A trimmed entry stores only the part with pixels: the sprite keeps its whole size, its page
+// coordinates place the whole picture around the stored rect, and its pixels come back whole.
+TEST_F(SpriteAtlas, ATrimmedEntryKeepsTheWholePicture) {
+  auto s = Load("T", 20, 10, R"({"atlas": "Atlas/Small", "rect": [10, 5, 4, 2],
+                                 "trim": [6, 3, 20, 10]})");
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(Log::TakeLines().empty());
+  ASSERT_NE(&s->texturePage(), s.get());
+  EXPECT_EQ(s->width(), 20);
+  EXPECT_EQ(s->height(), 10);
+  EXPECT_EQ(s->uvRect(), glm::vec4(0.1f, 0.1f, 0.6f, 0.6f));
+  EXPECT_EQ(s->drawnPart(), glm::vec4(0.3f, 0.3f, 0.5f, 0.5f));
+  const Image& px = s->Pixels();
+  ASSERT_EQ(px.width, 20);
+  ASSERT_EQ(px.height, 10);
+  EXPECT_EQ(px.Pixel(6, 3)[0], 10);  // the stored rect's first atlas column
+  EXPECT_EQ(px.Pixel(9, 4)[0], 13);
+  EXPECT_EQ(px.Pixel(9, 4)[3], 0);  // the test atlas is clear
+  EXPECT_EQ(px.Pixel(5, 3)[0], 0);  // outside the stored rect: transparent black
+  EXPECT_EQ(px.Pixel(19, 9)[0], 0);
+}
+
+// A quad is shrunk to the drawn part along each axis, in any direction its picture coordinates
+// run (flipped quads), and dropped when none of the part is inside.
+TEST_F(SpriteAtlas, QuadsAreClippedToTheDrawnPart) {
+  auto s = Load("T", 20, 10, R"({"atlas": "Atlas/Small", "rect": [10, 5, 4, 2],
+                                 "trim": [6, 3, 20, 10]})");
+  ASSERT_TRUE(s);
+  struct Case {
+    const char* what;
+    glm::vec2 lo, hi, uvLo, uvHi;  // in
+    bool kept;
+    glm::vec2 wantLo, wantHi, wantUvLo, wantUvHi;  // out
+  } cases[] = {
+      {"whole picture, v down",
+       {0, 0},
+       {20, 10},
+       {0, 1},
+       {1, 0},
+       true,
+       {6, 5},
+       {10, 7},
+       {0.3f, 0.5f},
+       {0.5f, 0.3f}},
+      {"flipped in x",
+       {0, 0},
+       {20, 10},
+       {1, 1},
+       {0, 0},
+       true,
+       {10, 5},
+       {14, 7},
+       {0.5f, 0.5f},
+       {0.3f, 0.3f}},
+      {"a slice reaching into the part",
+       {0, 0},
+       {4, 10},
+       {0, 1},
+       {0.4f, 0},
+       true,
+       {3, 5},
+       {4, 7},
+       {0.3f, 0.5f},
+       {0.4f, 0.3f}},
+      {"a slice beside the part", {0, 0}, {4, 10}, {0.6f, 1}, {1, 0}, false, {}, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    glm::vec2 lo = c.lo, hi = c.hi, uvLo = c.uvLo, uvHi = c.uvHi;
+    ASSERT_EQ(s->ClipToDrawn(lo, hi, uvLo, uvHi), c.kept);
+    if (!c.kept) continue;
+    for (int a = 0; a < 2; ++a) {
+      EXPECT_NEAR(lo[a], c.wantLo[a], 1e-4f);
+      EXPECT_NEAR(hi[a], c.wantHi[a], 1e-4f);
+      EXPECT_NEAR(uvLo[a], c.wantUvLo[a], 1e-6f);
+      EXPECT_NEAR(uvHi[a], c.wantUvHi[a], 1e-6f);
+    }
+  }
+  // An untrimmed sprite's quads stay exactly as they are.
+  auto whole = Load("W", 4, 4, R"({"atlas": "Atlas/Small", "rect": [0, 0, 4, 4]})");
+  glm::vec2 lo(-0.3f, 0.1f), hi(0.7f, 0.9f), uvLo(1, 1), uvHi(0, 0);
+  ASSERT_TRUE(whole->ClipToDrawn(lo, hi, uvLo, uvHi));
+  EXPECT_EQ(lo, glm::vec2(-0.3f, 0.1f));
+  EXPECT_EQ(uvHi, glm::vec2(0, 0));
+}
+
 TEST_F(SpriteAtlas, AnEntryThatDoesNotApplyLeavesTheOwnFile) {
   struct Case {
     const char* what;
@@ -83,6 +169,13 @@ TEST_F(SpriteAtlas, AnEntryThatDoesNotApplyLeavesTheOwnFile) {
        "not found"},
       {"rect not four numbers", R"({"atlas": "Atlas/Small", "rect": [0, 0]})", 4,
        "bad atlas entry"},
+      {"own file redrawn at another size than the trim's whole",
+       R"({"atlas": "Atlas/Small", "rect": [0, 0, 2, 2], "trim": [1, 1, 4, 4]})", 6, nullptr},
+      {"trim not holding the rect",
+       R"({"atlas": "Atlas/Small", "rect": [0, 0, 3, 2], "trim": [2, 0, 4, 4]})", 4,
+       "trim does not hold the rect"},
+      {"trim not four numbers", R"({"atlas": "Atlas/Small", "rect": [0, 0, 2, 2], "trim": [1, 1]})",
+       4, "bad atlas entry"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -12,6 +12,7 @@
 
 #include "engine/render/sdl_render_backend.h"
 #include "render_test_support.h"
+#include "tests/support/trimmed_picture.h"
 
 namespace orv::test {
 namespace {
@@ -252,6 +253,41 @@ TEST_F(SdlHeadless, APictureOnAPageDrawsLikeItsOwnTextureAndThePageGoesWithIt) {
   r->gameObject()->SetActive(false);
   for (int i = 0; i < 700; ++i) Redraw();
   EXPECT_EQ(backend->PageCount(), 0u);
+}
+
+// A trimmed atlas entry draws as its own whole file does, rotated, scaled or flipped, as one quad
+// or only where it shows: the clear rest, whatever colour its pixels carry, changes nothing, and
+// the atlas pixels beside the stored part are never reached.
+TEST_F(SdlHeadless, ATrimmedAtlasSpriteDrawsLikeItsWholeFile) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("orv-trim-gl-" + std::to_string(::getpid()));
+  const TrimmedPicturePair pair(dir);
+  ASSERT_TRUE(pair.alone && pair.packed);
+  ASSERT_NE(&pair.packed->texturePage(), pair.packed.get());
+  camera->backgroundColor = {0.2f, 0.3f, 0.4f, 1};
+  SpriteRenderer* r = MakeSpriteObject("S", pair.alone, {0.37f, -0.21f, 0});
+  // Drawn as one quad, and as the rects where the picture can show.
+  for (const bool flip : {false, true}) {
+    SCOPED_TRACE(flip ? "flipped, as one quad" : "upright, where it shows");
+    system->SetTrimming(!flip);
+    r->flipX = r->flipY = flip;
+    r->transform()->SetLocalScale({4.1f, 3.7f, 1});  // large enough to be drawn where it shows
+    r->transform()->SetLocalRotation(flip ? -61.0f : 34.0f);
+    r->sprite = pair.alone;
+    Redraw();
+    Redraw();  // the first draw finds where the picture shows, for the next
+    ASSERT_TRUE(system->Capture(shot));
+    const Image expected = shot;
+    EXPECT_TRUE(ShowsSomething(expected));
+    r->sprite = pair.packed;
+    Redraw();
+    Redraw();
+    ASSERT_TRUE(system->Capture(shot));
+    const int worst = LargestDifference(shot, expected);
+    std::cout << "[ trimmed ] largest channel difference " << worst << "\n";
+    EXPECT_LE(worst, 1);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 // label, read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/render/sdl_render_backend.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "tests/engine/ui/ui_test_support.h"
+#include "tests/support/trimmed_picture.h"
 
 namespace orv::test {
 namespace {
@@ -102,6 +107,24 @@ TEST_F(UiHeadless, DrawsImagesSlicedSpritesMasksAndLabels) {
       if (At(x, y).r > 200 && At(x, y).g > 200) ++lit;
   EXPECT_GT(lit, 150);
   for (int x = 0; x < 200; ++x) EXPECT_EQ(At(x, 115), glm::ivec4(0, 0, 0, 255)) << x;
+}
+
+// An image of a trimmed atlas entry shows what its own whole file shows, stretched or not.
+TEST_F(UiHeadless, ATrimmedAtlasSpriteImageLooksLikeItsWholeFile) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("orv-trim-ui-" + std::to_string(::getpid()));
+  const TrimmedPicturePair pair(dir);
+  ASSERT_TRUE(pair.alone && pair.packed);
+  UiImage* stretched = Box("Stretched", canvas->transform(), {13, 7}, {101, 67}, White);
+  UiImage* natural = Box("Natural", canvas->transform(), {130, 40}, {24, 20}, White);
+  stretched->sprite = natural->sprite = pair.alone;
+  Capture();
+  const Image expected = shot;
+  EXPECT_TRUE(ShowsSomething(expected));
+  stretched->sprite = natural->sprite = pair.packed;
+  Capture();
+  EXPECT_LE(LargestDifference(shot, expected), 1);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
