@@ -276,14 +276,16 @@ void GameManager::PauseButton() {
   Sfx::Play(Sfx::PanelOpen, 1.0f, 1.0f);
   PausedPanelActivation();
   Switch(scoreText, false);
-  if (AudioManager* audio = Audio()) audio->PauseBackgroundMusic();
+  // The pause panel stops the music and its resume starts the loop again from the top; only the
+  // breaks the player did not choose (a lost window, an ad) hold it where it was.
+  if (AudioManager* audio = Audio()) audio->StopBackgroundMusic();
   Time::SetTimeScale(0);
 }
 
 void GameManager::ResumeButton() {
   Time::SetTimeScale(1);
   Sfx::Play(Sfx::PanelClose, 1.0f, 1.0f);
-  if (AudioManager* audio = Audio()) audio->ResumeBackgroundMusic();
+  if (AudioManager* audio = Audio()) audio->PlayBackgroundMusic();
   Switch(scoreText, true);
   Show(pauseButton, true);
   Show(pausedPanel, false);

@@ -459,7 +459,7 @@ TEST_F(AdGameTest, AFullScreenAdTakesTheMusicAndGivesItBackAsTheGameWouldHaveIt)
   CloseCard();
   Frames(2);
   EXPECT_FALSE(music());
-  EXPECT_TRUE(held());
+  EXPECT_FALSE(held());  // the pause panel stops it; its resume starts the loop again
   EXPECT_EQ(Time::timeScale(), 0.0f);
   gameManager()->ResumeButton();
   EXPECT_TRUE(music());

@@ -177,28 +177,31 @@ TEST_F(FlowSoundTest, PauseStopsTheMusicAndHomeStartsItAgainWhenSoundIsOn) {
   EXPECT_TRUE(music()->isPlaying());
 }
 
-// The breaks that give the music back hold it instead of stopping it: it goes on without a new
-// start (a start would begin the loop again from the top).
-TEST_F(FlowSoundTest, PauseAndALostWindowHoldTheMusicAndItGoesOnWithoutStartingAgain) {
+// A lost window holds the music and it goes on without a new start (a start would begin the loop
+// again from the top). The pause panel is the player's own break: it stops the music and its
+// resume starts the loop again, in a run that lost its window too.
+TEST_F(FlowSoundTest, ALostWindowHoldsTheMusicWhileThePausePanelStartsItAgain) {
   auto focus = [this](bool on) {
     AppSignals::SetFocused(on);
     Frames(1);
   };
+  auto resume = [this] { Press("/Canvas/PausedPanel/SafeArea/ResumeButton"); };
   struct Case {
     const char* name;
     bool inRun;
     std::function<void()> enter, leave;
+    bool held;
   };
   const Case cases[] = {
-      {"pause panel", true, [&] { Press(PauseButton); },
-       [&] { Press("/Canvas/PausedPanel/SafeArea/ResumeButton"); }},
-      {"window away on the start panel", false, [&] { focus(false); }, [&] { focus(true); }},
+      {"pause panel", true, [&] { Press(PauseButton); }, resume, false},
+      {"window away on the start panel", false, [&] { focus(false); }, [&] { focus(true); }, true},
       {"window away in a run", true, [&] { focus(false); },
        [&] {
          focus(true);
-         EXPECT_TRUE(music()->isPaused());  // the run stays paused until the player resumes
-         Press("/Canvas/PausedPanel/SafeArea/ResumeButton");
-       }},
+         EXPECT_FALSE(music()->isPlaying());  // the run stays paused until the player resumes
+         resume();
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,22 +211,22 @@ TEST_F(FlowSoundTest, PauseAndALostWindowHoldTheMusicAndItGoesOnWithoutStartingA
     ASSERT_TRUE(music()->isPlaying());
     Heard();
     c.enter();
-    EXPECT_TRUE(music()->isPaused());
+    EXPECT_EQ(music()->isPaused(), c.held);
     EXPECT_FALSE(music()->isPlaying());
     Frames(30);
     c.leave();
     EXPECT_TRUE(music()->isPlaying());
-    EXPECT_EQ(Count(Heard(), "OrvantaTheme"), 0);
+    EXPECT_EQ(Count(Heard(), "OrvantaTheme"), c.held ? 0 : 1);
   }
 }
 
-// The rules that start the music from the top still do so during a pause: the sound switch
-// turned off and on again, and another planet's music (which waits for the resume).
+// During a pause the rules that start the music still do so from the top: the sound switch turned
+// off and on again, and another planet's music (which waits for the resume).
 TEST_F(FlowSoundTest, DuringAPauseTheSwitchAndAnotherPlanetsMusicStartFromTheTop) {
   Play();
   Press(PauseButton);
   Heard();
-  gameManager()->AudioButton();  // off: the held music is dropped
+  gameManager()->AudioButton();  // off: nothing is held
   EXPECT_FALSE(music()->isPaused());
   gameManager()->AudioButton();  // on: the switch's rule starts it, pause or not
   EXPECT_TRUE(music()->isPlaying());
@@ -239,22 +242,25 @@ TEST_F(FlowSoundTest, DuringAPauseTheSwitchAndAnotherPlanetsMusicStartFromTheTop
   EXPECT_EQ(Count(Heard(), "Ember"), 1);
 }
 
-// In the rendered mix: after a pause the music carries on from the sample it had reached,
-// shifted by the time it was held, and not from the top of the loop.
-TEST_F(FlowSoundTest, TheMixGoesOnFromThePausedSampleAfterResume) {
+// In the rendered mix: after the window comes back the music carries on from the sample it had
+// reached, shifted by the time it was held, and not from the top of the loop.
+TEST_F(FlowSoundTest, TheMixGoesOnFromTheHeldSampleWhenTheWindowComesBack) {
   char pattern[] = "/tmp/orv-pause-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::filesystem::path file = std::filesystem::path(pattern) / "pause.wav";
   ASSERT_TRUE(audio->EnableAudioOut(file));
   const double capture = Time::realtimeAsDouble();
-  Play();
+  Frames(1);
+  music()->Stop();
   music()->Play();  // from the top at a known moment
   const double started = Time::realtimeAsDouble();
   Frames(60);
-  gameManager()->PauseButton();
+  AppSignals::SetFocused(false);
+  Frames(1);  // the signal reaches the game in this frame, as its return will
   const double paused = Time::realtimeAsDouble();
   Frames(90);
-  gameManager()->ResumeButton();
+  AppSignals::SetFocused(true);
+  Frames(1);
   const double resumed = Time::realtimeAsDouble();
   Frames(120);
   ASSERT_TRUE(audio->FinishAudioOut());
