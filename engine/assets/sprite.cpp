@@ -388,8 +388,9 @@ std::filesystem::path DrawnPictureFile(const std::filesystem::path& png, int scr
     if (!ReadPngSize(png, width, height)) return png;
     if (j.contains("atlas")) {
       const std::string name = j.at("atlas").get<std::string>();
-      const auto& rect = j.at("rect");
-      if (rect.at(2).get<int>() == width && rect.at(3).get<int>() == height &&
+      // The whole picture's size: the trim's, or the rect's when it holds all of it.
+      const auto& whole = j.contains("trim") ? j.at("trim") : j.at("rect");
+      if (whole.at(2).get<int>() == width && whole.at(3).get<int>() == height &&
           Resources::IsSafePath(name))
         if (auto file = FindAtlasFile(png, name)) return *file;
     }

@@ -120,10 +120,14 @@ TEST_F(PictureAhead, TheSceneListsTheFilesItsSpritesDraw) {
   Picture("UI/Icon", 8, 8);
   std::ofstream(root / "UI" / "Icon.meta.json")
       << R"({"atlas": "Atlas/Small", "rect": [0, 0, 8, 8]})";
+  Picture("UI/Trimmed", 8, 8);
+  std::ofstream(root / "UI" / "Trimmed.meta.json")
+      << R"({"atlas": "Atlas/Small", "rect": [8, 0, 4, 4], "trim": [2, 2, 8, 8]})";
   Picture("UI/Logo", 16, 4);
   fs::create_directories(root / "Scenes");
   std::ofstream(root / "Scenes" / "Main.json")
       << R"({"objects": [{"sprite": "sprite:UI/Icon"}, {"sprite": "sprite:UI/Back"},
+           {"sprite": "sprite:UI/Trimmed"},
            {"sprite": "sprite:UI/Icon"}, {"sprite": "sprite:UI/Absent"},
            {"sprite": "sprite:../outside"}, {"sprite": "sprite:UI/Back)";  // cut off at the end
 
@@ -134,7 +138,8 @@ TEST_F(PictureAhead, TheSceneListsTheFilesItsSpritesDraw) {
       names.push_back(f.lexically_relative(fs::weakly_canonical(root)).string());
     return names;
   };
-  // Largest first; the icon is decoded as its atlas, listed once; the extra name is included.
+  // Largest first; the icons (one stored trimmed) are decoded as their atlas, listed once; the
+  // extra name is included.
   EXPECT_EQ(files("Scenes/Main", 960), (Names{"UI/Back.png", "Atlas/Small.png", "UI/Logo.png"}));
   EXPECT_EQ(files("Scenes/Main", 2000),
             (Names{"UI/Back@2x.png", "Atlas/Small.png", "UI/Logo.png"}));
