@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/content_limits.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/sprite.h"
 
@@ -114,19 +117,39 @@ std::optional<PicturePrefetch::Result> PicturePrefetch::Take(const std::filesyst
 
 namespace {
 
-// Every `"sprite:Path"` string in a scene file, in order; the file is only scanned, not parsed
-// (it is parsed, and its errors reported, when the scene loads).
-std::vector<std::string> SpriteNames(const std::filesystem::path& sceneFile) {
-  std::ifstream in(sceneFile, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+constexpr std::string_view SpritePrefix = "sprite:";
+
+// The sprites the components of `object` and its children name in fields of their own (not the
+// entries of a list, which hold alternatives), skipping objects inactive in the file.
+void CollectShownSprites(const nlohmann::json& object, std::vector<std::string>& names) {
+  if (!object.is_object() || !object.value("active", true)) return;
+  if (const auto components = object.find("components");
+      components != object.end() && components->is_array())
+    for (const auto& component : *components) {
+      if (!component.is_object()) continue;
+      for (const auto& [key, value] : component.items())
+        if (value.is_string())
+          if (const auto& text = value.get_ref<const std::string&>();
+              text.starts_with(SpritePrefix))
+            names.push_back(text.substr(SpritePrefix.size()));
+    }
+  if (const auto children = object.find("children");
+      children != object.end() && children->is_array())
+    for (const auto& child : *children) CollectShownSprites(child, names);
+}
+
+// The sprites a scene file shows at once; nothing for a file that does not parse (its errors are
+// reported when the scene loads).
+std::vector<std::string> ShownSprites(const std::filesystem::path& sceneFile) {
   std::vector<std::string> names;
-  static constexpr std::string_view Prefix = "\"sprite:";
-  for (std::size_t at = text.find(Prefix); at != std::string::npos;
-       at = text.find(Prefix, at + 1)) {
-    const std::size_t start = at + Prefix.size();
-    const std::size_t end = text.find('"', start);
-    if (end == std::string::npos) break;
-    names.push_back(text.substr(start, end - start));
+  std::ifstream in(sceneFile);
+  if (!in) return names;
+  try {
+    const nlohmann::json doc = ParseContentJson(in);
+    if (const auto objects = doc.find("objects"); objects != doc.end() && objects->is_array())
+      for (const auto& object : *objects) CollectShownSprites(object, names);
+  } catch (const std::exception&) {
+    names.clear();
   }
   return names;
 }
@@ -142,7 +165,7 @@ std::vector<std::filesystem::path> ScenePictureFiles(const std::filesystem::path
   const std::filesystem::path base = std::filesystem::weakly_canonical(root, ec);
   std::vector<std::string> names = extra;
   if (Resources::IsSafePath(scene)) {
-    const std::vector<std::string> named = SpriteNames(base / (scene + ".json"));
+    const std::vector<std::string> named = ShownSprites(base / (scene + ".json"));
     names.insert(names.end(), named.begin(), named.end());
   }
   std::set<std::filesystem::path> seen;

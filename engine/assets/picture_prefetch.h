@@ -71,9 +71,11 @@ class PicturePrefetch {
 };
 
 // The picture files the first frames of the scene at `scene` (a resource path under `root`) are
-// likely to draw: every sprite the scene file names, and `extra` sprite paths, mapped to the file a
-// sprite would decode on a screen whose longer side is `screenLongSide` (the atlas it lives in,
-// or its larger drawing). A hint for PicturePrefetch: a wrong guess only costs a decode.
+// likely to draw: the sprites its objects active in the file name in a component field of their
+// own (a list's entries are alternatives, shown later if at all), and `extra` sprite paths, each
+// mapped to the file a sprite would decode on a screen whose longer side is `screenLongSide` (the
+// atlas it lives in, or its larger drawing). A hint for PicturePrefetch: a wrong guess only costs
+// a decode, or one on the main thread.
 std::vector<std::filesystem::path> ScenePictureFiles(const std::filesystem::path& root,
                                                      const std::string& scene,
                                                      const std::vector<std::string>& extra,

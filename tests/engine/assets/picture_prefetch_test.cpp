@@ -124,12 +124,19 @@ TEST_F(PictureAhead, TheSceneListsTheFilesItsSpritesDraw) {
   std::ofstream(root / "UI" / "Trimmed.meta.json")
       << R"({"atlas": "Atlas/Small", "rect": [8, 0, 4, 4], "trim": [2, 2, 8, 8]})";
   Picture("UI/Logo", 16, 4);
+  Picture("UI/Hidden", 30, 30);
+  Picture("UI/Choice", 30, 30);
   fs::create_directories(root / "Scenes");
-  std::ofstream(root / "Scenes" / "Main.json")
-      << R"({"objects": [{"sprite": "sprite:UI/Icon"}, {"sprite": "sprite:UI/Back"},
-           {"sprite": "sprite:UI/Trimmed"},
-           {"sprite": "sprite:UI/Icon"}, {"sprite": "sprite:UI/Absent"},
-           {"sprite": "sprite:../outside"}, {"sprite": "sprite:UI/Back)";  // cut off at the end
+  std::ofstream(root / "Scenes" / "Main.json") << R"({"objects": [
+    {"name": "A", "components": [{"type": "R", "sprite": "sprite:UI/Icon"}],
+     "children": [{"name": "B", "components": [{"type": "R", "sprite": "sprite:UI/Back"},
+                                              {"type": "S", "other": "sprite:UI/Icon"}]}]},
+    {"name": "Panel", "active": false,
+     "children": [{"components": [{"type": "R", "sprite": "sprite:UI/Hidden"}]}]},
+    {"components": [{"type": "Skins", "skins": ["sprite:UI/Choice"]},
+                    {"type": "R", "sprite": "sprite:UI/Absent"},
+                    {"type": "R", "sprite": "sprite:../outside"}]}]})";
+  std::ofstream(root / "Scenes" / "Broken.json") << R"({"objects": [{"sprite": "sprite:UI/Back")";
 
   using Names = std::vector<std::string>;
   const auto files = [&](const std::string& scene, int screen) {
@@ -139,12 +146,12 @@ TEST_F(PictureAhead, TheSceneListsTheFilesItsSpritesDraw) {
     return names;
   };
   // Largest first; the icons (one stored trimmed) are decoded as their atlas, listed once; the
-  // extra name is included.
+  // extra name is included; an inactive panel and a list of alternatives are left for later.
   EXPECT_EQ(files("Scenes/Main", 960), (Names{"UI/Back.png", "Atlas/Small.png", "UI/Logo.png"}));
   EXPECT_EQ(files("Scenes/Main", 2000),
             (Names{"UI/Back@2x.png", "Atlas/Small.png", "UI/Logo.png"}));
-  EXPECT_EQ(files("Scenes/None", 960), Names{"UI/Logo.png"});
-  EXPECT_EQ(files("../Scenes/Main", 960), Names{"UI/Logo.png"});
+  for (const char* scene : {"Scenes/None", "Scenes/Broken", "../Scenes/Main"})
+    EXPECT_EQ(files(scene, 960), Names{"UI/Logo.png"}) << scene;
 }
 
 }  // namespace
