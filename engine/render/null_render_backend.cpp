@@ -13,7 +13,9 @@ void NullRenderBackend::Resize(int width, int height) {
 
 TextureId NullRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
   if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
-  if (image.Empty()) return NoTexture;
+  // As a real upload: no pixels, no texture.
+  if (image.Empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
+    return NoTexture;
   const TextureId id = nextId_++;
   PagePacker::Place place;
   if (pagesOn_ && packer_.Add(image.width, image.height, place)) {

@@ -10,10 +10,11 @@ namespace {
 // font size share them.
 int ShelfHeight(int h) { return (h + 7) / 8 * 8; }
 
-// A shelf takes pictures that fill at least two thirds of its height, or, once the page has no
-// rows left for a new shelf, any picture it can hold.
+// A shelf takes pictures it would have been opened for, or that fill two thirds of its height,
+// or, once the page has no rows left for a new shelf, any picture it can hold.
 bool ShelfSuits(int shelfHeight, int h, bool anyHeight) {
-  return h <= shelfHeight && (anyHeight || 3 * h >= 2 * shelfHeight);
+  return h <= shelfHeight &&
+         (anyHeight || ShelfHeight(h) == shelfHeight || 3 * h >= 2 * shelfHeight);
 }
 
 }  // namespace

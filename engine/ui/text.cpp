@@ -196,27 +196,40 @@ void Text::Rebuild(float scale) {
   picture_ = Image{};
   if (layout_.lines.empty()) return;
 
-  TextRasterStyle style;
-  style.color = ToTextColor(Color(glm::vec3(color), 1));
-  style.outlineWidth = outlineWidth;
-  style.outlineColor = ToTextColor(outlineColor);
-  Image fill = RasterizeText(layout_, style);
-
-  if (const Outline* o = OutlineOf(gameObject())) {
-    // Four copies offset by (±x, ±y) in the effect colour, then the text over them.
-    const glm::ivec2 d(static_cast<int>(std::lround(std::abs(o->effectDistance.x) * scale)),
-                       static_cast<int>(std::lround(std::abs(o->effectDistance.y) * scale)));
-    Image out = Image::Blank(fill.width + 2 * d.x, fill.height + 2 * d.y);
-    const TextColor shade = ToTextColor(o->effectColor);
-    for (int sx : {1, -1})
-      for (int sy : {1, -1}) BlendOnto(out, fill, d.x + sx * d.x, d.y + sy * d.y, &shade);
-    BlendOnto(out, fill, d.x, d.y, nullptr);
-    picture_ = std::move(out);
-    pictureTopLeft_ -= glm::vec2(d);
-  } else {
-    picture_ = std::move(fill);
-  }
+  Paint();
+  if (built_.effect)
+    pictureTopLeft_ -= glm::vec2(EffectOffset(built_.effectDistance, built_.scale));
   textureKey_ = NextTextureKey();
+}
+
+glm::ivec2 Text::EffectOffset(glm::vec2 distance, float scale) {
+  return {static_cast<int>(std::lround(std::abs(distance.x) * scale)),
+          static_cast<int>(std::lround(std::abs(distance.y) * scale))};
+}
+
+void Text::Paint() const {
+  TextRasterStyle style;
+  style.color = ToTextColor(Color(built_.rgb, 1));
+  style.outlineWidth = built_.outlineWidth;
+  style.outlineColor = ToTextColor(built_.outlineColor);
+  Image fill = RasterizeText(layout_, style);
+  if (!built_.effect) {
+    picture_ = std::move(fill);
+    return;
+  }
+  // Four copies offset by (±x, ±y) in the effect colour, then the text over them.
+  const glm::ivec2 d = EffectOffset(built_.effectDistance, built_.scale);
+  Image out = Image::Blank(fill.width + 2 * d.x, fill.height + 2 * d.y);
+  const TextColor shade = ToTextColor(built_.effectColor);
+  for (int sx : {1, -1})
+    for (int sy : {1, -1}) BlendOnto(out, fill, d.x + sx * d.x, d.y + sy * d.y, &shade);
+  BlendOnto(out, fill, d.x, d.y, nullptr);
+  picture_ = std::move(out);
+}
+
+const Image& Text::picture() const {
+  if (!picture_.Empty() && picture_.rgba.empty()) Paint();
+  return picture_;
 }
 
 void Text::Populate(UiMesh& mesh, const UiDrawInfo& info) {
@@ -227,6 +240,15 @@ void Text::Populate(UiMesh& mesh, const UiDrawInfo& info) {
     releaseKey_ = 0;
   }
   if (picture_.Empty()) return;
+  // Once the renderer holds the picture its pixels are let go here; they are painted again
+  // from the layout should the renderer drop it (unused for long).
+  if (TextureId held = NoTexture; info.backend) {
+    const bool uploaded = info.backend->FindTexture(textureKey_, held);
+    if (uploaded && !picture_.rgba.empty())
+      std::vector<std::uint8_t>().swap(picture_.rgba);
+    else if (!uploaded && picture_.rgba.empty())
+      Paint();
+  }
   const UiRect r = rectTransform()->rect();
   const glm::vec2 topLeft(r.min.x + pictureTopLeft_.x / scale,
                           r.max().y - pictureTopLeft_.y / scale);

@@ -60,8 +60,9 @@ class Text : public Graphic, public LayoutSource {
 
   // Brings the picture up to date for a scale factor (drawing does this itself).
   void Rebuild(float scaleFactor);
-  // The current picture (straight-alpha RGBA, one texel per output pixel) and its layout.
-  const Image& picture() const { return picture_; }
+  // The current picture (straight-alpha RGBA, one texel per output pixel) and its layout. Its
+  // pixels are let go once the renderer holds them, and painted again when asked for.
+  const Image& picture() const;
   const TextLayout& layout() const { return layout_; }
   // The font size used after best fit.
   int fontSizeUsed() const { return layout_.fontSize; }
@@ -98,6 +99,9 @@ class Text : public Graphic, public LayoutSource {
   bool KeyMatches(const Key& k, glm::vec2 rectSize, float scale) const;
   Key MakeKey(glm::vec2 rectSize, float scale) const;
   TextLayoutSettings Settings(glm::vec2 pixels, float scale) const;
+  // Rasterises layout_ as built_ asks (colours, outline, effect copies) into picture_.
+  void Paint() const;
+  static glm::ivec2 EffectOffset(glm::vec2 distance, float scale);
   // The string drawn: displayText over text.
   const std::string& Drawn() const { return displayText.empty() ? text : displayText; }
   std::vector<TextRun> Runs(const std::string& source) const;
@@ -106,7 +110,7 @@ class Text : public Graphic, public LayoutSource {
 
   Key built_;
   bool hasPicture_ = false;
-  Image picture_;
+  mutable Image picture_;
   TextLayout layout_;
   glm::vec2 pictureTopLeft_{0, 0};  // in pixels from the rect's top-left (right, down)
   std::uint64_t textureKey_ = 0;

@@ -65,6 +65,16 @@ TEST(PagePacker, RefusesPicturesTooLargeToShare) {
   }
 }
 
+TEST(PagePacker, PicturesOfOneHeightShareAShelf) {
+  for (const int h : {1, 6, 13, 35, 100}) {
+    PagePacker packer(1024, 512, 1);
+    PagePacker::Place a, b;
+    ASSERT_TRUE(packer.Add(20, h, a));
+    ASSERT_TRUE(packer.Add(30, h, b));
+    EXPECT_EQ(a.y, b.y) << "height " << h;
+  }
+}
+
 TEST(PagePacker, FreedPlacesAreReusedAndAnEmptyPageIsReported) {
   PagePacker packer(256, 128, 1);
   PagePacker::Place a, b, c, d;

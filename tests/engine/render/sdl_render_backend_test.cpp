@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/render/frame_batcher.h"
 #include "engine/render/sdl_render_backend.h"
 #include "render_test_support.h"
 #include "tests/support/trimmed_picture.h"
@@ -288,6 +289,57 @@ TEST_F(SdlHeadless, ATrimmedAtlasSpriteDrawsLikeItsWholeFile) {
     EXPECT_LE(worst, 1);
   }
   std::filesystem::remove_all(dir);
+}
+
+// A label whose text changes mid-frame: the draw already made of the old picture still shows
+// it, the new picture lands elsewhere on the page, and the old place is taken again only in a
+// later frame.
+TEST_F(SdlHeadless, APictureReleasedMidFrameStillDrawsAndItsPlaceIsReusedLater) {
+  FrameBatcher batcher(*backend);
+  auto quad = [&batcher](TextureId t, float x) {
+    RenderVertex v[4];
+    const float xs[4] = {x, x + 8, x + 8, x}, ys[4] = {0, 0, 8, 8}, us[4] = {0, 1, 1, 0},
+                vs[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) v[i] = {xs[i], ys[i], 255, 255, 255, 255, us[i], vs[i]};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    batcher.DrawTriangles(t, v, indices);
+  };
+  auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    Image img = Image::Blank(8, 8);
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4)
+      img.rgba[i] = r, img.rgba[i + 1] = g, img.rgba[i + 2] = b, img.rgba[i + 3] = 255;
+    return img;
+  };
+  auto at = [](const Image& img, int x) {
+    const std::uint8_t* p = img.Pixel(x, 4);
+    return glm::ivec3(p[0], p[1], p[2]);
+  };
+  Image out;
+  batcher.BeginFrame(Black);
+  const TextureId red = batcher.TextureFor(901, solid(255, 0, 0));
+  quad(red, 0);
+  const TextureRegion first = backend->RegionOf(red);
+  batcher.ReleaseTexture(901);
+  const TextureId blue = batcher.TextureFor(902, solid(0, 0, 255));
+  const TextureRegion second = backend->RegionOf(blue);
+  EXPECT_FALSE(second.u0 == first.u0 && second.v0 == first.v0);
+  quad(blue, 20);
+  ASSERT_TRUE(batcher.ReadPixels(out));
+  batcher.EndFrame();
+  EXPECT_EQ(at(out, 4), glm::ivec3(255, 0, 0));
+  EXPECT_EQ(at(out, 24), glm::ivec3(0, 0, 255));
+
+  batcher.BeginFrame(Black);
+  const TextureId green = batcher.TextureFor(903, solid(0, 255, 0));
+  const TextureRegion third = backend->RegionOf(green);
+  EXPECT_TRUE(third.u0 == first.u0 && third.v0 == first.v0);
+  quad(green, 0);
+  quad(blue, 20);
+  ASSERT_TRUE(batcher.ReadPixels(out));
+  batcher.EndFrame();
+  EXPECT_EQ(at(out, 4), glm::ivec3(0, 255, 0));
+  EXPECT_EQ(at(out, 24), glm::ivec3(0, 0, 255));
+  EXPECT_EQ(batcher.callsSent(), 1u);  // both from one page
 }
 
 }  // namespace

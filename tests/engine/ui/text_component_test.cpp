@@ -57,6 +57,25 @@ TEST(TextComponent, RasterisesOnlyWhenSomethingShownChanges) {
   EXPECT_EQ(f.backend.textureCount(), 1u);
 }
 
+// The renderer keeps an uploaded label: the label lets its pixels go, and paints the same ones
+// again (no new layout) when the renderer has dropped the texture or someone asks for them.
+TEST(TextComponent, LetsItsPixelsGoOnceUploadedAndPaintsThemAgainWhenNeeded) {
+  LabelFixture f;
+  f.label->gameObject()->AddComponent<Outline>();
+  f.Frames(1);
+  const Image first = f.label->picture();
+  ASSERT_FALSE(first.rgba.empty());
+  f.Frames(1);
+  EXPECT_EQ(f.label->picture().rgba, first.rgba);  // painted again on asking
+  f.Frames(1);
+  f.backend.ReleaseTexture(f.backend.drawCalls().back().textureKey);  // long unused
+  f.Frames(2);
+  EXPECT_EQ(f.backend.uploads(), 2);
+  ASSERT_EQ(f.backend.drawCalls().size(), 1u);
+  EXPECT_EQ(f.label->picture().rgba, first.rgba);
+  EXPECT_EQ(f.label->rebuildCount(), 1);
+}
+
 TEST(TextComponent, GlyphsRasteriseAtTheFinalPixelSize) {
   LabelFixture f(1040, 1848);  // twice the reference: scale factor 2
   f.Frame();
