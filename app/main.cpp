@@ -6,8 +6,10 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "engine/core/allocator_settings.h"
 
 int main(int argc, char** argv) {
+  orv::LimitAllocatorArenas();  // before any thread starts
   orv::AppOptions options;
   std::string error;
   if (!orv::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

@@ -23,6 +23,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_file.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/allocator_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
@@ -35,6 +36,8 @@
 namespace {
 bool& counting = orv::test::countingAllocations;
 long& allocations = orv::test::allocationCount;
+// The game's allocator settings, before any thread starts, so memory is measured as it runs.
+[[maybe_unused]] const bool arenasLimited = (orv::LimitAllocatorArenas(), true);
 }  // namespace
 
 namespace orv {
