@@ -2,7 +2,8 @@
 // headless GL renderer, SDL's software renderer, and the null backend (render system CPU only).
 // "Sync" variants wait for the renderer to finish each frame, so they include the pixel work.
 // Textures alternate within each sorting order (every quad its own batch) unless "Grouped",
-// where each sorting order uses one texture (three batches).
+// where each sorting order uses one texture (three batches). Also the cost of finding the
+// cover of a picture (where it can show) when it is first drawn.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/assets/sprite.h"
+#include "engine/assets/sprite_cover.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -119,6 +121,33 @@ void BM_CaptureGl(benchmark::State& state) {
   state.SetLabel(backend->Name());
 }
 
+// Finding the cover of a picture when it is first drawn: a 1024-texel disc of its own (a warp
+// planet), and an atlas's bit per texel with the cover of one of its rects.
+Image Disc(int size) {
+  Image img = Image::Blank(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      img.Pixel(x, y)[3] =
+          std::hypot(x + 0.5f - size / 2.0f, y + 0.5f - size / 2.0f) < size / 2.0f ? 255 : 0;
+  return img;
+}
+
+void BM_CoverOfPicture(benchmark::State& state) {
+  const Image disc = Disc(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(CoverOf(disc).rects.size());
+}
+
+void BM_AtlasMaskAndCover(benchmark::State& state) {
+  Image page = Image::Blank(2048, 828);
+  const Image disc = Disc(256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) page.Pixel(1000 + x, 500 + y)[3] = disc.Pixel(x, y)[3];
+  for (auto _ : state) {
+    const AlphaMask mask(page);
+    benchmark::DoNotOptimize(CoverOf(mask, 1000, 500, 256, 256).rects.size());
+  }
+}
+
 BENCHMARK(BM_HeadlessGl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessGlSync)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessGlGrouped)->Unit(benchmark::kMillisecond);
@@ -127,6 +156,8 @@ BENCHMARK(BM_Software)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareSync)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NullBackend)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureGl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoverOfPicture)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtlasMaskAndCover)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orv

@@ -270,7 +270,9 @@ RenderSystem::CoverUse RenderSystem::ChooseCover(const SpriteCover& cover, const
   if (cover.rects.size() > 1 && m[0][1] == 0 && m[1][0] == 0)
     byRects = (whole - static_cast<float>(cover.area())) * perTexel -
               static_cast<float>(cover.rects.size() - 1) * PixelsPerExtraRect;
-  if (std::max(bySingle, byRects) < PixelsPerExtraRect) return CoverUse::Whole;
+  // The one rect costs no more than the whole quad; a saving of a few pixels is not worth
+  // drawing them with other rounding.
+  if (std::max(bySingle, byRects) < MinPixelsSaved) return CoverUse::Whole;
   return byRects > bySingle ? CoverUse::Rects : CoverUse::Bounds;
 }
 

@@ -81,8 +81,11 @@ class RenderSystem {
   void SetTrimming(bool on) { trim_ = on; }
 
   // What a further rect of a picture's cover costs, in screen pixels: its two triangles cost a
-  // software rasteriser about as much as blending 400 to 800 pixels.
-  static constexpr float PixelsPerExtraRect = 1024;
+  // software rasteriser about as much as blending 400 to 800 pixels, and its vertices cost this
+  // system and the batcher, so a rect is worth it only where it saves several times that.
+  static constexpr float PixelsPerExtraRect = 4096;
+  // Trimming a picture's quad must save at least this many screen pixels.
+  static constexpr float MinPixelsSaved = 256;
 
  private:
   struct SortKey {

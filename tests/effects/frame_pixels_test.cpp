@@ -75,7 +75,8 @@ class FramePixels : public ::testing::Test {
   // that with every picture drawn as its whole quad. A picture on a shared page, or a trimmed
   // quad, samples the same texels, but its texture coordinates are rounded at another magnitude
   // or interpolated over other triangles, so a filtered sample may land one level apart: a few
-  // pixels, one level at most. Returns the calls the game's frame took.
+  // pixels, one level at most (two where two trimmed layers meet). Returns the calls the game's
+  // frame took.
   std::size_t ExpectSamePicture(const std::string& what) {
     SCOPED_TRACE(what);
     Image batched, plain, own, whole;
@@ -100,7 +101,7 @@ class FramePixels : public ::testing::Test {
     EXPECT_LE(most, 1) << "shared pages changed the picture";
     EXPECT_LE(moved, plain.rgba.size() / 4 / 2000) << "shared pages changed many pixels";
     const auto [untrimmed, largest] = Compare(own, whole);
-    EXPECT_LE(largest, 1) << "trimmed quads changed the picture";
+    EXPECT_LE(largest, 2) << "trimmed quads changed the picture";
     EXPECT_LE(untrimmed, plain.rgba.size() / 4 / 2000) << "trimmed quads changed many pixels";
     EXPECT_LT(calls, plainCalls);
     return calls;

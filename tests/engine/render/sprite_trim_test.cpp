@@ -44,7 +44,7 @@ std::shared_ptr<Sprite> RingSprite(float ppu = 12.8f) {
 }
 
 TEST(SpriteTrim, HollowPicturesDrawTheirCoverAndEmptyOnesNothing) {
-  RenderFixture f(400, 400);
+  RenderFixture f(800, 800);
   MakeMainCamera();
   auto ring = RingSprite();
   SpriteRenderer* r = MakeSpriteObject("Ring", ring, {0, 0, 0});
@@ -60,7 +60,7 @@ TEST(SpriteTrim, HollowPicturesDrawTheirCoverAndEmptyOnesNothing) {
   EXPECT_EQ(f.backend.TriangleCount(), 2u);
 
   r->transform()->SetLocalRotation(0);
-  r->transform()->SetLocalScale({0.05f, 0.05f, 1});  // too small to be worth more triangles
+  r->transform()->SetLocalScale({0.02f, 0.02f, 1});  // too small to be worth more triangles
   f.Frame();
   EXPECT_EQ(f.backend.TriangleCount(), 2u);
 
@@ -84,7 +84,7 @@ class SpriteTrimPixels : public ::testing::Test {
   RenderSystem* render = nullptr;
 
   void SetUp() override {
-    gl = SdlRenderBackend::Create({.headless = true, .width = 400, .height = 400});
+    gl = SdlRenderBackend::Create({.headless = true, .width = 800, .height = 800});
     if (!gl || gl->software()) GTEST_SKIP() << "no headless GL renderer";
     engine = std::make_unique<Engine>();
     render = &InstallRenderSystem(*engine, *gl);
@@ -154,7 +154,7 @@ TEST_F(SpriteTrimPixels, TrimmedDrawingMatchesTheWholeQuads) {
     }
     EXPECT_LE(largest, 1);
     EXPECT_LE(differing, whole.rgba.size() / 4 / 1000);
-    EXPECT_GT(drawn, 20000u);  // the rings and the atlas's bleeding edges are on screen
+    EXPECT_GT(drawn, 80000u);  // the rings and the atlas's bleeding edges are on screen
   }
 }
 
