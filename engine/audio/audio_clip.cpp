@@ -43,8 +43,14 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, PcmBuffer pcm) {
   clip->frames_ = static_cast<std::int64_t>(pcm.frames());
   clip->channels_ = pcm.channels;
   clip->frequency_ = pcm.sampleRate;
-  pcm.samples.resize(static_cast<std::size_t>(clip->frames_) *
-                     static_cast<std::size_t>(pcm.channels));
+  const std::size_t count =
+      static_cast<std::size_t>(clip->frames_) * static_cast<std::size_t>(pcm.channels);
+  if (!pcm.samples16.empty()) {
+    pcm.samples16.resize(count);
+    clip->data16_ = std::move(pcm.samples16);
+    return clip;
+  }
+  pcm.samples.resize(count);
   clip->data_ = std::move(pcm.samples);
   return clip;
 }
@@ -62,7 +68,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
   std::string error;
   PcmBuffer pcm;
   if (ext == ".wav") {
-    if (!DecodeWav(*bytes, pcm, error)) {
+    if (!DecodeWav(*bytes, pcm, error, true)) {
       Log::Warning("audio: " + file.string() + ": " + error);
       return nullptr;
     }
@@ -119,6 +125,12 @@ std::shared_ptr<AudioClip> AudioClip::FromEncoded(std::string name, EncodedBytes
 
 bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
   if (streamed() || offsetSamples < 0) return false;
+  if (!data16_.empty()) {
+    data_.resize(data16_.size());
+    for (std::size_t i = 0; i < data16_.size(); ++i) data_[i] = Int16Sample(data16_[i]);
+    data16_.clear();
+    data16_.shrink_to_fit();
+  }
   const std::size_t start =
       static_cast<std::size_t>(offsetSamples) * static_cast<std::size_t>(channels_);
   if (start > data_.size() || data.size() > data_.size() - start) return false;
@@ -130,7 +142,12 @@ bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
   if (streamed() || offsetSamples < 0) return false;
   const std::size_t start =
       static_cast<std::size_t>(offsetSamples) * static_cast<std::size_t>(channels_);
-  if (start > data_.size() || data.size() > data_.size() - start) return false;
+  const std::size_t size = data16_.empty() ? data_.size() : data16_.size();
+  if (start > size || data.size() > size - start) return false;
+  if (!data16_.empty()) {
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = Int16Sample(data16_[start + i]);
+    return true;
+  }
   std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(start), data.size(), data.begin());
   return true;
 }
@@ -153,7 +170,7 @@ std::size_t AudioClip::MemoryBytes() const {
     const EncodedBytes held = encoded_ ? encoded_ : playing_.lock();
     return held ? held->size() : 0;
   }
-  return data_.size() * sizeof(float);
+  return data_.size() * sizeof(float) + data16_.size() * sizeof(std::int16_t);
 }
 
 namespace {

@@ -3,7 +3,9 @@
 // Made in code (Create + SetData, like the effect host's synthesised sounds) or loaded by the
 // resource loader from "X.wav" or "X.ogg" under the content folder:
 //   auto clip = Resources::Load<AudioClip>("Audio/SFX/sfx_token");
-// WAV files and short OGG files are decoded into memory. OGG files longer than StreamAfterSeconds
+// WAV files and short OGG files are decoded into memory; a 16-bit WAV file keeps its 16-bit
+// samples (half the memory of floats), which the mixer reads as the very floats they stand for
+// (sample / 32768). OGG files longer than StreamAfterSeconds
 // are streamed: every voice playing the clip decodes the compressed bytes as it goes. A streamed
 // clip loaded from a file holds its bytes only while a voice plays it (they are read from the
 // file again for the next play), so the music of areas left behind takes no memory.
@@ -42,7 +44,7 @@ class AudioClip : public Asset {
   static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& file);
 
   // Copies interleaved samples in, starting at frame `offsetSamples`; false when they do not
-  // fit or the clip is streamed.
+  // fit or the clip is streamed. A clip of 16-bit samples turns into floats first.
   bool SetData(std::span<const float> data, int offsetSamples);
   // Copies interleaved samples out, starting at frame `offsetSamples`; false when streamed or
   // out of range.
@@ -58,13 +60,16 @@ class AudioClip : public Asset {
   // Bytes this clip holds now: decoded samples, or compressed bytes when streamed.
   std::size_t MemoryBytes() const;
 
-  // For the mixer: the decoded samples (empty when streamed), or the compressed stream (read
-  // from the file again when no voice holds it; null with a warning when that fails).
+  // For the mixer: the decoded samples as floats or as 16-bit integers (one of the two; both
+  // empty when streamed), or the compressed stream (read from the file again when no voice holds
+  // it; null with a warning when that fails).
   const std::vector<float>& data() const { return data_; }
+  const std::vector<std::int16_t>& data16() const { return data16_; }
   EncodedBytes encoded() const;
 
  private:
   std::vector<float> data_;
+  std::vector<std::int16_t> data16_;  // instead of data_, for a 16-bit file
   EncodedBytes encoded_;              // held for good (a stream made from bytes)
   std::filesystem::path streamFile_;  // a stream read from this file when played
   mutable std::weak_ptr<const std::vector<std::uint8_t>> playing_;  // its bytes, while held

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/audio/ogg_decoder.h"
+#include "engine/audio/pcm_buffer.h"
 
 namespace orv {
 namespace {
@@ -46,43 +47,47 @@ void MixVoice::FillWindow(std::int64_t keepFrom) {
   }
 }
 
+float MixVoice::Sample(std::int64_t index) const {
+  return data16 ? Int16Sample(data16[index]) : data[index];
+}
+
 void MixVoice::Fetch(std::int64_t frame, float& left, float& right) {
-  const float* at = nullptr;
+  left = right = 0;
   if (decoder) {
     if (frame >= windowStart + windowLength && !streamEnded) FillWindow(frame - 3);
-    if (frame >= windowStart && frame < windowStart + windowLength)
-      at = window + (frame - windowStart) * channels;
-  } else if (frames > 0) {
-    if (loop) {
-      frame %= frames;
-      if (frame < 0) frame += frames;
-      at = data + frame * channels;
-    } else if (frame >= 0 && frame < frames) {
-      at = data + frame * channels;
+    if (frame >= windowStart && frame < windowStart + windowLength) {
+      const float* at = window + (frame - windowStart) * channels;
+      left = at[0];
+      right = channels > 1 ? at[1] : at[0];
     }
-  }
-  if (!at) {
-    left = right = 0;
     return;
   }
-  left = at[0];
-  right = channels > 1 ? at[1] : at[0];
+  if (frames <= 0) return;
+  if (loop) {
+    frame %= frames;
+    if (frame < 0) frame += frames;
+  } else if (frame < 0 || frame >= frames) {
+    return;
+  }
+  left = Sample(frame * channels);
+  right = channels > 1 ? Sample(frame * channels + 1) : left;
 }
 
 namespace {
 
 // The steady stretch of a voice: every tap inside the clip, no envelope, no wrap. One loop per
-// channel count, with no branch per frame, so the compiler keeps it tight.
+// channel count, with no branch per frame, so the compiler keeps it tight. `data` holds the
+// clip's frames from frame `base` on.
 template <int Channels>
-void MixRun(const float* data, double& position, double step, float startGain, float gainStep,
-            int from, int count, float* mix) {
+void MixRun(const float* data, std::int64_t base, double& position, double step, float startGain,
+            float gainStep, int from, int count, float* mix) {
   // Positions here are at least 1, so truncating is flooring; the frame number runs as a float
   // (exact below 2^24) so the gain is computed as the general path computes it.
   float frame = static_cast<float>(from + 1);
   for (int i = from; i < from + count; ++i, frame += 1.0f) {
     const auto k = static_cast<std::int64_t>(position);
     const auto t = static_cast<float>(position - static_cast<double>(k));
-    const float* at = data + (k - 1) * Channels;
+    const float* at = data + (k - 1 - base) * Channels;
     const float g = startGain + gainStep * frame;
     if constexpr (Channels == 1) {
       const float v = Cubic(at[0], at[1], at[2], at[3], t) * g;
@@ -93,6 +98,29 @@ void MixRun(const float* data, double& position, double step, float startGain, f
       mix[2 * i + 1] += Cubic(at[1], at[3], at[5], at[7], t) * g;
     }
     position += step;
+  }
+}
+
+// The steady stretch of a clip of `frames` 16-bit frames: in pieces whose taps fit a scratch of
+// floats, converted first (a loop the compiler vectorises) and then mixed by the float loop, so
+// it sounds to the bit as the float clip and costs little more.
+template <int Channels>
+void MixRun16(const std::int16_t* data, std::int64_t frames, double& position, double step,
+              float startGain, float gainStep, int from, int count, float* mix) {
+  constexpr int ScratchFrames = 1024;
+  float scratch[ScratchFrames * Channels];
+  // A piece of n output frames reads at most n × step + 5 frames from its first tap.
+  const int piece = std::max(1, static_cast<int>((ScratchFrames - 6) / step));
+  for (int done = 0; done < count;) {
+    const int n = std::min(count - done, piece);
+    const std::int64_t first = static_cast<std::int64_t>(position) - 1;
+    const auto reach = static_cast<std::int64_t>(static_cast<double>(n) * step) + 6;
+    const std::int64_t last = std::min({first + reach, first + ScratchFrames, frames});
+    const std::int16_t* in = data + first * Channels;
+    const int samples = static_cast<int>(last - first) * Channels;
+    for (int j = 0; j < samples; ++j) scratch[j] = Int16Sample(in[j]);
+    MixRun<Channels>(scratch, first, position, step, startGain, gainStep, from + done, n, mix);
+    done += n;
   }
 }
 
@@ -136,10 +164,14 @@ bool MixVoice::Render(float* mix, int outFrames, int outputRate, float volume, f
     // Other layouts read only their first two channels: they take the general path.
     const int run = channels <= 2 ? SteadyFrames(step, outFrames - i) : 0;
     if (run > 0) {
-      if (channels == 1)
-        MixRun<1>(data, position, step, startGain, gainStep, i, run, mix);
+      if (data16 && channels == 1)
+        MixRun16<1>(data16, frames, position, step, startGain, gainStep, i, run, mix);
+      else if (data16)
+        MixRun16<2>(data16, frames, position, step, startGain, gainStep, i, run, mix);
+      else if (channels == 1)
+        MixRun<1>(data, 0, position, step, startGain, gainStep, i, run, mix);
       else
-        MixRun<2>(data, position, step, startGain, gainStep, i, run, mix);
+        MixRun<2>(data, 0, position, step, startGain, gainStep, i, run, mix);
       age += run;
       i += run;
       if (i >= outFrames) break;
@@ -165,10 +197,10 @@ bool MixVoice::Render(float* mix, int outFrames, int outputRate, float volume, f
     const auto t = static_cast<float>(position - whole);
     float l[4], r[4];
     if (!decoder && k >= 1 && k + 2 < frames) {
-      const float* at = data + (k - 1) * channels;  // all four frames inside
+      std::int64_t at = (k - 1) * channels;  // all four frames inside
       for (int j = 0; j < 4; ++j, at += channels) {
-        l[j] = at[0];
-        r[j] = channels > 1 ? at[1] : at[0];
+        l[j] = Sample(at);
+        r[j] = channels > 1 ? Sample(at + 1) : l[j];
       }
     } else {
       for (int j = 0; j < 4; ++j) Fetch(k - 1 + j, l[j], r[j]);

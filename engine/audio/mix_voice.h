@@ -31,9 +31,11 @@ struct MixVoice {
   int source = -1;
   std::uint32_t sourceGeneration = 0;
 
-  // What is played: decoded samples, or a stream with its window of decoded frames.
+  // What is played: decoded samples (floats, or 16-bit integers read as sample / 32768), or a
+  // stream with its window of decoded frames.
   const float* data = nullptr;
-  std::int64_t frames = 0;  // clip length in frames
+  const std::int16_t* data16 = nullptr;  // instead of data
+  std::int64_t frames = 0;               // clip length in frames
   int channels = 1;
   int rate = 44100;
   OggDecoder* decoder = nullptr;
@@ -63,6 +65,7 @@ struct MixVoice {
 
  private:
   int SteadyFrames(double step, int left) const;
+  float Sample(std::int64_t index) const;  // of the decoded samples
   void Fetch(std::int64_t frame, float& left, float& right);
   void FillWindow(std::int64_t keepFrom);
 };

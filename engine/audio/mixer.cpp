@@ -17,6 +17,7 @@ struct Mixer::Command {
   float volume = 1;     // SetSource, Master; Play: the volume scale
   float pitch = 1;
   const float* data = nullptr;
+  const std::int16_t* data16 = nullptr;  // instead of data, for a clip of 16-bit samples
   std::int64_t frames = 0;
   int channels = 1;
   int rate = 44100;
@@ -114,6 +115,8 @@ VoiceHandle Mixer::Play(SourceHandle source, const std::shared_ptr<AudioClip>& c
     slot.window.assign(static_cast<std::size_t>(MixVoice::WindowFrames * clip->channels()), 0.0f);
     c.decoder = slot.decoder.get();
     c.window = slot.window.data();
+  } else if (!clip->data16().empty()) {
+    c.data16 = clip->data16().data();
   } else {
     c.data = clip->data().data();
   }
@@ -256,6 +259,7 @@ void Mixer::Apply(const Command& c) {
       v.source = c.source.index;
       v.sourceGeneration = c.source.generation;
       v.data = c.data;
+      v.data16 = c.data16;
       v.frames = c.frames;
       v.channels = c.channels;
       v.rate = c.rate;

@@ -96,7 +96,8 @@ float Sample(const std::uint8_t* p, const Format& f) {
 
 }  // namespace
 
-bool DecodeWav(std::span<const std::uint8_t> bytes, PcmBuffer& out, std::string& error) {
+bool DecodeWav(std::span<const std::uint8_t> bytes, PcmBuffer& out, std::string& error,
+               bool keepInt16) {
   const std::uint8_t* d = bytes.data();
   const std::size_t n = bytes.size();
   if (n < 12 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0) {
@@ -127,6 +128,14 @@ bool DecodeWav(std::span<const std::uint8_t> bytes, PcmBuffer& out, std::string&
       const int bytesPerSample = format.bits / 8;
       out.channels = format.channels;
       out.sampleRate = format.rate;
+      if (keepInt16 && format.tag == FormatPcm && format.bits == 16) {
+        out.samples.clear();
+        out.samples16.resize(frames * static_cast<std::size_t>(format.channels));
+        for (std::size_t i = 0; i < out.samples16.size(); ++i)
+          out.samples16[i] = static_cast<std::int16_t>(U16(body + i * 2));
+        return true;
+      }
+      out.samples16.clear();
       out.samples.resize(frames * static_cast<std::size_t>(format.channels));
       for (std::size_t i = 0; i < out.samples.size(); ++i)
         out.samples[i] = Sample(body + i * static_cast<std::size_t>(bytesPerSample), format);

@@ -13,7 +13,9 @@
 namespace orv {
 
 // False with a reason in `error` when the bytes are not a WAV file this reader understands.
-bool DecodeWav(std::span<const std::uint8_t> bytes, PcmBuffer& out, std::string& error);
+// With `keepInt16`, a 16-bit integer file keeps its samples (PcmBuffer::samples16).
+bool DecodeWav(std::span<const std::uint8_t> bytes, PcmBuffer& out, std::string& error,
+               bool keepInt16 = false);
 bool ReadWavFile(const std::filesystem::path& file, PcmBuffer& out, std::string& error);
 
 }  // namespace orv

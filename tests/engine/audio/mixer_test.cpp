@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <numbers>
+#include <string>
 
 #include "engine/audio/file_bytes.h"
 #include "engine/audio/limiter.h"
+#include "engine/audio/wav_reader.h"
+#include "engine/audio/wav_writer.h"
 #include "signal.h"
 
 namespace orv {
@@ -158,6 +164,63 @@ TEST(MixerVoices, SteadyRunsMixExactlyAsThePerFrameLoop) {
   for (std::size_t i = 0; i < steady.size(); ++i) differing += steady[i] != general[i];
   EXPECT_EQ(differing, 0u);
   EXPECT_GT(Peak(steady), 0.1f);
+}
+
+// A 16-bit WAV file is held as 16-bit samples, in half the memory of floats, and mixes to the
+// bit as the float clip of the same samples does: mono and stereo, looping and not, at several
+// pitches, on the steady loops and on the per-frame path. Changing its samples makes it floats.
+TEST(MixerVoices, SixteenBitClipsMixExactlyAsTheirFloats) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("orv-mix16-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::shared_ptr<AudioClip> files[2], floats[2];
+  for (int channels = 1; channels <= 2; ++channels) {
+    PcmBuffer pcm;
+    pcm.channels = channels;
+    pcm.sampleRate = 48000;
+    pcm.samples.resize(static_cast<std::size_t>(20000 * channels));
+    for (std::size_t i = 0; i < pcm.samples.size(); ++i)
+      pcm.samples[i] = 0.7f * std::sin(0.0041f * static_cast<float>(i) + (i % 2 ? 1.0f : 0.0f));
+    const auto file = dir / ("clip" + std::to_string(channels) + ".wav");
+    std::string error;
+    ASSERT_TRUE(WriteWavFile(file, pcm, WavFormat::Pcm16, error)) << error;
+    auto& loaded = files[channels - 1];
+    loaded = AudioClip::LoadFile(file);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->MemoryBytes(), pcm.samples.size() * 2);
+    // The floats the file decodes to, and the same read back from the 16-bit clip.
+    PcmBuffer decoded;
+    ASSERT_TRUE(ReadWavFile(file, decoded, error)) << error;
+    std::vector<float> samples(pcm.samples.size());
+    ASSERT_TRUE(loaded->GetData(samples, 0));
+    EXPECT_EQ(samples, decoded.samples);
+    floats[channels - 1] = AudioClip::Create("floats", 20000, channels, 48000);
+    floats[channels - 1]->SetData(decoded.samples, 0);
+  }
+  std::filesystem::remove_all(dir);
+  auto render = [](const std::shared_ptr<AudioClip>(&clips)[2], bool steady) {
+    MixVoice::steadyRuns = steady;
+    Mixer mixer(Rate);
+    for (int i = 0; i < 6; ++i)
+      mixer.Play(mixer.AddSource(0.3f, 0.6f + 0.45f * static_cast<float>(i)), clips[i % 2], 0.8f,
+                 i % 3 == 0);
+    std::vector<float> out(2 * 30000);
+    for (int block = 0; block < 60; ++block) mixer.Render(out.data() + 1000 * block, 500);
+    MixVoice::steadyRuns = true;
+    return out;
+  };
+  for (const bool steady : {true, false}) {
+    SCOPED_TRACE(steady ? "steady loops" : "per-frame path");
+    const std::vector<float> sixteen = render(files, steady), reference = render(floats, steady);
+    EXPECT_EQ(sixteen, reference);
+    EXPECT_GT(Peak(sixteen), 0.1f);
+  }
+  const std::vector<float> one = {0.25f};
+  ASSERT_TRUE(files[1]->SetData(one, 7));
+  EXPECT_EQ(files[1]->MemoryBytes(), 40000 * sizeof(float));
+  std::vector<float> back(2);
+  ASSERT_TRUE(files[1]->GetData(back, 7));
+  EXPECT_EQ(back[0], 0.25f);
 }
 
 // A long OGG file streams: its bytes are read when a voice starts and go when the last voice

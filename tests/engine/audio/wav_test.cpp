@@ -135,6 +135,19 @@ TEST(WavDecode, ReadsEveryIntegerAndFloatFormat) {
     ASSERT_EQ(out.samples.size(), 1u);
     EXPECT_FLOAT_EQ(out.samples[0], c.expect);
     EXPECT_EQ(out.sampleRate, 8000);
+    // Asked to keep 16-bit samples: a 16-bit file keeps them, standing for the very same float;
+    // any other format still gives floats.
+    PcmBuffer kept;
+    ASSERT_TRUE(DecodeWav(Build(c.tag, c.bits, c.data, c.extensible), kept, error, true));
+    EXPECT_EQ(kept.frames(), 1u);
+    if (c.tag == 1 && c.bits == 16) {
+      ASSERT_EQ(kept.samples16.size(), 1u);
+      EXPECT_TRUE(kept.samples.empty());
+      EXPECT_EQ(Int16Sample(kept.samples16[0]), out.samples[0]);
+    } else {
+      EXPECT_TRUE(kept.samples16.empty());
+      EXPECT_EQ(kept.samples, out.samples);
+    }
   }
 }
 
