@@ -183,7 +183,7 @@ bool GameApp::Setup() {
 
   InstallAds(adsSettings);
 
-  engine_->AddScene("Game", std::move(gameScene_));
+  engine_->AddScene("Game", SceneFromFile(GameScene));
   engine_->LoadSceneNow(0);
   if (!ContentFailed())
     if (std::string problem = CheckGameScene(); !problem.empty())
@@ -197,7 +197,6 @@ bool GameApp::Setup() {
 
 void GameApp::StartPrefetch() {
   contentDir_ = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
-  gameScene_ = SceneFromFileAhead(GameScene, contentDir_);
   // The pictures the scene names (and the title logo the theme puts up), for the screen size
   // asked for; a window that turns out larger only misses its larger drawings here.
   const int longSide = std::max(options_.width, options_.height);

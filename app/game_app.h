@@ -40,7 +40,7 @@ class GameApp {
   void InstallAds(const ads::AdsSettings& settings);
   int RunWindow();
   int RunHeadless();
-  void StartPrefetch();  // starts the work done beside the window and GL context
+  void StartPrefetch();
 
   AppOptions options_;
   PrefStore prefs_;
@@ -50,11 +50,10 @@ class GameApp {
   // Ends after the engine (whose ad manager holds its ads), joining the SDK's worker.
   std::unique_ptr<ads::AdsSdk> ads_;
   std::unique_ptr<Engine> engine_;  // last: destroyed first, while the backend still stands
-  // Work done while the window and GL start: pictures decoded (handed to the engine and dropped
-  // after the first frame) and the scene file parsed.
+  // Pictures decoded while the window and GL start, handed to the engine and dropped after the
+  // first frame.
   std::shared_ptr<PicturePrefetch> prefetch_;
   std::string contentDir_;
-  Engine::SceneBuilder gameScene_;  // the game scene, its file parsed ahead
 };
 
 }  // namespace orv

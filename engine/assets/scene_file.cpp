@@ -2,11 +2,7 @@
 
 #include <atomic>
 #include <fstream>
-#include <functional>
-#include <future>
-#include <memory>
 #include <set>
-#include <system_error>
 #include <unordered_map>
 
 #include "engine/assets/content_limits.h"
@@ -151,19 +147,13 @@ void ApplyFields(const PendingFields& p, const FieldReadContext& ctx) {
 
 }  // namespace
 
-namespace {
-
-json ParseObjectFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw ContentError("cannot open the file");
-  return ParseContentJson(in);
-}
-
-// Builds the objects of the document `parse` gives (it throws what the file's errors are).
-bool LoadObjects(const std::function<json()>& parse, std::string_view displayName, RootList& into) {
+bool LoadObjectFile(const std::filesystem::path& file, std::string_view displayName,
+                    RootList& into) {
   RootList staging{{}, false, into.templatePath};
   try {
-    const json doc = parse();
+    std::ifstream in(file);
+    if (!in) throw ContentError("cannot open the file");
+    const json doc = ParseContentJson(in);
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
       throw ContentError("expected {\"objects\": [...]}");
     std::vector<PendingFields> pending;
@@ -181,13 +171,6 @@ bool LoadObjects(const std::function<json()>& parse, std::string_view displayNam
   return true;
 }
 
-}  // namespace
-
-bool LoadObjectFile(const std::filesystem::path& file, std::string_view displayName,
-                    RootList& into) {
-  return LoadObjects([&file] { return ParseObjectFile(file); }, displayName, into);
-}
-
 Engine::SceneBuilder SceneFromFile(std::string resourcePath) {
   return [resourcePath](RootList& into) {
     auto file = Resources::ResolveFile(resourcePath, {".json"});
@@ -197,29 +180,6 @@ Engine::SceneBuilder SceneFromFile(std::string resourcePath) {
       return;
     }
     LoadObjectFile(*file, resourcePath + ".json", into);
-  };
-}
-
-Engine::SceneBuilder SceneFromFileAhead(std::string resourcePath,
-                                        const std::filesystem::path& root) {
-  if (!Resources::IsSafePath(resourcePath)) return SceneFromFile(std::move(resourcePath));
-  // The spelling the resource loader gives the file, so the first load can tell it is the same.
-  std::error_code ec;
-  const std::filesystem::path file =
-      std::filesystem::weakly_canonical(root, ec) / (resourcePath + ".json");
-  auto ahead = std::make_shared<std::future<json>>(
-      std::async(std::launch::async, [file] { return ParseObjectFile(file); }));
-  return [resourcePath, file, ahead](RootList& into) {
-    const auto found = Resources::ResolveFile(resourcePath, {".json"});
-    if (!found) {
-      ReportContentFailure("scene " + resourcePath + " not found under " +
-                           Resources::ContentRoot().string());
-      return;
-    }
-    if (ahead->valid() && *found == file)
-      LoadObjects([&ahead] { return ahead->get(); }, resourcePath + ".json", into);
-    else
-      LoadObjectFile(*found, resourcePath + ".json", into);
   };
 }
 

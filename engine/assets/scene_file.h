@@ -22,11 +22,6 @@ bool LoadObjectFile(const std::filesystem::path& file, std::string_view displayN
 
 // A scene builder for Engine::AddScene reading content/<resourcePath>.json.
 Engine::SceneBuilder SceneFromFile(std::string resourcePath);
-// The same, with the file read and parsed on a worker thread from now on (start-up parses while
-// the window opens). The first load takes that parse, and reports its errors then, as any load
-// does; later loads read the file again. `root` is the content folder the engine will use.
-Engine::SceneBuilder SceneFromFileAhead(std::string resourcePath,
-                                        const std::filesystem::path& root);
 
 // Set when a scene or prefab file failed to load; the app exits cleanly with the logged message.
 bool ContentFailed();

@@ -158,38 +158,20 @@ TEST_F(ContentDir, ErrorsNameFileObjectAndFieldAndBuildNothing) {
       {R"({"objects": [{"name": "A", "children": 5}]})",
        "content: Scenes/Game.json: object /A: children must be a list"},
   };
-  // Read at load, or parsed ahead on a worker: the same error, reported when the scene loads.
-  for (const bool ahead : {false, true})
-    for (const Case& c : cases) {
-      Write("Scenes/Game.json", c.scene);
-      ClearContentFailure();
-      Log::TakeLines();
-      Engine engine;
-      Resources::Of(engine).root = root;
-      engine.AddScene(
-          "Game", ahead ? SceneFromFileAhead("Scenes/Game", root) : SceneFromFile("Scenes/Game"));
-      EXPECT_TRUE(Log::TakeLines().empty());
-      engine.LoadSceneNow(0);
-      EXPECT_TRUE(ContentFailed()) << c.expected;
-      auto lines = Log::TakeLines();
-      ASSERT_EQ(lines.size(), 1u) << c.expected;
-      EXPECT_EQ(lines[0].rfind(c.expected, 0), 0u) << lines[0];
-      EXPECT_EQ(GameObject::Find("/A"), nullptr);
-    }
-}
-
-TEST_F(ContentDir, ASceneParsedAheadIsUsedOnceAndReadAgainOnReload) {
-  Write("Scenes/Game.json", R"({"objects": [{"name": "First"}]})");
-  Engine engine;
-  Resources::Of(engine).root = root;
-  engine.AddScene("Game", SceneFromFileAhead("Scenes/Game", root));
-  engine.LoadSceneNow(0);
-  EXPECT_NE(GameObject::Find("/First"), nullptr);
-  Write("Scenes/Game.json", R"({"objects": [{"name": "Second"}]})");
-  engine.LoadSceneNow(0);
-  EXPECT_EQ(GameObject::Find("/First"), nullptr);
-  EXPECT_NE(GameObject::Find("/Second"), nullptr);
-  EXPECT_FALSE(ContentFailed());
+  for (const Case& c : cases) {
+    Write("Scenes/Game.json", c.scene);
+    ClearContentFailure();
+    Log::TakeLines();
+    Engine engine;
+    Resources::Of(engine).root = root;
+    engine.AddScene("Game", SceneFromFile("Scenes/Game"));
+    engine.LoadSceneNow(0);
+    EXPECT_TRUE(ContentFailed()) << c.expected;
+    auto lines = Log::TakeLines();
+    ASSERT_EQ(lines.size(), 1u) << c.expected;
+    EXPECT_EQ(lines[0].rfind(c.expected, 0), 0u) << lines[0];
+    EXPECT_EQ(GameObject::Find("/A"), nullptr);
+  }
 }
 
 TEST_F(ContentDir, ResourcePathsStayInsideTheContentFolder) {
