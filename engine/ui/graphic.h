@@ -37,6 +37,9 @@ class Graphic : public Component, public AnimatedColorTarget {
   virtual void Populate(UiMesh& mesh, const UiDrawInfo& info) = 0;
   // True when mesh effects (Outline) are drawn into the graphic's own picture, not as copies.
   virtual bool BakesEffects() const { return false; }
+  // The renderer now holds the picture the mesh named (mesh.image) in a texture, so its pixels
+  // may be let go until the renderer asks again.
+  virtual void PictureHeld() {}
 
   void SetAnimatedColor(const Color& c) override { color = c; }
   Color GetAnimatedColor() const override { return color; }

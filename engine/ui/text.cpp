@@ -227,6 +227,8 @@ void Text::Paint() const {
   picture_ = std::move(out);
 }
 
+void Text::PictureHeld() { std::vector<std::uint8_t>().swap(picture_.rgba); }
+
 const Image& Text::picture() const {
   if (!picture_.Empty() && picture_.rgba.empty()) Paint();
   return picture_;
@@ -240,15 +242,11 @@ void Text::Populate(UiMesh& mesh, const UiDrawInfo& info) {
     releaseKey_ = 0;
   }
   if (picture_.Empty()) return;
-  // Once the renderer holds the picture its pixels are let go here; they are painted again
-  // from the layout should the renderer drop it (unused for long).
-  if (TextureId held = NoTexture; info.backend) {
-    const bool uploaded = info.backend->FindTexture(textureKey_, held);
-    if (uploaded && !picture_.rgba.empty())
-      std::vector<std::uint8_t>().swap(picture_.rgba);
-    else if (!uploaded && picture_.rgba.empty())
-      Paint();
-  }
+  // The pixels are let go once the renderer holds them (PictureHeld), and painted again from
+  // the layout should the renderer drop the texture (unused for long).
+  if (TextureId held = NoTexture;
+      info.backend && picture_.rgba.empty() && !info.backend->FindTexture(textureKey_, held))
+    Paint();
   const UiRect r = rectTransform()->rect();
   const glm::vec2 topLeft(r.min.x + pictureTopLeft_.x / scale,
                           r.max().y - pictureTopLeft_.y / scale);

@@ -55,6 +55,7 @@ class Text : public Graphic, public LayoutSource {
   void OnDestroy() override;
   void Populate(UiMesh& mesh, const UiDrawInfo& info) override;
   bool BakesEffects() const override { return true; }
+  void PictureHeld() override;
 
   float PreferredSize(RectAxis axis) const override;
 

@@ -89,6 +89,7 @@ void UiRenderer::DrawGraphic(Graphic* graphic, const UiNodeState& state) {
     texture = mesh_.sprite ? SpriteTexture(*backend_, *mesh_.sprite)
                            : backend_->TextureFor(mesh_.textureKey, *mesh_.image);
     if (texture == NoTexture) return;
+    if (!mesh_.sprite && !mesh_.image->rgba.empty()) graphic->PictureHeld();
   }
 
   const PixelRect clip = state.clipped ? ToPixelRect(state.clip, frame_.height) : PixelRect{};
