@@ -18,26 +18,31 @@ AlphaMask::AlphaMask(const Image& image) : width_(image.width), height_(image.he
   if (image.Empty()) return;
   const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
   bits_.assign((count + 63) / 64, 0);
+  faint_.assign((count + 63) / 64, 0);
   const std::uint8_t* alpha = image.rgba.data() + 3;
-  for (std::size_t i = 0; i < count && i * 4 < image.rgba.size(); ++i)
-    if (alpha[i * 4] != 0) bits_[i >> 6] |= std::uint64_t{1} << (i & 63);
+  for (std::size_t i = 0; i < count && i * 4 < image.rgba.size(); ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+    if (alpha[i * 4] != 0) bits_[i >> 6] |= bit;
+    if (alpha[i * 4] > FaintAlpha) faint_[i >> 6] |= bit;
+  }
 }
 
 namespace {
 
-// The runs [a, b) of texels with alpha above 0 in row `y` of a picture, within [x0, x1).
+// The runs [a, b) of texels with alpha above `above` in row `y` of a picture, within [x0, x1).
 struct ImageRows {
   const Image& image;
+  int above = 0;
   template <typename F>
   void Runs(int y, int x0, int x1, F&& f) const {
     const std::uint8_t* row = image.Pixel(0, y) + 3;
     for (int x = x0; x < x1;) {
-      if (row[x * 4] == 0) {
+      if (row[x * 4] <= above) {
         ++x;
         continue;
       }
       const int a = x;
-      while (x < x1 && row[x * 4] != 0) ++x;
+      while (x < x1 && row[x * 4] > above) ++x;
       f(a, x);
     }
   }
@@ -45,15 +50,16 @@ struct ImageRows {
 
 struct MaskRows {
   const AlphaMask& mask;
+  bool faint = false;
   template <typename F>
   void Runs(int y, int x0, int x1, F&& f) const {
     for (int x = x0; x < x1;) {
-      if (!mask.At(x, y)) {
+      if (!mask.At(x, y, faint)) {
         ++x;
         continue;
       }
       const int a = x;
-      while (x < x1 && mask.At(x, y)) ++x;
+      while (x < x1 && mask.At(x, y, faint)) ++x;
       f(a, x);
     }
   }
@@ -131,17 +137,43 @@ SpriteCover Cover(const Rows& rows, int pageWidth, int pageHeight, int x, int y,
   return cover;
 }
 
+// The smallest rect holding every texel the runs of `rows` need covered (margin included).
+template <typename Rows>
+TexelRect BoundsOf(const Rows& rows, int pageWidth, int pageHeight, int x, int y, int w, int h) {
+  const int px0 = std::max(0, x - 1), px1 = std::min(pageWidth, x + w + 1);
+  TexelRect b{w, h, 0, 0};
+  for (int ty = -1; ty <= h; ++ty) {
+    const int py = y + ty;
+    if (py < 0 || py >= pageHeight) continue;
+    rows.Runs(py, px0, px1, [&](int a, int e) {
+      b.x0 = std::min(b.x0, std::max(0, a - x - 1));
+      b.x1 = std::max(b.x1, std::min(w, e - x + 1));
+      b.y0 = std::min(b.y0, std::max(0, ty - 1));
+      b.y1 = std::max(b.y1, std::min(h, ty + 2));
+    });
+  }
+  return b.x0 < b.x1 && b.y0 < b.y1 ? b : TexelRect{};
+}
+
 }  // namespace
 
 SpriteCover CoverOf(const Image& image) {
   if (image.rgba.size() < static_cast<std::size_t>(std::max(0, image.width)) *
                               static_cast<std::size_t>(std::max(0, image.height)) * 4)
     return {};
-  return Cover(ImageRows{image}, image.width, image.height, 0, 0, image.width, image.height);
+  SpriteCover cover =
+      Cover(ImageRows{image, 0}, image.width, image.height, 0, 0, image.width, image.height);
+  if (!cover.empty())
+    cover.faintBounds = BoundsOf(ImageRows{image, FaintAlpha}, image.width, image.height, 0, 0,
+                                 image.width, image.height);
+  return cover;
 }
 
 SpriteCover CoverOf(const AlphaMask& page, int x, int y, int w, int h) {
-  return Cover(MaskRows{page}, page.width(), page.height(), x, y, w, h);
+  SpriteCover cover = Cover(MaskRows{page, false}, page.width(), page.height(), x, y, w, h);
+  if (!cover.empty())
+    cover.faintBounds = BoundsOf(MaskRows{page, true}, page.width(), page.height(), x, y, w, h);
+  return cover;
 }
 
 const SpriteCover* Sprite::cover() const {
@@ -162,6 +194,7 @@ const SpriteCover* Sprite::cover() const {
     };
     for (TexelRect& t : found.rects) shift(t);
     if (!found.empty()) shift(found.bounds);
+    if (found.faintBounds.area() > 0) shift(found.faintBounds);
     cover_ = std::make_shared<const SpriteCover>(std::move(found));
   } else {
     if (image.Empty() || !pixelsLoaded()) return nullptr;

@@ -8,8 +8,13 @@
 // rows; within a band the covered columns are exact, and gaps narrower than the band are bridged
 // (a few spare pixels cost less than more triangles). The rectangles do not overlap.
 //
-// AlphaMask keeps one bit per texel of a picture (alpha above 0), so covers of the rects of a
-// shared atlas can be found after its pixels are released.
+// Drawn faintly (a colour alpha up to FaintTint of 255), texels of alpha up to FaintAlpha add
+// nothing either: their product with the colour is below half a level (4 × 31 < 127.5), which
+// rounds to alpha 0, or blends by less than half a level, which rounds back to what was there.
+// The cover also keeps the rect around the texels above FaintAlpha for such draws.
+//
+// AlphaMask keeps a bit per texel of a picture (alpha above 0) and one for alpha above
+// FaintAlpha, so covers of the rects of a shared atlas can be found after its pixels are released.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +30,14 @@ struct TexelRect {
   int area() const { return (x1 - x0) * (y1 - y0); }
 };
 
+inline constexpr int FaintAlpha = 4;
+inline constexpr int FaintTint = 31;
+
 struct SpriteCover {
   int width = 0, height = 0;     // the picture's size in texels
   std::vector<TexelRect> rects;  // disjoint; empty when nothing can show
   TexelRect bounds;              // the smallest rectangle around `rects`
+  TexelRect faintBounds;  // around the texels above FaintAlpha, margin included; may be empty
 
   bool empty() const { return rects.empty(); }
   int area() const;  // texels inside the rectangles
@@ -41,15 +50,16 @@ class AlphaMask {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  bool At(int x, int y) const {
+  // Alpha above 0 (faint: above FaintAlpha) at texel (x, y).
+  bool At(int x, int y, bool faint = false) const {
     const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                           static_cast<std::size_t>(x);
-    return (bits_[i >> 6] >> (i & 63)) & 1;
+    return ((faint ? faint_ : bits_)[i >> 6] >> (i & 63)) & 1;
   }
 
  private:
   int width_ = 0, height_ = 0;
-  std::vector<std::uint64_t> bits_;
+  std::vector<std::uint64_t> bits_, faint_;
 };
 
 // The cover of a whole picture (none for an image without its pixels).

@@ -190,7 +190,9 @@ bool RenderSystem::AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPix
   const std::uint8_t r = ColorByte(quad.color.r), g = ColorByte(quad.color.g),
                      b = ColorByte(quad.color.b), a = ColorByte(quad.color.a);
   const SpriteCover* cover = trim_ && quad.sprite ? quad.sprite->cover() : nullptr;
-  const CoverUse use = cover ? ChooseCover(*cover, m, px, output) : CoverUse::Whole;
+  // Drawn faintly, the faintest texels cannot show either.
+  const bool faint = a <= FaintTint;
+  const CoverUse use = cover ? ChooseCover(*cover, faint, m, px, output) : CoverUse::Whole;
   if (use == CoverUse::Whole) {
     // Image rows run top to bottom, so the picture's top edge samples v = 0.
     const float u0 = quad.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
@@ -212,7 +214,8 @@ bool RenderSystem::AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPix
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     return true;
   }
-  if (cover->empty()) return true;  // nothing in the picture can show
+  const TexelRect& single = faint ? cover->faintBounds : cover->bounds;
+  if (single.area() == 0) return true;  // nothing in the picture can show
 
   // Only where the picture can show; every other pixel of the quad would blend with alpha 0.
   const Sprite& sprite = *quad.sprite;
@@ -240,16 +243,22 @@ bool RenderSystem::AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPix
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
   };
   if (use == CoverUse::Rects) {
-    for (const TexelRect& t : cover->rects) rect(t);
+    for (const TexelRect& t : cover->rects) {
+      const TexelRect kept{std::max(t.x0, single.x0), std::max(t.y0, single.y0),
+                           std::min(t.x1, single.x1), std::min(t.y1, single.y1)};
+      if (kept.x0 < kept.x1 && kept.y0 < kept.y1) rect(kept);
+    }
   } else {
-    rect(cover->bounds);
+    rect(single);
   }
   return true;
 }
 
-RenderSystem::CoverUse RenderSystem::ChooseCover(const SpriteCover& cover, const glm::mat4& m,
-                                                 const glm::vec2 (&corners)[4], glm::vec2 output) {
-  if (cover.empty()) return CoverUse::Bounds;
+RenderSystem::CoverUse RenderSystem::ChooseCover(const SpriteCover& cover, bool faint,
+                                                 const glm::mat4& m, const glm::vec2 (&corners)[4],
+                                                 glm::vec2 output) {
+  const TexelRect& single = faint ? cover.faintBounds : cover.bounds;
+  if (single.area() == 0) return CoverUse::Bounds;  // nothing to draw
   // Screen pixels saved against the whole quad: by the one rect around the cover, or by all its
   // rects less what their further triangles cost. Pixels off the screen are never drawn, so the
   // saving counts by the share of the quad's box that is on screen.
@@ -263,7 +272,7 @@ RenderSystem::CoverUse RenderSystem::ChooseCover(const SpriteCover& cover, const
   const glm::vec2 e1 = corners[1] - corners[0], e2 = corners[3] - corners[0];
   const float whole = static_cast<float>(cover.width) * static_cast<float>(cover.height);
   const float perTexel = std::abs(e1.x * e2.y - e1.y * e2.x) * onScreen / whole;
-  const float bySingle = (whole - static_cast<float>(cover.bounds.area())) * perTexel;
+  const float bySingle = (whole - static_cast<float>(single.area())) * perTexel;
   float byRects = -1;
   // Rects meet in T-junctions, which rasterise without gaps or double blends only along exact
   // horizontal and vertical edges: an axis-aligned picture.

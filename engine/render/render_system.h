@@ -99,9 +99,10 @@ class RenderSystem {
   void DrawWorld(const Camera& camera);
   bool AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPixels, glm::vec2 output);
   // How a picture with a cover is drawn: the whole quad, the one rect around its cover, or every
-  // rect of the cover (whichever draws the fewest pixels, counting triangles as pixels).
+  // rect of the cover (whichever draws the fewest pixels, counting triangles as pixels). A faint
+  // draw (colour alpha up to FaintTint) takes the rect around the texels above FaintAlpha.
   enum class CoverUse { Whole, Bounds, Rects };
-  static CoverUse ChooseCover(const SpriteCover& cover, const glm::mat4& m,
+  static CoverUse ChooseCover(const SpriteCover& cover, bool faint, const glm::mat4& m,
                               const glm::vec2 (&corners)[4], glm::vec2 output);
   void Flush(TextureId texture);
   void TakeBatcherStats();

@@ -44,17 +44,23 @@ void ExpectSound(const Image& page, const SpriteCover& cover, int ox, int oy, in
           << "rects " << i << " and " << j << " overlap";
     }
   }
+  const TexelRect& f = cover.faintBounds;
   for (int y = -1; y <= h; ++y)
     for (int x = -1; x <= w; ++x) {
       const int px = ox + x, py = oy + y;
       if (px < 0 || py < 0 || px >= page.width || py >= page.height) continue;
-      if (page.Pixel(px, py)[3] == 0) continue;
+      const int alpha = page.Pixel(px, py)[3];
+      if (alpha == 0) continue;
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
           const int cx = x + dx, cy = y + dy;
           if (cx < 0 || cy < 0 || cx >= w || cy >= h) continue;
           ASSERT_TRUE(Inside(cover, cx, cy))
               << "texel " << cx << "," << cy << " next to visible " << x << "," << y;
+          if (alpha > FaintAlpha) {
+            ASSERT_TRUE(cx >= f.x0 && cx < f.x1 && cy >= f.y0 && cy < f.y1)
+                << "texel " << cx << "," << cy << " next to " << x << "," << y << " at " << alpha;
+          }
         }
     }
 }
@@ -85,6 +91,13 @@ TEST(SpriteCover, CoversEveryVisibleTexelWithItsMarginAndLeavesOutTheEmptyParts)
       {"odd size, last column",
        Picture(37, 13, [](int x, int) -> std::uint8_t { return x == 36 ? 255 : 0; }), 0.3},
       {"opaque", Picture(64, 48, [](int, int) -> std::uint8_t { return 255; }), 1.0},
+      {"glow fading to the edge",
+       Picture(128, 128,
+               [](int x, int y) -> std::uint8_t {
+                 const float d = std::hypot(x + 0.5f - 64, y + 0.5f - 64) / 60;
+                 return d < 1 ? static_cast<std::uint8_t>(std::lround(255 * (1 - d) * (1 - d))) : 0;
+               }),
+       0.9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,6 +110,11 @@ TEST(SpriteCover, CoversEveryVisibleTexelWithItsMarginAndLeavesOutTheEmptyParts)
   const SpriteCover opaque = CoverOf(cases[6].image);
   ASSERT_EQ(opaque.rects.size(), 1u);
   EXPECT_EQ(opaque.bounds.area(), 64 * 48);
+  EXPECT_EQ(opaque.faintBounds.area(), 64 * 48);
+  // Faint texels at the edge of a glow: drawn faintly it keeps a smaller rect.
+  const SpriteCover glow = CoverOf(cases[7].image);
+  EXPECT_LT(glow.faintBounds.area(), glow.bounds.area() * 0.9);
+  EXPECT_EQ(CoverOf(cases[4].image).faintBounds.area(), 0);  // two dots of alpha 1
 
   EXPECT_TRUE(CoverOf(Picture(50, 20, [](int, int) -> std::uint8_t { return 0; })).empty());
   EXPECT_TRUE(CoverOf(Image{}).empty());

@@ -1,7 +1,8 @@
 // Pictures drawn only where they can show: a hollow picture as the rects of its cover, a rotated
-// one as the rect around its cover, an empty one not at all; through the headless GL renderer
-// the trimmed drawing matches the whole quads (flipped, scaled, rotated, from an atlas whose
-// neighbouring texels bleed into the rect's edge) but for rounding of a level.
+// one as the rect around its cover, an empty one (or a faint one drawn faintly) not at all;
+// through the headless GL renderer the trimmed drawing matches the whole quads (flipped, scaled,
+// rotated, from an atlas whose neighbouring texels bleed into the rect's edge, a glow drawn
+// faintly without its faintest texels) but for rounding of a level.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -70,6 +71,18 @@ TEST(SpriteTrim, HollowPicturesDrawTheirCoverAndEmptyOnesNothing) {
   EXPECT_EQ(f.backend.TriangleCount(), 2u);
   f.system.SetTrimming(true);
 
+  // Alpha 4 at most: nothing shows when drawn at colour alpha 31 / 255, something at 32.
+  Image faint = Image::Blank(64, 64);
+  for (int i = 0; i < 64 * 64; ++i) faint.rgba[static_cast<std::size_t>(i) * 4 + 3] = 4;
+  r->sprite = Sprite::FromImage(std::move(faint));
+  r->color = Color{1, 1, 1, 31 / 255.0f};
+  f.Frame();
+  f.Frame();
+  EXPECT_EQ(f.backend.TriangleCount(), 0u);
+  r->color = Color{1, 1, 1, 32 / 255.0f};
+  f.Frame();
+  EXPECT_EQ(f.backend.TriangleCount(), 2u);
+
   r->sprite = Sprite::FromImage(Image::Blank(64, 64));  // nothing visible
   f.Frame();
   f.Frame();
@@ -117,6 +130,17 @@ TEST_F(SpriteTrimPixels, TrimmedDrawingMatchesTheWholeQuads) {
   ASSERT_NE(&atlas->texturePage(), atlas.get());
   SpriteRenderer* a = MakeSpriteObject("Own", own, {-1.3f, 0.7f, 0}, 0, Color{1, 1, 1, 0.6f});
   SpriteRenderer* b = MakeSpriteObject("Atlas", atlas, {1.1f, -0.9f, 0}, 1);
+  // A glow fading to its edge drawn faintly, where its faintest texels add nothing.
+  Image glow = Image::Blank(RingSize, RingSize);
+  for (int y = 0; y < RingSize; ++y)
+    for (int x = 0; x < RingSize; ++x) {
+      const float d = std::hypot(x + 0.5f - RingSize / 2.0f, y + 0.5f - RingSize / 2.0f) / 60;
+      std::uint8_t* p = glow.Pixel(x, y);
+      p[0] = 255, p[1] = 230, p[2] = static_cast<std::uint8_t>(x * 2);
+      p[3] = d < 1 ? static_cast<std::uint8_t>(std::lround(255 * (1 - d) * (1 - d))) : 0;
+    }
+  SpriteRenderer* faint = MakeSpriteObject("Glow", Sprite::FromImage(std::move(glow), 6.4f),
+                                           {0.4f, 0.2f, 0}, 2, Color{1, 1, 1, 31 / 255.0f});
   struct Case {
     const char* name;
     bool flipX, flipY;
@@ -129,7 +153,7 @@ TEST_F(SpriteTrimPixels, TrimmedDrawingMatchesTheWholeQuads) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (SpriteRenderer* r : {a, b}) {
+    for (SpriteRenderer* r : {a, b, faint}) {
       r->flipX = c.flipX;
       r->flipY = c.flipY;
       r->transform()->SetLocalRotation(c.rotation);
