@@ -265,6 +265,7 @@ void SdlRenderBackend::RemoveFromPage(const PagePacker::Place& place) {
   SDL_DestroyTexture(slots_[page - 1].texture);
   FreeSlot(page);
   page = NoTexture;
+  pageClosed_ = true;
 }
 
 TextureId SdlRenderBackend::AddToPage(std::uint64_t key, const Image& image) {
@@ -385,7 +386,9 @@ std::size_t SdlRenderBackend::PageCount() const {
 }
 
 void SdlRenderBackend::EvictUnused() {
-  bool large = false;
+  // A page that closed (2 MB) counts as a large texture gone.
+  bool large = pageClosed_;
+  pageClosed_ = false;
   for (const TextureSlot& slot : slots_) {
     if ((!slot.texture && slot.page == NoTexture) || slot.isPage || slot.leaving) continue;
     const std::uint64_t unused = frame_ - slot.lastUsedFrame;

@@ -123,6 +123,7 @@ class SdlRenderBackend final : public RenderBackend {
   std::vector<TextureId> leaving_;  // pictures on pages released this frame
   std::unordered_map<std::uint64_t, TextureId> byKey_;
   bool pagesOn_ = true;
+  bool pageClosed_ = false;  // since the last check for unused textures
   PagePacker packer_{TexturePageWidth, TexturePageHeight, TexturePagesMax};
   std::vector<TextureId> pageIds_;    // by packer page index; NoTexture while closed
   std::vector<std::uint8_t> padded_;  // a picture with its border, for upload
