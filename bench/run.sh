@@ -25,6 +25,11 @@ for program in "$dir"/bench/bench_*; do
   run "$program"
 done
 [[ -n ${1:-} ]] && exit 0
+# The journey again in a process of its own (its figures replace those of the run above): its
+# first planet's memory must not include what the benchmarks before it in bench_fx left behind.
+echo "== bench_fx JourneyMemory, alone"
+"$dir/bench/bench_fx" --benchmark_filter=JourneyMemory --benchmark_format=json \
+  --benchmark_out="$out/bench_fx_journey.json" --benchmark_out_format=json >/dev/null
 # The floors after bench_fx, which writes the frames floor_frames replays.
 run "$dir/bench/floors/floor_frames"
 run "$dir/bench/floors/floor_mix"
@@ -166,7 +171,8 @@ b = build
 print()
 print("Reproduce (from the repository root, after bench/run.sh has built %s):" % os.path.relpath(b))
 print("  export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ORVANTA_QUADS_DIR=%s" % os.path.relpath(out))
-print("  %s/bench/bench_fx --benchmark_filter='Cpu|FrameShape|JourneyMemory|SteadyPlay'" % os.path.relpath(b))
+print("  %s/bench/bench_fx --benchmark_filter='Cpu|FrameShape|SteadyPlay'" % os.path.relpath(b))
+print("  %s/bench/bench_fx --benchmark_filter=JourneyMemory   # alone: a fresh process" % os.path.relpath(b))
 print("  %s/bench/floors/floor_frames        # after bench_fx: it replays the frames bench_fx dumped" % os.path.relpath(b))
 print("  %s/bench/bench_audio --benchmark_filter=MixTwelveVoices$; %s/bench/floors/floor_mix" % (os.path.relpath(b), os.path.relpath(b)))
 print("  start-up: the time to the first line of  echo 'frames 1' | %s/app/orvanta --headless --console --prefs /tmp/p.db" % os.path.relpath(b))
