@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include <SDL.h>
 
@@ -136,21 +137,16 @@ bool GameApp::Setup() {
   }
   StartPrefetch();
   FontLibrary::FindDefaultFontsAhead();
-  // The default file is ours to repair; a file the user named is only used when it proves to be
-  // a store of this game (anything else is refused, untouched). A store loaded late adds what was
-  // earned meanwhile to what it holds.
-  prefs_.SetLateLoadMerge(SaveSystem::MergeLateLoad);
-  if (options_.prefsFile.empty())
-    prefs_.Open(DefaultPrefsFile(), PrefStore::Location::Default);
-  else
-    prefs_.Open(options_.prefsFile, PrefStore::Location::Chosen);
-  if (prefs_.status() == PrefStore::Status::Refused) return false;  // its warning said why
-
+  // The store is opened (read, or created and synced) on a thread of its own while the window and
+  // GL context are made; nothing touches it before both are done.
+  std::thread opening([this] { OpenPrefs(); });
   SdlRenderConfig config;
   config.headless = options_.headless;
   config.width = options_.width;
   config.height = options_.height;
   backend_ = SdlRenderBackend::Create(config);
+  opening.join();
+  if (prefs_.status() == PrefStore::Status::Refused) return false;  // its warning said why
   if (!backend_) {
     if (!options_.headless)
       NoDisplayMessage();
@@ -193,6 +189,17 @@ bool GameApp::Setup() {
     return false;
   }
   return true;
+}
+
+void GameApp::OpenPrefs() {
+  // The default file is ours to repair; a file the user named is only used when it proves to be
+  // a store of this game (anything else is refused, untouched). A store loaded late adds what was
+  // earned meanwhile to what it holds.
+  prefs_.SetLateLoadMerge(SaveSystem::MergeLateLoad);
+  if (options_.prefsFile.empty())
+    prefs_.Open(DefaultPrefsFile(), PrefStore::Location::Default);
+  else
+    prefs_.Open(options_.prefsFile, PrefStore::Location::Chosen);
 }
 
 void GameApp::StartPrefetch() {
