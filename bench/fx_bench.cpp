@@ -222,7 +222,8 @@ std::size_t ProcStatusKb(const char* field) {
 }
 
 // Steady play and warp frames with the CPU of every thread (the GL rasteriser's too), as the
-// one-quad floor is measured.
+// one-quad floor is measured. The 30 frames of play before timing starts are many more than the
+// render system's layer needs to form, so steady frames copy it ("layered" world draws).
 void BM_SteadyFrameCpu(benchmark::State& state) {
   Game game(true, 540, 960);
   if (!game.gl) {
@@ -230,6 +231,7 @@ void BM_SteadyFrameCpu(benchmark::State& state) {
     return;
   }
   for (auto _ : state) game.Step();
+  state.counters["layered"] = static_cast<double>(RenderSystem::Of(*game.engine)->stats().layered);
 }
 
 void BM_WarpFrameCpu(benchmark::State& state) {
@@ -239,6 +241,8 @@ void BM_WarpFrameCpu(benchmark::State& state) {
     return;
   }
   game.RunWarp();
+  const RenderStats& stats = RenderSystem::Of(*game.engine)->stats();
+  long frames = 0, layered = 0, layerDrawn = 0;
   for (auto _ : state) {
     if (!SpaceFX::Warping) {
       state.PauseTiming();
@@ -247,7 +251,13 @@ void BM_WarpFrameCpu(benchmark::State& state) {
       state.ResumeTiming();
     }
     game.Step();
+    ++frames;
+    layered += stats.layered > 0 ? 1 : 0;
+    layerDrawn += stats.layerDrawn ? 1 : 0;
   }
+  // Shares of warp frames that copied the layer and that drew it anew (a screen more each).
+  state.counters["layered"] = static_cast<double>(layered) / static_cast<double>(frames);
+  state.counters["layer_drawn"] = static_cast<double>(layerDrawn) / static_cast<double>(frames);
 }
 
 // Writes `backend`'s last frame as a triangle list for floor_frames (ORVANTA_QUADS_DIR/F.quads).
@@ -351,6 +361,8 @@ void BM_JourneyMemory(benchmark::State& state) {
       return;
     }
     const double first = static_cast<double>(ProcStatusKb("VmRSS")) / 1024;
+    // The render system's layer (one screen of RGBA), formed in the first frames of play.
+    state.counters["layer_MB"] = static_cast<double>(game.gl->LayerBytes()) / (1 << 20);
     std::size_t visited = 1;
     double second = first;
     for (std::size_t i = 1; i < Areas::All().size(); ++i) {
@@ -363,6 +375,7 @@ void BM_JourneyMemory(benchmark::State& state) {
     state.counters["rss_second_MB"] = second;
     state.counters["rss_after_MB"] = static_cast<double>(ProcStatusKb("VmRSS")) / 1024;
     state.counters["peak_MB"] = static_cast<double>(ProcStatusKb("VmHWM")) / 1024;
+    state.counters["layer_after_MB"] = static_cast<double>(game.gl->LayerBytes()) / (1 << 20);
   }
 }
 

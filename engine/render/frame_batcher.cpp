@@ -177,6 +177,22 @@ void FrameBatcher::Flush() {
   batches_.clear();
 }
 
+bool FrameBatcher::BeginLayer(Color clear) {
+  Flush();
+  return target_.BeginLayer(clear);
+}
+
+void FrameBatcher::EndLayer() {
+  Flush();
+  target_.EndLayer();
+}
+
+void FrameBatcher::DrawLayer() {
+  Flush();
+  target_.DrawLayer();
+  ++sent_;
+}
+
 bool FrameBatcher::ReadPixels(Image& out) {
   Flush();
   return target_.ReadPixels(out);

@@ -45,6 +45,13 @@ class FrameBatcher final : public RenderBackend {
                      std::span<const int> indices) override;
   bool ReadPixels(Image& out) override;
   void EndFrame() override;
+  std::uint64_t UploadOf(TextureId id) const override { return target_.UploadOf(id); }
+  // Layer calls send what is held first, so every draw lands where it was made.
+  bool BeginLayer(Color clear) override;
+  void EndLayer() override;
+  void DrawLayer() override;
+  void ReleaseLayer() override { target_.ReleaseLayer(); }
+  std::size_t LayerBytes() const override { return target_.LayerBytes(); }
 
   // Sends every held draw to the target now.
   void Flush();

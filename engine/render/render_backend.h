@@ -91,6 +91,24 @@ class RenderBackend {
   // Ends the frame and shows it (headless: keeps it for ReadPixels until the next BeginFrame).
   virtual void EndFrame() = 0;
 
+  // An upload's identity: differs for every picture uploaded, even one given a freed texture's id,
+  // so a caller comparing draws between frames sees a re-uploaded picture as a change.
+  virtual std::uint64_t UploadOf(TextureId id) const { return id; }
+
+  // The layer: an offscreen picture of the output's size that a caller draws once and then shows
+  // in later frames instead of drawing it all again. BeginLayer sends the draws that follow into
+  // it, cleared with `clear` (made, or remade at a new output size, as needed); false when the
+  // backend has none. EndLayer sends draws to the frame again. DrawLayer copies it over the whole
+  // output without blending. ReleaseLayer frees it; LayerBytes is what it holds now.
+  virtual bool BeginLayer(Color clear) {
+    (void)clear;
+    return false;
+  }
+  virtual void EndLayer() {}
+  virtual void DrawLayer() {}
+  virtual void ReleaseLayer() {}
+  virtual std::size_t LayerBytes() const { return 0; }
+
   // The screen that follows this backend's output size and display dpi from now on (null: none).
   // The render system attaches its engine's screen, so a backend made before its engine, or
   // beside another engine, never resizes a screen it does not draw.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "engine/assets/resources.h"
@@ -108,7 +109,15 @@ void RenderSystem::DrawFrame() {
   Camera* camera = Camera::MainOf(engine_);
   batcher_.BeginFrame(camera ? camera->backgroundColor : Black);
   stats_ = {};
-  if (camera) DrawWorld(*camera);
+  if (camera) {
+    DrawWorld(*camera);
+  } else {
+    // Nothing of the world to keep: the next world starts anew.
+    layered_ = 0;
+    lastSignatures_.clear();
+    ages_.clear();
+    NoteLayerUnused();
+  }
   const glm::ivec2 size = backend_.OutputSize();
   const OverlayFrame frame{size.x, size.y};
   for (std::size_t i = 0; i < overlays_.size(); ++i) {
@@ -119,7 +128,54 @@ void RenderSystem::DrawFrame() {
 
 // ======================================================================== world pass
 
+namespace {
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t word) {
+  h ^= word;
+  h *= 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 31);
+}
+
+}  // namespace
+
 void RenderSystem::DrawWorld(const Camera& camera) {
+  CollectWorldDraws(camera);
+  const bool drawLayer = ChooseLayer(camera.backgroundColor);
+  std::size_t from = 0;
+  if (drawLayer) {
+    // From the camera's clear on, as the frame would have it.
+    if (batcher_.BeginLayer(camera.backgroundColor)) {
+      SendWorldDraws(0, stableDraws_);
+      batcher_.EndLayer();
+      layered_ = stableDraws_;
+      stats_.layerDrawn = true;
+    } else {
+      layered_ = 0;
+    }
+  }
+  if (layered_ > 0 && layerOn_) {
+    batcher_.DrawLayer();
+    from = layered_;
+    stats_.layered = layered_;
+    framesUnused_ = 0;
+  } else {
+    NoteLayerUnused();
+  }
+  SendWorldDraws(from, worldDraws_.size());
+}
+
+void RenderSystem::NoteLayerUnused() {
+  if (framesUnused_ < ReleaseLayerAfterFrames) {
+    ++framesUnused_;
+    return;
+  }
+  if (batcher_.LayerBytes() == 0) return;
+  // Long unused (a warp moves everything): its memory goes until the world is still again.
+  batcher_.ReleaseLayer();
+  layered_ = 0;
+}
+
+void RenderSystem::CollectWorldDraws(const Camera& camera) {
   quads_.clear();
   for (const WorldDrawable* d : WorldDrawable::AttachedTo(engine_)) d->CollectQuads(quads_);
 
@@ -134,13 +190,15 @@ void RenderSystem::DrawWorld(const Camera& camera) {
     return a.index < b.index;
   });
 
+  worldDraws_.clear();
+  worldVertices_.clear();
+  worldIndices_.clear();
   const glm::vec2 output = backend_.OutputSize();
   const glm::mat4 toPixels = WorldToPixels(camera, output);
   const Sprite* lastSprite = nullptr;
   TextureId lastTexture = NoTexture;
   for (const SortKey& key : keys_) {
     const WorldQuad& quad = quads_[key.index];
-    // One quad a draw: the batcher groups them by texture wherever the order allows.
     vertices_.clear();
     indices_.clear();
     if (!AppendQuad(quad, toPixels, output)) {
@@ -160,7 +218,75 @@ void RenderSystem::DrawWorld(const Camera& camera) {
       texture = lastTexture;
       if (texture == NoTexture) continue;  // empty picture or failed upload: nothing to show
     }
-    Flush(texture);
+    // One quad a draw: the batcher groups them by texture wherever the order allows.
+    WorldDraw d{texture,
+                static_cast<std::uint32_t>(worldVertices_.size()),
+                static_cast<std::uint32_t>(vertices_.size()),
+                static_cast<std::uint32_t>(worldIndices_.size()),
+                static_cast<std::uint32_t>(indices_.size()),
+                0,
+                0};
+    std::uint64_t h = Mix(Mix(0, texture), batcher_.UploadOf(texture));
+    glm::vec2 mn(1e30f), mx(-1e30f);
+    for (const RenderVertex& v : vertices_) {
+      std::uint32_t words[5];
+      static_assert(sizeof words == sizeof v);
+      std::memcpy(words, &v, sizeof v);
+      for (std::uint32_t w : words) h = Mix(h, w);
+      mn = glm::min(mn, glm::vec2(v.x, v.y));
+      mx = glm::max(mx, glm::vec2(v.x, v.y));
+    }
+    for (int i : indices_) h = Mix(h, static_cast<std::uint32_t>(i));
+    d.signature = h;
+    mn = glm::max(mn, glm::vec2(0)), mx = glm::min(mx, output);
+    d.pixels = mx.x > mn.x && mx.y > mn.y ? (mx.x - mn.x) * (mx.y - mn.y) : 0;
+    worldVertices_.insert(worldVertices_.end(), vertices_.begin(), vertices_.end());
+    worldIndices_.insert(worldIndices_.end(), indices_.begin(), indices_.end());
+    worldDraws_.push_back(d);
+  }
+}
+
+bool RenderSystem::ChooseLayer(Color clear) {
+  const glm::ivec2 size = backend_.OutputSize();
+  std::uint64_t frameKey =
+      Mix(Mix(0, static_cast<std::uint32_t>(size.x)), static_cast<std::uint32_t>(size.y));
+  for (float c : {clear.r, clear.g, clear.b, clear.a}) frameKey = Mix(frameKey, ColorByte(c));
+  // The draws that match last frame's, from the first on.
+  const std::size_t n = worldDraws_.size();
+  std::size_t same = 0;
+  if (frameKey == lastFrameKey_)
+    while (same < n && same < lastSignatures_.size() &&
+           worldDraws_[same].signature == lastSignatures_[same])
+      ++same;
+  lastFrameKey_ = frameKey;
+  lastSignatures_.resize(n);
+  ages_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    lastSignatures_[i] = worldDraws_[i].signature;
+    ages_[i] = i < same ? std::min(ages_[i] + 1, LayerStableFrames) : 0;
+  }
+  if (layered_ > same) layered_ = 0;  // something it shows has changed
+
+  // Ages never grow along the list: the stable start ends at the first draw too young.
+  stableDraws_ = 0;
+  float stablePixels = 0, layeredPixels = 0;
+  while (stableDraws_ < n && ages_[stableDraws_] >= LayerStableFrames) {
+    if (stableDraws_ < layered_) layeredPixels += worldDraws_[stableDraws_].pixels;
+    stablePixels += worldDraws_[stableDraws_].pixels;
+    ++stableDraws_;
+  }
+  if (!layerOn_ || stableDraws_ <= layered_) return false;
+  const float screen = static_cast<float>(size.x) * static_cast<float>(size.y);
+  if (stablePixels < MinLayerScreens * screen) return false;
+  return layered_ == 0 || stablePixels - layeredPixels >= MinLayerGrowthScreens * screen;
+}
+
+void RenderSystem::SendWorldDraws(std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    const WorldDraw& d = worldDraws_[i];
+    batcher_.DrawTriangles(d.texture,
+                           std::span(worldVertices_).subspan(d.firstVertex, d.vertexCount),
+                           std::span(worldIndices_).subspan(d.firstIndex, d.indexCount));
   }
 }
 
@@ -283,10 +409,6 @@ RenderSystem::CoverUse RenderSystem::ChooseCover(const SpriteCover& cover, bool 
   // drawing them with other rounding.
   if (std::max(bySingle, byRects) < MinPixelsSaved) return CoverUse::Whole;
   return byRects > bySingle ? CoverUse::Rects : CoverUse::Bounds;
-}
-
-void RenderSystem::Flush(TextureId texture) {
-  batcher_.DrawTriangles(texture, vertices_, indices_);
 }
 
 }  // namespace orv

@@ -7,6 +7,15 @@
 // calls per texture as keep every overlapping pair in order (the picture is unchanged).
 // Buffers are kept between frames, so steady frames allocate nothing.
 //
+// The bottom of the world rarely changes (a background, a board): the longest start of the
+// sorted world draws that has stayed the same for LayerStableFrames frames (same picture and
+// upload, vertices, colour, order; the same clear colour and output size), once it covers
+// MinLayerScreens screens of pixels, is drawn once into the backend's layer, and later frames
+// copy the layer (one opaque screen) and draw only what follows it. Any change within it drops
+// the layer until the changed start is stable again; a layer unused for ReleaseLayerAfterFrames
+// frames is freed. Blending into the layer's 8-bit RGBA pixels and copying them gives the very
+// pixels blending into the frame would.
+//
 // InstallRenderSystem hands the engine a RenderSystem run as its Render hook; the engine owns
 // it from then on. The backend must outlive the engine.
 #pragma once
@@ -45,6 +54,8 @@ struct RenderStats {
   std::size_t culled = 0;     // world quads entirely off screen
   std::size_t drawCalls = 0;  // calls sent to the backend for the whole frame (world and overlays)
   std::size_t unseen = 0;     // draws dropped as invisible (alpha 0, clipped away, off screen)
+  std::size_t layered = 0;    // world draws shown by copying the layer
+  bool layerDrawn = false;    // the layer was drawn anew this frame
 };
 
 class RenderSystem {
@@ -79,6 +90,18 @@ class RenderSystem {
   void SetBatching(bool on) { batcher_.SetEnabled(on); }
   // Drawing each picture only where it can show (on by default); off draws whole quads.
   void SetTrimming(bool on) { trim_ = on; }
+  // Showing the world's unchanged start from the layer (on by default); off draws every draw
+  // (the layer is kept, and used again when turned on while still right).
+  void SetLayerCache(bool on) { layerOn_ = on; }
+
+  // Frames the start of the world must stay the same before it is drawn into the layer.
+  static constexpr std::uint32_t LayerStableFrames = 4;
+  // Screens of pixels that start must cover (its draws' boxes on screen, overlaps counted):
+  // copying the layer costs one screen, so less would save little.
+  static constexpr float MinLayerScreens = 1.25f;
+  // A longer stable start is drawn into the layer anew only when it adds this many screens.
+  static constexpr float MinLayerGrowthScreens = 0.25f;
+  static constexpr std::uint32_t ReleaseLayerAfterFrames = 60;
 
   // What a further rect of a picture's cover costs, in screen pixels: its two triangles cost a
   // software rasteriser about as much as blending 400 to 800 pixels, and its vertices cost this
@@ -88,6 +111,14 @@ class RenderSystem {
   static constexpr float MinPixelsSaved = 256;
 
  private:
+  // A world draw of this frame: its vertices and indices (counted from its first vertex) in
+  // worldVertices_ / worldIndices_.
+  struct WorldDraw {
+    TextureId texture;
+    std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+    std::uint64_t signature;  // what it draws, to compare with the draw at its place last frame
+    float pixels;             // its bounding box on screen
+  };
   struct SortKey {
     int sortingOrder;
     float z;
@@ -97,6 +128,11 @@ class RenderSystem {
 
   void DrawFrame();
   void DrawWorld(const Camera& camera);
+  void CollectWorldDraws(const Camera& camera);
+  // Ages the draws against last frame's and picks what the layer shows; true to draw it anew.
+  bool ChooseLayer(Color clear);
+  void SendWorldDraws(std::size_t from, std::size_t to);
+  void NoteLayerUnused();
   bool AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPixels, glm::vec2 output);
   // How a picture with a cover is drawn: the whole quad, the one rect around its cover, or every
   // rect of the cover (whichever draws the fewest pixels, counting triangles as pixels). A faint
@@ -104,7 +140,6 @@ class RenderSystem {
   enum class CoverUse { Whole, Bounds, Rects };
   static CoverUse ChooseCover(const SpriteCover& cover, bool faint, const glm::mat4& m,
                               const glm::vec2 (&corners)[4], glm::vec2 output);
-  void Flush(TextureId texture);
   void TakeBatcherStats();
 
   Engine& engine_;
@@ -115,6 +150,16 @@ class RenderSystem {
   std::vector<SortKey> keys_;
   std::vector<RenderVertex> vertices_;
   std::vector<int> indices_;
+  std::vector<WorldDraw> worldDraws_;
+  std::vector<RenderVertex> worldVertices_;
+  std::vector<int> worldIndices_;
+  std::vector<std::uint64_t> lastSignatures_;
+  std::vector<std::uint32_t> ages_;  // frames each draw and all before it have stayed the same
+  std::uint64_t lastFrameKey_ = 0;   // clear colour and output size of last frame
+  std::size_t layered_ = 0;          // draws the layer holds, 0 for none
+  std::size_t stableDraws_ = 0;      // of this frame, stable long enough for the layer
+  std::uint32_t framesUnused_ = 0;   // since the layer was last shown
+  bool layerOn_ = true;
   RenderStats stats_;
   bool trim_ = true;
   std::uint64_t screenGeneration_ = ~std::uint64_t{0};  // the screen the resources last heard of

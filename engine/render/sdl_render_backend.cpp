@@ -160,6 +160,7 @@ SdlRenderBackend::~SdlRenderBackend() {
   for (TextureSlot& slot : slots_)
     if (slot.texture) SDL_DestroyTexture(slot.texture);
   if (target_) SDL_DestroyTexture(target_);
+  if (layer_) SDL_DestroyTexture(layer_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -244,6 +245,7 @@ TextureId SdlRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
   bool opaque = true;
   for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
   slots_[id - 1] = TextureSlot{texture, key, frame_, opaque, true, image.rgba.size()};
+  slots_[id - 1].upload = ++uploads_;
   byKey_.emplace(key, id);
   return id;
 }
@@ -315,6 +317,7 @@ TextureId SdlRenderBackend::AddToPage(std::uint64_t key, const Image& image) {
   slot.bytes = image.rgba.size();
   slot.page = page;
   slot.place = place;
+  slot.upload = ++uploads_;
   byKey_.emplace(key, id);
   return id;
 }
@@ -487,6 +490,54 @@ void SdlRenderBackend::EndFrame() {
     SDL_RenderPresent(renderer_);
   }
   if (frame_ % EvictCheckEvery == 0) EvictUnused();
+}
+
+// ======================================================================== layer
+
+std::uint64_t SdlRenderBackend::UploadOf(TextureId id) const {
+  return id != NoTexture && id <= slots_.size() ? slots_[id - 1].upload : 0;
+}
+
+bool SdlRenderBackend::BeginLayer(Color clear) {
+  if (layer_ && layerSize_ != size_) ReleaseLayer();
+  if (!layer_) {
+    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, size_.x,
+                               size_.y);
+    if (!layer_) return false;
+    layerSize_ = size_;
+    // Copied texel for pixel and replacing what is beneath.
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(layer_, SDL_ScaleModeNearest);
+  }
+  if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b),
+                         ColorByte(clear.a));
+  SDL_RenderClear(renderer_);
+  return true;
+}
+
+void SdlRenderBackend::EndLayer() {
+  SDL_SetRenderTarget(renderer_, headless_ ? target_ : nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderBackend::DrawLayer() {
+  if (!layer_ || layerSize_ != size_) return;
+  SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+}
+
+void SdlRenderBackend::ReleaseLayer() {
+  if (layer_) SDL_DestroyTexture(layer_);
+  layer_ = nullptr;
+  layerSize_ = {0, 0};
+}
+
+std::size_t SdlRenderBackend::LayerBytes() const {
+  return layer_ ? std::size_t{4} * static_cast<std::size_t>(layerSize_.x) *
+                      static_cast<std::size_t>(layerSize_.y)
+                : 0;
 }
 
 void SdlRenderBackend::Sync() {

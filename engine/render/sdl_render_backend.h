@@ -56,6 +56,12 @@ class SdlRenderBackend final : public RenderBackend {
                      std::span<const int> indices) override;
   bool ReadPixels(Image& out) override;
   void EndFrame() override;
+  std::uint64_t UploadOf(TextureId id) const override;
+  bool BeginLayer(Color clear) override;
+  void EndLayer() override;
+  void DrawLayer() override;
+  void ReleaseLayer() override;
+  std::size_t LayerBytes() const override;
 
   bool headless() const { return headless_; }
   bool software() const { return software_; }
@@ -92,7 +98,8 @@ class SdlRenderBackend final : public RenderBackend {
     TextureId page = NoTexture;  // a picture on a shared page: the page's id (texture is null)
     PagePacker::Place place;
     bool isPage = false;
-    bool leaving = false;  // released, its page place kept until the next frame
+    bool leaving = false;      // released, its page place kept until the next frame
+    std::uint64_t upload = 0;  // UploadOf
   };
 
   SdlRenderBackend() = default;
@@ -112,6 +119,9 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;  // headless only
+  SDL_Texture* layer_ = nullptr;
+  glm::ivec2 layerSize_{0, 0};
+  std::uint64_t uploads_ = 0;
   bool headless_ = false;
   bool software_ = false;
   bool opaqueWithoutBlending_ = true;

@@ -4,7 +4,8 @@
 // grouped by texture, unseen ones dropped) and with opaque pictures drawn without blending; and,
 // but for rounding, the same with every picture in a texture of its own rather than small ones
 // on shared pages, and with each picture drawn as its whole quad rather than only where it can
-// show.
+// show. Showing the world's unchanged start from the layer changes no pixel either, also in
+// frames where something in that start changes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,11 +16,13 @@
 
 #include "areas/area_selector_ui.h"
 #include "areas/areas.h"
+#include "core/circle.h"
 #include "core/game_manager.h"
 #include "effects/space_fx.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/pref_store.h"
@@ -36,6 +39,7 @@ class FramePixels : public ::testing::Test {
   std::unique_ptr<SdlRenderBackend> gl;
   std::unique_ptr<Engine> engine;
   RenderSystem* render = nullptr;
+  std::size_t layered = 0;  // world draws the last compared game frame showed from the layer
 
   void SetUp() override {
     Areas::ResetForTests();
@@ -70,6 +74,15 @@ class FramePixels : public ::testing::Test {
     }
     return {differing, largest};
   }
+  // The current state drawn without the layer must give `shot` exactly.
+  void ExpectSameAsUnlayered(const Image& shot) {
+    Image unlayered;
+    render->SetLayerCache(false);
+    EXPECT_TRUE(render->Capture(unlayered));
+    render->SetLayerCache(true);
+    const auto [differing, worst] = Compare(shot, unlayered);
+    EXPECT_EQ(differing, 0u) << "the layer changed pixels, by up to " << worst;
+  }
   // The current state drawn four ways: as the game draws it; call by call with every picture
   // blended (the same pixels exactly); that with every picture in a texture of its own; and
   // that with every picture drawn as its whole quad. A picture on a shared page, or a trimmed
@@ -83,6 +96,8 @@ class FramePixels : public ::testing::Test {
     render->SetBatching(true);
     EXPECT_TRUE(render->Capture(batched));
     const std::size_t calls = render->stats().drawCalls;
+    layered = render->stats().layered;
+    ExpectSameAsUnlayered(batched);
     render->SetBatching(false);
     gl->SetOpaqueWithoutBlending(false);
     EXPECT_TRUE(render->Capture(plain));
@@ -124,6 +139,7 @@ TEST_F(FramePixels, PlayAndWarpFramesAreTheSameBatchedAsDrawnCallByCall) {
   gm->StartButton();
   Frames(30);
   ExpectSamePicture("play");
+  EXPECT_GT(layered, 0u) << "steady play should show its background and board from the layer";
 
   SpaceFX* fx = SpaceFX::Instance();
   ASSERT_NE(fx, nullptr);
@@ -137,6 +153,45 @@ TEST_F(FramePixels, PlayAndWarpFramesAreTheSameBatchedAsDrawnCallByCall) {
     ASSERT_TRUE(SpaceFX::Warping);
     ExpectSamePicture("warp frame " + std::to_string(frame));
   }
+}
+
+// Frames in which the start of the world changes under the layer: a piece lands on the board
+// (the circle pulses) and the screen changes size. Every frame, as the game draws it, must be
+// the one drawn without the layer, and the layer must come back once things are still.
+TEST_F(FramePixels, FramesWhoseBoardChangesAreTheSameWithTheLayer) {
+  Frames(2);
+  GameManager* gm = FindObjectOfType<GameManager>();
+  ASSERT_NE(gm, nullptr);
+  gm->StartButton();
+  Frames(30);
+  int shown = 0, redrawn = 0;
+  auto step = [&](int frames, const std::string& what) {
+    for (int i = 0; i < frames; ++i) {
+      SCOPED_TRACE(what + ", frame " + std::to_string(i));
+      Frames(1);
+      Image shot;
+      ASSERT_TRUE(render->Capture(shot));
+      shown += render->stats().layered > 0 ? 1 : 0;
+      redrawn += render->stats().layerDrawn ? 1 : 0;
+      ExpectSameAsUnlayered(shot);
+    }
+  };
+  step(3, "steady");
+  EXPECT_GT(shown, 0);
+  GameObject* board = GameObject::Find("/Board/Circle1");
+  ASSERT_NE(board, nullptr);
+  board->GetComponent<Circle>()->OnTap();
+  redrawn = 0;
+  step(90, "a piece lands");
+  EXPECT_GT(redrawn, 0) << "the layer should be drawn again once the board is still";
+  gl->Resize(300, 560);
+  redrawn = 0;
+  step(20, "a smaller screen");
+  EXPECT_GT(redrawn, 0);
+  Image shot;
+  ASSERT_TRUE(render->Capture(shot));
+  EXPECT_EQ(shot.width, 300);
+  EXPECT_EQ(shot.height, 560);
 }
 
 }  // namespace
