@@ -422,13 +422,22 @@ void SdlRenderBackend::BeginFrame(Color clear) {
     SDL_SetRenderTarget(renderer_, target_);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  // Cleared by the first thing drawn, unless that is the layer, which replaces every pixel.
+  clear_ = clear;
+  clearPending_ = true;
+}
+
+void SdlRenderBackend::ClearIfPending() {
+  if (!clearPending_) return;
+  clearPending_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b),
-                         ColorByte(clear.a));
+  SDL_SetRenderDrawColor(renderer_, ColorByte(clear_.r), ColorByte(clear_.g), ColorByte(clear_.b),
+                         ColorByte(clear_.a));
   SDL_RenderClear(renderer_);
 }
 
 void SdlRenderBackend::SetClip(const PixelRect* clip) {
+  ClearIfPending();
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -440,6 +449,7 @@ void SdlRenderBackend::SetClip(const PixelRect* clip) {
 void SdlRenderBackend::DrawTriangles(TextureId texture, std::span<const RenderVertex> vertices,
                                      std::span<const int> indices) {
   if (vertices.empty()) return;
+  ClearIfPending();
   SDL_Texture* tex = nullptr;
   if (texture != NoTexture && texture <= slots_.size() && slots_[texture - 1].page != NoTexture) {
     // A picture on a page, drawn on its own: its coordinates mapped onto the page.
@@ -468,6 +478,7 @@ void SdlRenderBackend::DrawTriangles(TextureId texture, std::span<const RenderVe
 }
 
 bool SdlRenderBackend::ReadPixels(Image& out) {
+  ClearIfPending();
   const std::size_t bytes = static_cast<std::size_t>(size_.x) * size_.y * 4;
   out.width = size_.x;
   out.height = size_.y;
@@ -481,6 +492,7 @@ bool SdlRenderBackend::ReadPixels(Image& out) {
 }
 
 void SdlRenderBackend::EndFrame() {
+  ClearIfPending();
   if (headless_) {
     SDL_RenderFlush(renderer_);
     // Nothing presents offscreen, so the GL driver would queue frames without bound: wait for
@@ -510,6 +522,9 @@ bool SdlRenderBackend::BeginLayer(Color clear) {
     SDL_SetTextureScaleMode(layer_, SDL_ScaleModeNearest);
   }
   if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+  // The frame's clear waits for the frame.
+  frameClearPending_ = clearPending_;
+  clearPending_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b),
@@ -521,10 +536,15 @@ bool SdlRenderBackend::BeginLayer(Color clear) {
 void SdlRenderBackend::EndLayer() {
   SDL_SetRenderTarget(renderer_, headless_ ? target_ : nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  clearPending_ = frameClearPending_;
+  frameClearPending_ = false;
 }
 
 void SdlRenderBackend::DrawLayer() {
   if (!layer_ || layerSize_ != size_) return;
+  // Every pixel of the frame replaced: a clear still to come would be wasted.
+  clearPending_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
 }
 
@@ -541,6 +561,7 @@ std::size_t SdlRenderBackend::LayerBytes() const {
 }
 
 void SdlRenderBackend::Sync() {
+  ClearIfPending();
   std::uint8_t pixel[4];
   const SDL_Rect one{0, 0, 1, 1};
   SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);

@@ -115,11 +115,16 @@ class SdlRenderBackend final : public RenderBackend {
   void FreeLeavingPlaces();
   SDL_Texture* NewPageTexture();
   void ReleaseAll();
+  // The frame's clear, done when something is first drawn or read.
+  void ClearIfPending();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;  // headless only
   SDL_Texture* layer_ = nullptr;
+  Color clear_{0, 0, 0, 1};
+  bool clearPending_ = false;
+  bool frameClearPending_ = false;  // while drawing into the layer
   glm::ivec2 layerSize_{0, 0};
   std::uint64_t uploads_ = 0;
   bool headless_ = false;
