@@ -43,6 +43,10 @@ std::string PicturePrefetch::Key(const std::filesystem::path& file) {
 PicturePrefetch::Result PicturePrefetch::Decode(const std::filesystem::path& file) {
   Result result;
   result.ok = DecodePng(file, result.image, result.error);
+  if (result.ok) {
+    result.cover = std::make_shared<const SpriteCover>(CoverOf(result.image));
+    result.mask = std::make_shared<const AlphaMask>(result.image);
+  }
   return result;
 }
 

@@ -1,6 +1,8 @@
 // PicturePrefetch: decodes pictures on worker threads ahead of their first use, so that start-up
 // decodes while the main thread does what only it can do (the window and the GL context).
 //
+// Each decode also finds the picture's cover and alpha bits (SpriteCover, AlphaMask).
+//
 // The workers first run a plan (a function listing the files, called on a worker) and then decode
 // the files, largest first. They only read files into plain images and log nothing: the main
 // thread takes a result with Take() and reports a problem as if it had decoded the file itself,
@@ -18,12 +20,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/assets/sprite_cover.h"
 #include "engine/core/image.h"
 
 namespace orv {
@@ -35,6 +39,10 @@ class PicturePrefetch {
     bool ok = false;
     Image image;
     std::string error;  // why the file could not be decoded, when !ok
+    // Found from the pixels beside the decode, so the first frame need not scan them: the
+    // picture's cover, and its alpha bits for the covers of the rects of an atlas.
+    std::shared_ptr<const SpriteCover> cover;
+    std::shared_ptr<const AlphaMask> mask;
   };
 
   PicturePrefetch(Plan plan, int threads);

@@ -16,6 +16,7 @@
 
 #include "engine/assets/content_limits.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/sprite_cover.h"
 #include "engine/core/log.h"
 
 namespace orv {
@@ -25,7 +26,10 @@ std::uint64_t Sprite::NextKey() {
   return next++;
 }
 
-void Sprite::MarkPixelsChanged() { textureKey_ = NextKey(); }
+void Sprite::MarkPixelsChanged() {
+  textureKey_ = NextKey();
+  aheadMask_.reset();  // found for the pixels as decoded
+}
 
 std::shared_ptr<Sprite> Sprite::FromImage(Image image, float pixelsPerUnit, glm::vec2 pivot) {
   auto s = std::make_shared<Sprite>();
@@ -112,10 +116,14 @@ const Image& Sprite::Pixels() const {
   Image decoded;
   std::string error;
   bool ok = false;
+  std::shared_ptr<const SpriteCover> cover;
+  std::shared_ptr<const AlphaMask> mask;
   if (auto ahead = Resources::TakePrefetched(source_)) {
     ok = ahead->ok;
     decoded = std::move(ahead->image);
     error = std::move(ahead->error);
+    cover = std::move(ahead->cover);
+    mask = std::move(ahead->mask);
   } else {
     ok = DecodePng(source_, decoded, error);
   }
@@ -129,11 +137,19 @@ const Image& Sprite::Pixels() const {
     return image;
   }
   image = std::move(decoded);
+  // What the worker found from these pixels saves scanning them again: the cover now, the alpha
+  // bits while the pixels are held (an atlas keeps them in KeepCover).
+  if (cover && cover->width == image.width && cover->height == image.height) {
+    cover_ = std::move(cover);
+    coverKey_ = textureKey_;
+  }
+  aheadMask_ = std::move(mask);
   return image;
 }
 
 void Sprite::ReleasePixels() const {
   if (source_.empty() || image.rgba.empty()) return;
+  aheadMask_.reset();
   image.rgba.clear();
   image.rgba.shrink_to_fit();
 }

@@ -117,6 +117,8 @@ class Sprite : public Asset {
   mutable std::uint64_t coverKey_ = 0;                  // the textureKey the cover was found for
   mutable std::shared_ptr<const AlphaMask> alphaMask_;  // an atlas's, for its sprites' covers
   mutable std::uint64_t maskKey_ = 0;
+  // Alpha bits a prefetch worker found with the pixels; kept only while they are.
+  mutable std::shared_ptr<const AlphaMask> aheadMask_;
   static std::uint64_t NextKey();
   void ReadMeta(const std::filesystem::path& png, int screenLongSide);
   // Takes the sidecar's atlas entry; false (and the sprite's own file) when it does not apply.

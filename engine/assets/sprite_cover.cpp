@@ -209,7 +209,11 @@ const SpriteCover* Sprite::cover() const {
 void Sprite::KeepCover() const {
   if (atlas_ && atlas_->pixelsLoaded() && !atlas_->image.Empty() &&
       (!atlas_->alphaMask_ || atlas_->maskKey_ != atlas_->textureKey_)) {
-    atlas_->alphaMask_ = std::make_shared<const AlphaMask>(atlas_->image);
+    const std::shared_ptr<const AlphaMask>& ahead = atlas_->aheadMask_;
+    atlas_->alphaMask_ =
+        ahead && ahead->width() == atlas_->image.width && ahead->height() == atlas_->image.height
+            ? ahead
+            : std::make_shared<const AlphaMask>(atlas_->image);
     atlas_->maskKey_ = atlas_->textureKey_;
   }
   cover();

@@ -13,6 +13,7 @@
 #include "engine/assets/picture_prefetch.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/sprite.h"
+#include "engine/assets/sprite_cover.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -109,6 +110,43 @@ TEST_F(PictureAhead, SpritesTakeTheirPicturesAndReportBrokenOnesWhenDrawn) {
   // Released pixels come back from the file itself once the prefetch has handed them out.
   sprite->ReleasePixels();
   EXPECT_EQ(sprite->Pixels().Pixel(3, 2)[0], 3 * 7 + 2);
+}
+
+TEST_F(PictureAhead, ADecodeBringsTheCoverAndAlphaBitsOfItsOwnPixels) {
+  Image drawn = Image::Blank(40, 24);
+  for (int y = 3; y < 9; ++y)
+    for (int x = 20; x < 31; ++x)
+      drawn.Pixel(x, y)[3] = static_cast<std::uint8_t>(x == 20 ? 3 : 200);
+  const fs::path file = root / "UI" / "Shape.png";
+  ASSERT_TRUE(SavePng(file, drawn));
+  Engine engine;
+  Resources::Of(engine).prefetch = std::make_shared<PicturePrefetch>(Listing({file}), 1);
+
+  auto taken = PicturePrefetch(Listing({file}), 1).Take(file);
+  ASSERT_TRUE(taken && taken->ok && taken->cover && taken->mask);
+  const SpriteCover direct = CoverOf(drawn);
+  ASSERT_EQ(taken->cover->rects.size(), direct.rects.size());
+  EXPECT_EQ(taken->cover->bounds.x0, direct.bounds.x0);
+  EXPECT_EQ(taken->cover->faintBounds.x0, direct.faintBounds.x0);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 40; ++x) {
+      ASSERT_EQ(taken->mask->At(x, y), drawn.Pixel(x, y)[3] > 0) << x << "," << y;
+      ASSERT_EQ(taken->mask->At(x, y, true), drawn.Pixel(x, y)[3] > FaintAlpha) << x << "," << y;
+    }
+
+  // A sprite taking the picture has its cover without scanning, and keeps it once the pixels go;
+  // pixels changed in code get a cover of their own.
+  auto sprite = Sprite::LoadFile(file, 0);
+  ASSERT_TRUE(sprite);
+  sprite->Pixels();
+  sprite->ReleasePixels();
+  ASSERT_NE(sprite->cover(), nullptr);
+  EXPECT_EQ(sprite->cover()->bounds.x0, direct.bounds.x0);
+  sprite->Pixels();
+  sprite->image.Pixel(0, 0)[3] = 255;
+  sprite->MarkPixelsChanged();
+  ASSERT_NE(sprite->cover(), nullptr);
+  EXPECT_EQ(sprite->cover()->bounds.x0, 0);
 }
 
 TEST_F(PictureAhead, TheSceneListsTheFilesItsSpritesDraw) {
