@@ -142,6 +142,7 @@ void AreaSelectorUI::RefreshAreaButton() {
   if (UiImage* icon = areaButtonIcon.Get()) {
     icon->sprite = area.icon.Shared();
     icon->SetEnabled(area.icon.Get() != nullptr);
+    Resources::DecodeAhead(area.icon.Get());  // chosen by the save, so no plan could list it
   }
   if (auto* image = areaButton->GetComponent<UiImage>()) {
     const Color a = area.accentColor;

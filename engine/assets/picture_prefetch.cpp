@@ -98,6 +98,18 @@ void PicturePrefetch::Work() {
   }
 }
 
+void PicturePrefetch::Add(const std::filesystem::path& file) {
+  {
+    std::lock_guard lock(mutex_);
+    std::string key = Key(file);
+    if (stopping_ || !entries_.try_emplace(key).second) return;
+    order_.push_back(std::move(key));
+    next_ = std::min(next_, order_.size() - 1);
+  }
+  // The first workers may have finished their queue and ended: this one decodes the file.
+  workers_.emplace_back([this] { Work(); });
+}
+
 std::optional<PicturePrefetch::Result> PicturePrefetch::Take(const std::filesystem::path& file) {
   const std::string key = Key(file);
   std::unique_lock lock(mutex_);

@@ -12,7 +12,7 @@
 // same pixels on any thread, so runs stay deterministic.
 //
 // Results not taken are dropped with the object; its destructor stops the workers after the
-// decodes in progress. Take() and the destructor belong to one thread (the main thread).
+// decodes in progress. Take(), Add() and the destructor belong to one thread (the main thread).
 #pragma once
 
 #include <condition_variable>
@@ -52,6 +52,9 @@ class PicturePrefetch {
 
   // The decoded file, once; nothing when the plan did not list it (or it was taken before).
   std::optional<Result> Take(const std::filesystem::path& file);
+  // Decodes `file` too, on a worker of its own: a picture found to be needed after the plan
+  // (chosen by code, not named by the scene). Nothing when it is listed already.
+  void Add(const std::filesystem::path& file);
   // Workers for a start-up prefetch on this machine: a few, leaving a core to the main thread.
   static int DefaultThreads();
 

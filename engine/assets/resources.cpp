@@ -1,5 +1,7 @@
 #include "engine/assets/resources.h"
 
+#include "engine/assets/sprite.h"
+
 #include <algorithm>
 #include <map>
 #include <system_error>
@@ -146,6 +148,13 @@ std::vector<std::shared_ptr<Asset>> Resources::LoadAllKind(std::string_view kind
 }
 
 void Resources::ClearCache() { AtHand().cache.clear(); }
+
+void Resources::DecodeAhead(const Sprite* sprite) {
+  EngineResources& s = AtHand();
+  if (!s.prefetch || !sprite) return;
+  const Sprite& page = sprite->texturePage();
+  if (!page.pixelsLoaded() && !page.source().empty()) s.prefetch->Add(page.source());
+}
 
 std::optional<PicturePrefetch::Result> Resources::TakePrefetched(
     const std::filesystem::path& file) {

@@ -24,6 +24,8 @@
 
 namespace orv {
 
+class Sprite;
+
 class Engine;
 
 // The content folder and the cache of one engine.
@@ -84,6 +86,9 @@ class Resources {
   static void ClearCache();
   // The picture `file` if the engine at hand decoded it ahead, taken out of the prefetch.
   static std::optional<PicturePrefetch::Result> TakePrefetched(const std::filesystem::path& file);
+  // While the engine at hand decodes pictures ahead, its next frames will draw `sprite`: its
+  // picture (or its atlas) is decoded on a worker too. A hint; nothing otherwise.
+  static void DecodeAhead(const Sprite* sprite);
 };
 
 }  // namespace orv

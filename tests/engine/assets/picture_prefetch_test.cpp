@@ -112,6 +112,28 @@ TEST_F(PictureAhead, SpritesTakeTheirPicturesAndReportBrokenOnesWhenDrawn) {
   EXPECT_EQ(sprite->Pixels().Pixel(3, 2)[0], 3 * 7 + 2);
 }
 
+TEST_F(PictureAhead, PicturesAddedAfterThePlanAreDecodedOnceTheWorkersAreDone) {
+  const fs::path listed = Picture("UI/Listed", 8, 8), later = Picture("UI/Later", 9, 4);
+  PicturePrefetch ahead(Listing({listed}), 2);
+  ASSERT_TRUE(ahead.Take(listed));  // the plan's queue is through: its workers have ended
+  ahead.Add(later);
+  ahead.Add(root / "UI" / "." / "Later.png");  // the same file: nothing more
+  auto taken = ahead.Take(later);
+  ASSERT_TRUE(taken && taken->ok);
+  EXPECT_EQ(taken->image.width, 9);
+  EXPECT_FALSE(ahead.Take(later));
+
+  // Through the engine: a sprite drawn soon is decoded ahead, one without a file is left alone.
+  Engine engine;
+  Resources::Of(engine).prefetch = std::make_shared<PicturePrefetch>(Listing({}), 1);
+  auto sprite = Sprite::LoadFile(later, 0);
+  ASSERT_TRUE(sprite);
+  Resources::DecodeAhead(sprite.get());
+  Resources::DecodeAhead(Sprite::FromImage(Image::Blank(2, 2)).get());
+  Resources::DecodeAhead(nullptr);
+  ASSERT_TRUE(Resources::Of(engine).prefetch->Take(later));
+}
+
 TEST_F(PictureAhead, ADecodeBringsTheCoverAndAlphaBitsOfItsOwnPixels) {
   Image drawn = Image::Blank(40, 24);
   for (int y = 3; y < 9; ++y)
