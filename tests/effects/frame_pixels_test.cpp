@@ -153,6 +153,13 @@ TEST_F(FramePixels, PlayAndWarpFramesAreTheSameBatchedAsDrawnCallByCall) {
     ASSERT_TRUE(SpaceFX::Warping);
     ExpectSamePicture("warp frame " + std::to_string(frame));
   }
+  // Everything moves in a warp: its layer, long unused, is freed, and comes back after it.
+  EXPECT_EQ(gl->LayerBytes(), 0u);
+  while (SpaceFX::Warping) Frames(1);
+  Frames(30);
+  ExpectSamePicture("after the warp");
+  EXPECT_GT(layered, 0u);
+  EXPECT_EQ(gl->LayerBytes(), std::size_t{360} * 640 * 4);
 }
 
 // Frames in which the start of the world changes under the layer: a piece lands on the board
