@@ -110,6 +110,26 @@ void PicturePrefetch::Add(const std::filesystem::path& file) {
   workers_.emplace_back([this] { Work(); });
 }
 
+void PicturePrefetch::Discard(std::vector<std::uint8_t> pixels) {
+  std::lock_guard lock(mutex_);
+  discarded_.push_back(std::move(pixels));
+  if (freeing_) return;
+  freeing_ = true;
+  workers_.emplace_back([this] { FreeDiscarded(); });
+}
+
+void PicturePrefetch::FreeDiscarded() {
+  std::unique_lock lock(mutex_);
+  while (!discarded_.empty()) {
+    std::vector<std::vector<std::uint8_t>> batch;
+    batch.swap(discarded_);
+    lock.unlock();
+    batch.clear();
+    lock.lock();
+  }
+  freeing_ = false;
+}
+
 std::optional<PicturePrefetch::Result> PicturePrefetch::Take(const std::filesystem::path& file) {
   const std::string key = Key(file);
   std::unique_lock lock(mutex_);

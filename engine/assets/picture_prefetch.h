@@ -12,11 +12,13 @@
 // same pixels on any thread, so runs stay deterministic.
 //
 // Results not taken are dropped with the object; its destructor stops the workers after the
-// decodes in progress. Take(), Add() and the destructor belong to one thread (the main thread).
+// decodes in progress. Take(), Add(), Discard() and the destructor belong to one thread (the main
+// thread).
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -55,6 +57,8 @@ class PicturePrefetch {
   // Decodes `file` too, on a worker of its own: a picture found to be needed after the plan
   // (chosen by code, not named by the scene). Nothing when it is listed already.
   void Add(const std::filesystem::path& file);
+  // Frees `pixels` on a worker: a large buffer given back costs the main thread an unmap.
+  void Discard(std::vector<std::uint8_t> pixels);
   // Workers for a start-up prefetch on this machine: a few, leaving a core to the main thread.
   static int DefaultThreads();
 
@@ -67,6 +71,7 @@ class PicturePrefetch {
   static Result Decode(const std::filesystem::path& file);
   static std::string Key(const std::filesystem::path& file);
   void Work();
+  void FreeDiscarded();
   bool NextQueued(std::string& key);  // with the lock held
 
   Plan plan_;
@@ -79,6 +84,8 @@ class PicturePrefetch {
   std::vector<std::string> order_;  // the keys, in decoding order
   std::size_t next_ = 0;            // the first entry of order_ that may still be queued
   std::vector<std::thread> workers_;
+  std::vector<std::vector<std::uint8_t>> discarded_;  // pixels a worker is to free
+  bool freeing_ = false;                              // a worker frees discarded_
 };
 
 // The picture files the first frames of the scene at `scene` (a resource path under `root`) are

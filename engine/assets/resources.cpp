@@ -25,6 +25,9 @@ std::map<std::string, Kind, std::less<>>& Kinds() {
   return kinds;
 }
 
+// Pixel buffers this large are unmapped when freed, which is worth a worker's time.
+constexpr std::size_t DiscardAsideBytes = 256 * 1024;
+
 // The resources of the engine at hand; the standalone ones while no engine is alive.
 EngineResources& AtHand() {
   if (Engine* engine = Engine::Current()) return Resources::Of(*engine);
@@ -154,6 +157,13 @@ void Resources::DecodeAhead(const Sprite* sprite) {
   if (!s.prefetch || !sprite) return;
   const Sprite& page = sprite->texturePage();
   if (!page.pixelsLoaded() && !page.source().empty()) s.prefetch->Add(page.source());
+}
+
+void Resources::DiscardPixels(std::vector<std::uint8_t>&& pixels) {
+  std::vector<std::uint8_t> taken = std::move(pixels);
+  if (taken.size() < DiscardAsideBytes) return;  // small: freed here, in the heap's own lists
+  EngineResources& s = AtHand();
+  if (s.prefetch) s.prefetch->Discard(std::move(taken));
 }
 
 std::optional<PicturePrefetch::Result> Resources::TakePrefetched(

@@ -89,6 +89,9 @@ class Resources {
   // While the engine at hand decodes pictures ahead, its next frames will draw `sprite`: its
   // picture (or its atlas) is decoded on a worker too. A hint; nothing otherwise.
   static void DecodeAhead(const Sprite* sprite);
+  // Frees pixels given back: on a prefetch worker while the engine at hand has one (its first
+  // frame uploads the large pictures), else here.
+  static void DiscardPixels(std::vector<std::uint8_t>&& pixels);
 };
 
 }  // namespace orv

@@ -150,8 +150,8 @@ const Image& Sprite::Pixels() const {
 void Sprite::ReleasePixels() const {
   if (source_.empty() || image.rgba.empty()) return;
   aheadMask_.reset();
-  image.rgba.clear();
-  image.rgba.shrink_to_fit();
+  Resources::DiscardPixels(std::move(image.rgba));
+  image.rgba = {};
 }
 
 bool SavePng(const std::filesystem::path& file, const Image& image) {

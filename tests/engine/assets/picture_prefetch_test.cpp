@@ -134,6 +134,23 @@ TEST_F(PictureAhead, PicturesAddedAfterThePlanAreDecodedOnceTheWorkersAreDone) {
   ASSERT_TRUE(Resources::Of(engine).prefetch->Take(later));
 }
 
+TEST_F(PictureAhead, LargePixelsGivenBackAreFreedOnAWorkerAndComeBackFromTheFile) {
+  const fs::path large = Picture("UI/Large", 320, 240);  // 300 kB of pixels
+  Engine engine;
+  Resources::Of(engine).prefetch = std::make_shared<PicturePrefetch>(Listing({large}), 1);
+  auto sprite = Sprite::LoadFile(large, 0);
+  ASSERT_TRUE(sprite);
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(sprite->Pixels().Pixel(10, 3)[0], static_cast<std::uint8_t>(10 * 7 + 3));
+    sprite->ReleasePixels();
+    EXPECT_FALSE(sprite->pixelsLoaded());
+  }
+  for (int i = 0; i < 20; ++i)
+    Resources::Of(engine).prefetch->Discard(std::vector<std::uint8_t>(1 << 20, 1));
+  Resources::Of(engine).prefetch.reset();  // joins the worker freeing them
+  EXPECT_EQ(sprite->Pixels().Pixel(319, 239)[0], static_cast<std::uint8_t>(319 * 7 + 239));
+}
+
 TEST_F(PictureAhead, ADecodeBringsTheCoverAndAlphaBitsOfItsOwnPixels) {
   Image drawn = Image::Blank(40, 24);
   for (int y = 3; y < 9; ++y)
