@@ -86,8 +86,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
   }
   const double seconds = static_cast<double>(probe->lengthFrames()) / probe->sampleRate();
   if (seconds > StreamAfterSeconds) {
+    auto clip = FromStream(name, std::move(encoded), *probe, error);
     probe.reset();
-    auto clip = FromEncoded(name, std::move(encoded), error);
     if (!clip) {
       Log::Warning("audio: " + file.string() + ": " + error);
       return nullptr;
@@ -109,16 +109,21 @@ std::shared_ptr<AudioClip> AudioClip::FromEncoded(std::string name, EncodedBytes
                                                   std::string& error) {
   auto probe = OggDecoder::Open(bytes, error);
   if (!probe) return nullptr;
-  if (!ValidLayout(probe->lengthFrames(), probe->channels(), probe->sampleRate()) ||
-      probe->lengthFrames() <= 0 || probe->lengthFrames() > INT32_MAX) {
+  return FromStream(std::move(name), std::move(bytes), *probe, error);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromStream(std::string name, EncodedBytes bytes,
+                                                 const OggDecoder& probe, std::string& error) {
+  if (!ValidLayout(probe.lengthFrames(), probe.channels(), probe.sampleRate()) ||
+      probe.lengthFrames() <= 0 || probe.lengthFrames() > INT32_MAX) {
     error = "unsupported stream layout";
     return nullptr;
   }
   auto clip = std::make_shared<AudioClip>();
   clip->SetName(std::move(name));
-  clip->frames_ = probe->lengthFrames();
-  clip->channels_ = probe->channels();
-  clip->frequency_ = probe->sampleRate();
+  clip->frames_ = probe.lengthFrames();
+  clip->channels_ = probe.channels();
+  clip->frequency_ = probe.sampleRate();
   clip->encoded_ = std::move(bytes);
   return clip;
 }

@@ -28,6 +28,8 @@
 
 namespace orv {
 
+class OggDecoder;
+
 class AudioClip : public Asset {
  public:
   static constexpr const char* AssetKind = "clip";
@@ -68,6 +70,9 @@ class AudioClip : public Asset {
   EncodedBytes encoded() const;
 
  private:
+  // FromEncoded with the stream already opened by `probe` (one open instead of two).
+  static std::shared_ptr<AudioClip> FromStream(std::string name, EncodedBytes bytes,
+                                               const OggDecoder& probe, std::string& error);
   std::vector<float> data_;
   std::vector<std::int16_t> data16_;  // instead of data_, for a 16-bit file
   EncodedBytes encoded_;              // held for good (a stream made from bytes)
