@@ -132,6 +132,7 @@ json Console::Dispatch(const Args& args) {
     return json::object();
   }
   if (c == "screenshot") return Screenshot(args);
+  if (c == "render") return RenderFigures();
   if (c == "ads") return Ads(args);
   if (c == "quit") {
     quit_ = true;
@@ -315,6 +316,16 @@ json Console::ScreenSize(const Args& args) {
 json Console::Reload() {
   app_.engine().LoadScene(app_.engine().activeSceneIndex());
   return json::object();
+}
+
+// What the last frame cost the renderer: lets a bot check in a window that the batching and the
+// layer of unchanged world draws are at work.
+json Console::RenderFigures() {
+  const RenderSystem* rs = RenderSystem::Of(app_.engine());
+  if (!rs) throw CommandError("no renderer");
+  const RenderStats& s = rs->stats();
+  return json{{"drawCalls", s.drawCalls}, {"quads", s.quads},     {"culled", s.culled},
+              {"unseen", s.unseen},       {"layered", s.layered}, {"layerDrawn", s.layerDrawn}};
 }
 
 json Console::Screenshot(const Args& args) {

@@ -37,6 +37,7 @@ class Console {
   nlohmann::json LogLines();
   nlohmann::json TimeScale(const Args& args);
   nlohmann::json ScreenSize(const Args& args);
+  nlohmann::json RenderFigures();
   nlohmann::json Reload();
   nlohmann::json Screenshot(const Args& args);
   nlohmann::json Ads(const Args& args);

@@ -89,6 +89,20 @@ TEST(Console, QuotedPathsHoldSpacesAndGetShowsRunTimeState) {
   EXPECT_FALSE(json::parse(r.lines[5])["ok"].get<bool>()) << r.lines[5];
 }
 
+// Steady play keeps its unchanged world draws in a layer and sends a handful of calls.
+TEST(Console, RenderShowsTheLastFramesCallsAndTheLayerAtWork) {
+  const ProcessResult r = RunGame("--headless --console --prefs /dev/null/none",
+                                  "frames 2\ntap-at 270 454\nframes 30\nrender\nquit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  ASSERT_EQ(r.lines.size(), 5u);
+  const json render = json::parse(r.lines[3]);
+  ASSERT_TRUE(render["ok"].get<bool>()) << r.lines[3];
+  EXPECT_GT(render["layered"].get<int>(), 0) << r.lines[3];
+  EXPECT_FALSE(render["layerDrawn"].get<bool>());
+  EXPECT_GT(render["drawCalls"].get<int>(), 0);
+  EXPECT_LE(render["drawCalls"].get<int>(), 8);
+}
+
 TEST(Console, TheStarMapOpensDragsAndWheelsFromTheConsole) {
   const std::string get =
       "get /Canvas/AreaPanel/SafeArea/Scroll/Viewport/Content "
