@@ -202,9 +202,7 @@ TEST_F(SdlHeadless, AnAtlasSpriteDrawsLikeItsOwnFileAndKeepsTheAtlas) {
   Redraw();
   ASSERT_TRUE(system->Capture(shot));
   ASSERT_EQ(shot.rgba.size(), expected.rgba.size());
-  int worst = 0;
-  for (std::size_t i = 0; i < shot.rgba.size(); ++i)
-    worst = std::max(worst, std::abs(int{shot.rgba[i]} - int{expected.rgba[i]}));
+  const int worst = LargestDifference(shot, expected);
   std::cout << "[ atlas ] largest channel difference " << worst << "\n";
   EXPECT_LE(worst, 1);
 
@@ -243,10 +241,7 @@ TEST_F(SdlHeadless, APictureOnAPageDrawsLikeItsOwnTextureAndThePageGoesWithIt) {
   ASSERT_TRUE(system->Capture(shot));
   EXPECT_EQ(backend->PageCount(), 0u);
   ASSERT_EQ(shot.rgba.size(), paged.rgba.size());
-  int worst = 0;
-  for (std::size_t i = 0; i < shot.rgba.size(); ++i)
-    worst = std::max(worst, std::abs(int{shot.rgba[i]} - int{paged.rgba[i]}));
-  EXPECT_EQ(worst, 0);
+  EXPECT_EQ(LargestDifference(shot, paged), 0);
 
   backend->SetTexturePages(true);
   Redraw();
