@@ -33,9 +33,7 @@ TextureId NullRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
 TextureRegion NullRenderBackend::RegionOf(TextureId id) const {
   auto it = onPage_.find(id);
   if (it == onPage_.end()) return TextureRegion{id};
-  const PagePacker::Place& p = it->second.place;
-  constexpr float w = TexturePageWidth, h = TexturePageHeight;
-  return TextureRegion{it->second.page, p.x / w, p.y / h, p.width / w, p.height / h};
+  return RegionOnPage(it->second.page, it->second.place);
 }
 
 void NullRenderBackend::SetTexturePages(bool on) {

@@ -95,6 +95,11 @@ bool PagePacker::Add(int width, int height, Place& out) {
   return true;
 }
 
+TextureRegion RegionOnPage(TextureId page, const PagePacker::Place& place) {
+  constexpr float w = TexturePageWidth, h = TexturePageHeight;
+  return TextureRegion{page, place.x / w, place.y / h, place.width / w, place.height / h};
+}
+
 bool PagePacker::Remove(const Place& place) {
   if (!PageInUse(place.page)) return false;
   Page& page = pages_[static_cast<std::size_t>(place.page)];

@@ -3,11 +3,13 @@
 // picture, which the caller fills with the picture's edge texels: linear filtering at an edge
 // then reads exactly what a texture of its own clamps to. Freed places are reused (a label whose
 // text changes usually lands where it was), and a page whose places are all free is reported
-// empty, so its texture can go. Pure bookkeeping: no pixels, no renderer.
+// empty, so its texture can go. Pure bookkeeping: no pixels, no renderer calls.
 #pragma once
 
 #include <cstddef>
 #include <vector>
+
+#include "engine/render/render_backend.h"
 
 namespace orv {
 
@@ -66,5 +68,8 @@ class PagePacker {
   int maxPages_;
   std::vector<Page> pages_;
 };
+
+// Where a picture at `place` on the renderers' page texture `page` lies (RenderBackend::RegionOf).
+TextureRegion RegionOnPage(TextureId page, const PagePacker::Place& place);
 
 }  // namespace orv

@@ -333,10 +333,7 @@ bool SdlRenderBackend::FindTexture(std::uint64_t key, TextureId& id) {
 TextureRegion SdlRenderBackend::RegionOf(TextureId id) const {
   if (id == NoTexture || id > slots_.size() || slots_[id - 1].page == NoTexture)
     return TextureRegion{id};
-  const TextureSlot& slot = slots_[id - 1];
-  const PagePacker::Place& p = slot.place;
-  constexpr float w = TexturePageWidth, h = TexturePageHeight;
-  return TextureRegion{slot.page, p.x / w, p.y / h, p.width / w, p.height / h};
+  return RegionOnPage(slots_[id - 1].page, slots_[id - 1].place);
 }
 
 void SdlRenderBackend::ReleaseTexture(std::uint64_t key) {
