@@ -427,9 +427,13 @@ void SdlRenderBackend::BeginFrame(Color clear) {
 void SdlRenderBackend::ClearIfPending() {
   if (!clearPending_) return;
   clearPending_ = false;
+  ClearTarget(clear_);
+}
+
+void SdlRenderBackend::ClearTarget(Color clear) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, ColorByte(clear_.r), ColorByte(clear_.g), ColorByte(clear_.b),
-                         ColorByte(clear_.a));
+  SDL_SetRenderDrawColor(renderer_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b),
+                         ColorByte(clear.a));
   SDL_RenderClear(renderer_);
 }
 
@@ -523,10 +527,7 @@ bool SdlRenderBackend::BeginLayer(Color clear) {
   frameClearPending_ = clearPending_;
   clearPending_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b),
-                         ColorByte(clear.a));
-  SDL_RenderClear(renderer_);
+  ClearTarget(clear);
   return true;
 }
 

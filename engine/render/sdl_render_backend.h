@@ -117,6 +117,8 @@ class SdlRenderBackend final : public RenderBackend {
   void ReleaseAll();
   // The frame's clear, done when something is first drawn or read.
   void ClearIfPending();
+  // Clears the current target (the frame or the layer) to `clear`.
+  void ClearTarget(Color clear);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
