@@ -228,6 +228,11 @@ std::optional<LargerDrawing> PickLarger(const nlohmann::json& list, int screenLo
   return best;
 }
 
+// The file of a larger drawing: beside the picture, its name with the suffix before the extension.
+std::filesystem::path LargerFile(const std::filesystem::path& png, const LargerDrawing& larger) {
+  return png.parent_path() / (png.stem().string() + larger.suffix + png.extension().string());
+}
+
 }  // namespace
 
 void Sprite::ReadMeta(const std::filesystem::path& png, int screenLongSide) {
@@ -275,8 +280,7 @@ void Sprite::ReadMeta(const std::filesystem::path& png, int screenLongSide) {
     return;
   }
   if (!larger) return;
-  const std::filesystem::path file =
-      png.parent_path() / (png.stem().string() + larger->suffix + png.extension().string());
+  const std::filesystem::path file = LargerFile(png, *larger);
   const int wantWidth = static_cast<int>(std::lround(image.width * larger->scale));
   const int wantHeight = static_cast<int>(std::lround(image.height * larger->scale));
   std::string problem;
@@ -411,9 +415,7 @@ std::filesystem::path DrawnPictureFile(const std::filesystem::path& png, int scr
         if (auto file = FindAtlasFile(png, name)) return *file;
     }
     if (j.contains("larger"))
-      if (auto larger = PickLarger(j.at("larger"), screenLongSide))
-        return png.parent_path() /
-               (png.stem().string() + larger->suffix + png.extension().string());
+      if (auto larger = PickLarger(j.at("larger"), screenLongSide)) return LargerFile(png, *larger);
   } catch (const std::exception&) {
     // A bad sidecar is reported when the sprite loads; the guess is the picture itself.
   }
