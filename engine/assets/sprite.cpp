@@ -377,7 +377,7 @@ bool Sprite::UseAtlas(const std::filesystem::path& png, const std::string& name,
 }
 
 bool Sprite::ClipToDrawn(glm::vec2& lo, glm::vec2& hi, glm::vec2& uvLo, glm::vec2& uvHi) const {
-  if (drawnPart_ == glm::vec4(0, 0, 1, 1)) return true;
+  if (!trimmed()) return true;
   const glm::vec2 keepLo(drawnPart_.x, drawnPart_.y), keepHi(drawnPart_.z, drawnPart_.w);
   for (int a = 0; a < 2; ++a) {
     const float span = uvHi[a] - uvLo[a];
