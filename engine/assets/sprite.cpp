@@ -94,8 +94,7 @@ const Image& Sprite::Pixels() const {
     const bool held = atlas_->pixelsLoaded();
     const Image& page = atlas_->Pixels();
     // The stored rect, placed back at its offset in a transparent picture of the whole size.
-    const int x0 = static_cast<int>(std::lround(uvRect_.x * page.width)) + trimOffset_.x;
-    const int y0 = static_cast<int>(std::lround(uvRect_.y * page.height)) + trimOffset_.y;
+    const int x0 = storedAt_.x, y0 = storedAt_.y;
     const int w = storedSize_.x, h = storedSize_.y;
     if (page.Empty() || x0 < 0 || y0 < 0 || x0 + w > page.width || y0 + h > page.height) {
       image = Image{};
@@ -372,6 +371,7 @@ bool Sprite::UseAtlas(const std::filesystem::path& png, const std::string& name,
     drawnPart_ = {left / fw, top / fh, (left + w) / fw, (top + h) / fh};
   }
   trimOffset_ = {left, top};
+  storedAt_ = {x, y};
   storedSize_ = {w, h};
   return true;
 }

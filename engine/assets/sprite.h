@@ -112,6 +112,7 @@ class Sprite : public Asset {
   glm::vec4 uvRect_{0, 0, 1, 1};     // the whole picture's place in the page (may reach outside)
   glm::vec4 drawnPart_{0, 0, 1, 1};  // see drawnPart()
   glm::ivec2 trimOffset_{0, 0};      // pixels of the picture left of and above the stored rect
+  glm::ivec2 storedAt_{0, 0};        // the stored rect's top-left texel in the atlas
   glm::ivec2 storedSize_{0, 0};      // the stored rect's size in the atlas
   mutable std::shared_ptr<const SpriteCover> cover_;
   mutable std::uint64_t coverKey_ = 0;                  // the textureKey the cover was found for

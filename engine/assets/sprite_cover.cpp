@@ -1,7 +1,6 @@
 #include "engine/assets/sprite_cover.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "engine/assets/sprite.h"
@@ -182,11 +181,7 @@ const SpriteCover* Sprite::cover() const {
     if (!atlas_->alphaMask_ || atlas_->maskKey_ != atlas_->textureKey_) return nullptr;
     const AlphaMask& mask = *atlas_->alphaMask_;
     // The stored rect's cover, placed at its offset in the whole picture (the rest is clear).
-    const int x =
-        static_cast<int>(std::lround(uvRect_.x * static_cast<float>(mask.width()))) + trimOffset_.x;
-    const int y = static_cast<int>(std::lround(uvRect_.y * static_cast<float>(mask.height()))) +
-                  trimOffset_.y;
-    SpriteCover found = CoverOf(mask, x, y, storedSize_.x, storedSize_.y);
+    SpriteCover found = CoverOf(mask, storedAt_.x, storedAt_.y, storedSize_.x, storedSize_.y);
     found.width = width();
     found.height = height();
     const auto shift = [this](TexelRect& t) {
