@@ -81,7 +81,7 @@ float Sample(const std::uint8_t* p, const Format& f) {
     case 8:
       return (static_cast<int>(p[0]) - 128) / 128.0f;
     case 16:
-      return static_cast<std::int16_t>(U16(p)) / 32768.0f;
+      return Int16Sample(static_cast<std::int16_t>(U16(p)));
     case 24: {
       const std::uint32_t raw =
           std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
