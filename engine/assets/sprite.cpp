@@ -10,7 +10,6 @@
 #include <set>
 #include <stdexcept>
 
-#include <SDL_error.h>
 #include <png.h>
 #include <nlohmann/json.hpp>
 
@@ -59,14 +58,6 @@ bool DecodePng(const std::filesystem::path& file, Image& out, std::string& error
   }
   out = std::move(decoded);
   return true;
-}
-
-bool LoadPng(const std::filesystem::path& file, Image& out) {
-  // Failures are reported through SDL's error string, as the image library's are.
-  std::string error;
-  if (DecodePng(file, out, error)) return true;
-  SDL_SetError("%s", error.c_str());
-  return false;
 }
 
 bool ReadPngSize(const std::filesystem::path& file, int& width, int& height) {

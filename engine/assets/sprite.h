@@ -127,9 +127,8 @@ class Sprite : public Asset {
                 const std::array<int, 4>& rect, const std::array<int, 4>& trim);
 };
 
-// Reads a PNG file into RGBA8; false when unreadable (SDL's error string says why).
-bool LoadPng(const std::filesystem::path& file, Image& out);
-// The same on any thread: false with the reason in `error`; `out` is untouched then.
+// Reads a PNG file into RGBA8 (on any thread): false with the reason in `error`; `out` is
+// untouched then.
 bool DecodePng(const std::filesystem::path& file, Image& out, std::string& error);
 // The file whose pixels a sprite loaded from `png` draws on a screen whose longer side is
 // `screenLongSide` pixels: the atlas it lives in, its larger drawing, or `png` itself. Reads the

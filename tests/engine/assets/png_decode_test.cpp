@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include <SDL_image.h>
 
@@ -32,7 +33,8 @@ TEST(PngDecode, EveryShippedPictureDecodesAsTheImageLibraryDecodesIt) {
     if (entry.path().extension() != ".png") continue;
     SCOPED_TRACE(entry.path().string());
     Image ours, reference;
-    ASSERT_TRUE(LoadPng(entry.path(), ours));
+    std::string error;
+    ASSERT_TRUE(DecodePng(entry.path(), ours, error)) << error;
     ASSERT_TRUE(ReferenceDecode(entry.path(), reference));
     EXPECT_EQ(ours.width, reference.width);
     EXPECT_EQ(ours.height, reference.height);
@@ -52,8 +54,9 @@ TEST(PngDecode, ANonPictureFailsWithAMessage) {
     std::fclose(f);
   }
   Image out;
-  EXPECT_FALSE(LoadPng(file, out));
-  EXPECT_NE(std::string(SDL_GetError()), "");
+  std::string error;
+  EXPECT_FALSE(DecodePng(file, out, error));
+  EXPECT_NE(error, "");
   std::filesystem::remove(file);
 }
 

@@ -121,7 +121,8 @@ TEST_F(SdlHeadless, ResizeKeepsScreenInStepAndScreenshotsArePngsOfTheFrame) {
   const auto file = std::filesystem::temp_directory_path() / "orv_render_test_shot.png";
   ASSERT_TRUE(system->SaveScreenshot(file));
   Image loaded;
-  ASSERT_TRUE(LoadPng(file, loaded));
+  std::string error;
+  ASSERT_TRUE(DecodePng(file, loaded, error)) << error;
   std::filesystem::remove(file);
   EXPECT_EQ(loaded.width, 120);
   EXPECT_EQ(loaded.height, 200);
