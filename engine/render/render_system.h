@@ -91,7 +91,8 @@ class RenderSystem {
   // Drawing each picture only where it can show (on by default); off draws whole quads.
   void SetTrimming(bool on) { trim_ = on; }
   // Showing the world's unchanged start from the layer (on by default); off draws every draw
-  // (the layer is kept, and used again when turned on while still right).
+  // (the layer counts as unused: kept for ReleaseLayerAfterFrames frames, and used again when
+  // turned on within them while still right).
   void SetLayerCache(bool on) { layerOn_ = on; }
 
   // Frames the start of the world must stay the same before it is drawn into the layer.
