@@ -108,9 +108,7 @@ void GameManager::ShowStoredProgress() {
   if (AudioManager* audio = Audio(); audio && audio->soundIsOn != SaveSystem::SoundOn())
     AudioCheck();
   // Only the labels: the run's score is filed as usual when it ends.
-  const std::string best = "BEST " + std::to_string(SaveSystem::GetHighScore(RunAreaId()));
-  if (highScoreText) highScoreText->text = best;
-  if (endHighScoreText) endHighScoreText->text = best;
+  ShowBest(RunAreaId());
 }
 
 void GameManager::BackKey() {
@@ -216,6 +214,10 @@ void GameManager::HighScoreCheck() {
     StartRoutine(PlayLater(std::string(Sfx::NewRecord), RecordSoundDelay));
     Show(newRecordMark, true);
   }
+  ShowBest(areaId);
+}
+
+void GameManager::ShowBest(const std::string& areaId) {
   const std::string best = "BEST " + std::to_string(SaveSystem::GetHighScore(areaId));
   if (highScoreText) highScoreText->text = best;
   if (endHighScoreText) endHighScoreText->text = best;

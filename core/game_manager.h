@@ -85,6 +85,8 @@ class GameManager : public Component {
   // the sound switch show; they are shown again from the store.
   void ShowStoredProgress();
   std::uint64_t lateLoadsSeen_ = 0;
+  // The stored best of `areaId` on the play and end labels.
+  void ShowBest(const std::string& areaId);
 };
 
 }  // namespace orv
