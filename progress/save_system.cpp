@@ -9,6 +9,10 @@ namespace orv {
 namespace {
 
 constexpr std::string_view ClassicAreaId = "classic";
+// The unlock keys' spellings, for writing them and for knowing them in a merge:
+// "AreaUnlocked_<id>" and "Skin<n>Unlocked".
+constexpr std::string_view AreaUnlockedHead = "AreaUnlocked_";
+constexpr std::string_view SkinUnlockedTail = "Unlocked";
 
 void SaveInt(std::string_view key, int value) {
   PlayerPrefs::SetInt(key, value);
@@ -16,9 +20,8 @@ void SaveInt(std::string_view key, int value) {
 }
 
 bool IsUnlockKey(std::string_view key) {
-  if (key.starts_with("AreaUnlocked_")) return true;
-  // "Skin<n>Unlocked"
-  constexpr std::string_view Head = SaveSystem::SkinKey, Tail = "Unlocked";
+  if (key.starts_with(AreaUnlockedHead)) return true;
+  constexpr std::string_view Head = SaveSystem::SkinKey, Tail = SkinUnlockedTail;
   if (key.size() <= Head.size() + Tail.size() || !key.starts_with(Head) || !key.ends_with(Tail))
     return false;
   const std::string_view digits = key.substr(Head.size(), key.size() - Head.size() - Tail.size());
@@ -101,11 +104,12 @@ std::string SaveSystem::HighScoreKey(std::string_view areaId) {
 
 // The stored numbering is 1-based; widened so that the largest index still gets its own key.
 std::string SaveSystem::SkinUnlockedKey(int index) {
-  return std::string(SkinKey) + std::to_string(static_cast<long long>(index) + 1) + "Unlocked";
+  return std::string(SkinKey) + std::to_string(static_cast<long long>(index) + 1) +
+         std::string(SkinUnlockedTail);
 }
 
 std::string SaveSystem::AreaUnlockedKey(std::string_view areaId) {
-  return "AreaUnlocked_" + std::string(areaId);
+  return std::string(AreaUnlockedHead) + std::string(areaId);
 }
 
 }  // namespace orv
