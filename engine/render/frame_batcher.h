@@ -10,7 +10,7 @@
 //
 // A draw of a picture on a shared page (RenderBackend::RegionOf) is held as a draw of the page,
 // so pictures of one page batch together; its texture coordinates are mapped onto the page as
-// it is sent (a page may grow while draws are held).
+// it is sent (a picture keeps its place on the page until the frame ends).
 //
 // Releasing a texture of its own sends what is held first, as a held draw may use it; a picture
 // on a page keeps its place until the frame ends, so nothing is sent early.
