@@ -230,8 +230,7 @@ TextureId SdlRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
     return NoTexture;
   if (pagesOn_ && packer_.Fits(image.width, image.height))
     if (const TextureId id = AddToPage(key, image); id != NoTexture) return id;
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  SDL_Texture* texture = NewTexture(image.width, image.height);
   if (!texture || SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4) != 0) {
     Log::Warning("render: cannot upload a " + std::to_string(image.width) + "x" +
                  std::to_string(image.height) + " texture: " + SDL_GetError());
@@ -239,8 +238,6 @@ TextureId SdlRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
     byKey_.emplace(key, NoTexture);  // remembered, so the warning comes once
     return NoTexture;
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   const TextureId id = NewSlot();
   bool opaque = true;
   for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
@@ -250,10 +247,9 @@ TextureId SdlRenderBackend::TextureFor(std::uint64_t key, const Image& image) {
   return id;
 }
 
-SDL_Texture* SdlRenderBackend::NewPageTexture() {
+SDL_Texture* SdlRenderBackend::NewTexture(int width, int height) {
   SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                        TexturePageWidth, TexturePageHeight);
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -276,7 +272,7 @@ TextureId SdlRenderBackend::AddToPage(std::uint64_t key, const Image& image) {
   const auto pageIndex = static_cast<std::size_t>(place.page);
   if (pageIds_.size() <= pageIndex) pageIds_.resize(pageIndex + 1, NoTexture);
   if (pageIds_[pageIndex] == NoTexture) {
-    SDL_Texture* texture = NewPageTexture();
+    SDL_Texture* texture = NewTexture(TexturePageWidth, TexturePageHeight);
     if (!texture) {
       packer_.Remove(place);
       return NoTexture;  // a texture of its own then

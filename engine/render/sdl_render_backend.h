@@ -113,7 +113,8 @@ class SdlRenderBackend final : public RenderBackend {
   TextureId AddToPage(std::uint64_t key, const Image& image);
   void RemoveFromPage(const PagePacker::Place& place);
   void FreeLeavingPlaces();
-  SDL_Texture* NewPageTexture();
+  // A picture texture (RGBA, blended, filtered); null when it cannot be made.
+  SDL_Texture* NewTexture(int width, int height);
   void ReleaseAll();
   // The frame's clear, done when something is first drawn or read.
   void ClearIfPending();
