@@ -50,11 +50,11 @@ class GameApp {
   std::unique_ptr<SdlEventPump> pump_;
   // Ends after the engine (whose ad manager holds its ads), joining the SDK's worker.
   std::unique_ptr<ads::AdsSdk> ads_;
-  std::unique_ptr<Engine> engine_;  // last: destroyed first, while the backend still stands
   // Pictures decoded while the window and GL start, handed to the engine and dropped after the
   // first frame.
   std::shared_ptr<PicturePrefetch> prefetch_;
   std::string contentDir_;
+  std::unique_ptr<Engine> engine_;  // last: destroyed first, while the backend still stands
 };
 
 }  // namespace orv
