@@ -10,8 +10,9 @@ namespace orv {
 struct Mixer::Command {
   enum class Kind : std::uint8_t { SetSource, Play, Stop, StopSource, Pause, Master };
   Kind kind = Kind::SetSource;
-  bool loop = false;  // Play; Pause: true to pause, false to resume
-  int index = -1;     // source (SetSource, StopSource) or voice slot (Play, Stop, Pause)
+  bool loop = false;    // Play
+  bool paused = false;  // Pause: true to pause, false to resume
+  int index = -1;       // source (SetSource, StopSource) or voice slot (Play, Stop, Pause)
   std::uint32_t generation = 0;
   SourceHandle source;  // Play
   float volume = 1;     // SetSource, Master; Play: the volume scale
@@ -174,7 +175,7 @@ void Mixer::SendPause(VoiceHandle voice, bool paused) {
   c.kind = Command::Kind::Pause;
   c.index = voice.index;
   c.generation = voice.generation;
-  c.loop = paused;
+  c.paused = paused;
   if (Push(c)) slot.paused = paused;
 }
 
@@ -277,7 +278,7 @@ void Mixer::Apply(const Command& c) {
     }
     case Command::Kind::Pause: {
       MixVoice& v = voices_[static_cast<std::size_t>(c.index)];
-      if (v.active && v.generation == c.generation) v.paused = c.loop;
+      if (v.active && v.generation == c.generation) v.paused = c.paused;
       break;
     }
     case Command::Kind::StopSource: {
