@@ -122,6 +122,13 @@ GameApp::~GameApp() {
 
 bool GameApp::contentBroken() const { return ContentFailed(); }
 
+void GameApp::NoRendererMessage() const {
+  if (!options_.headless)
+    NoDisplayMessage();
+  else
+    std::fprintf(stderr, "orvanta: cannot start the offscreen renderer (see the warning above)\n");
+}
+
 bool GameApp::Setup() {
   if (!options_.headless && !DisplayAvailable()) {
     NoDisplayMessage();
@@ -134,6 +141,11 @@ bool GameApp::Setup() {
       std::fprintf(stderr, "orvanta: %s\n", error.c_str());
       return false;
     }
+  }
+  // SDL's video starts before any thread of ours (it may fork a helper, see StartVideo).
+  if (!SdlRenderBackend::StartVideo(options_.headless)) {
+    NoRendererMessage();
+    return false;
   }
   StartPrefetch();
   FontLibrary::FindDefaultFontsAhead();
@@ -148,11 +160,7 @@ bool GameApp::Setup() {
   opening.join();
   if (prefs_.status() == PrefStore::Status::Refused) return false;  // its warning said why
   if (!backend_) {
-    if (!options_.headless)
-      NoDisplayMessage();
-    else
-      std::fprintf(stderr,
-                   "orvanta: cannot start the offscreen renderer (see the warning above)\n");
+    NoRendererMessage();
     return false;
   }
   KeepGlDriverLoaded();

@@ -41,6 +41,7 @@ class GameApp {
   int RunWindow();
   int RunHeadless();
   void StartPrefetch();
+  void NoRendererMessage() const;
   void OpenPrefs();  // on a thread of its own, beside the backend's start
 
   AppOptions options_;

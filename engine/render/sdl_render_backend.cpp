@@ -32,7 +32,7 @@ constexpr std::uint64_t HeadlessSyncEvery = 4;  // frames
 // SDL video, once started, stays up for the rest of the process, and so does the GL library in
 // headless runs: backends come and go cheaply (tests make many), and GL drivers are never
 // unloaded mid-run, which would also hide their allocations from leak reports.
-bool StartVideo(bool wantGl) {
+bool StartSdlVideo(bool wantGl) {
   static bool videoUp = false;
   static bool glHeld = false;
   if (!videoUp) {
@@ -47,6 +47,10 @@ bool StartVideo(bool wantGl) {
   return true;
 }
 
+void ChooseOffscreenVideo() {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+}
+
 int FindRenderDriver(std::string_view name) {
   for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
     SDL_RendererInfo info;
@@ -59,6 +63,11 @@ int FindRenderDriver(std::string_view name) {
 
 // ======================================================================== creation
 
+bool SdlRenderBackend::StartVideo(bool headless) {
+  if (headless) ChooseOffscreenVideo();
+  return StartSdlVideo(false);
+}
+
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Create(const SdlRenderConfig& config) {
   std::unique_ptr<SdlRenderBackend> backend(new SdlRenderBackend());
   if (!backend->Open(config)) return nullptr;
@@ -67,10 +76,10 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Create(const SdlRenderConfig
 
 bool SdlRenderBackend::Open(const SdlRenderConfig& config) {
   headless_ = config.headless;
-  if (headless_) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  if (headless_) ChooseOffscreenVideo();
   // Choosing a driver by name turns SDL's command batching off unless asked for.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  if (!StartVideo(headless_ && !config.forceSoftware)) return false;
+  if (!StartSdlVideo(headless_ && !config.forceSoftware)) return false;
   const int w = config.width > 0 ? config.width : 540;
   const int h = config.height > 0 ? config.height : 960;
 

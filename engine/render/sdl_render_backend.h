@@ -40,6 +40,11 @@ class SdlRenderBackend final : public RenderBackend {
  public:
   // Null (with a "render: ..." warning) when SDL's video or every renderer fails.
   static std::unique_ptr<SdlRenderBackend> Create(const SdlRenderConfig& config);
+  // Starts SDL's video now (Create does it otherwise). Call it before the process starts threads
+  // of its own: without a session bus, SDL's video start forks a bus launcher, and a fork while
+  // another thread holds an allocator lock can leave the child waiting forever. False, with a
+  // "render: ..." warning, when the video cannot start.
+  static bool StartVideo(bool headless);
   ~SdlRenderBackend() override;
   SdlRenderBackend(const SdlRenderBackend&) = delete;
   SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
