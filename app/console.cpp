@@ -11,6 +11,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/input/app_signals.h"
+#include "engine/input/haptics.h"
 #include "engine/input/pointer_event.h"
 #include "engine/input/tap_router.h"
 #include "engine/prefs/player_prefs.h"
@@ -119,6 +120,7 @@ json Console::Dispatch(const Args& args) {
   if (c == "del-pref") return DelPref(args);
   if (c == "sounds") return Sounds();
   if (c == "log") return LogLines();
+  if (c == "haptics") return HapticPulses();
   if (c == "time-scale") return TimeScale(args);
   if (c == "screen") return ScreenSize(args);
   if (c == "reload") return Reload();
@@ -288,6 +290,15 @@ json Console::Sounds() {
 }
 
 json Console::LogLines() { return json{{"lines", Log::TakeLines()}}; }
+
+// Every pulse asked for, whether or not this platform can feel it.
+json Console::HapticPulses() {
+  const HapticsState& haptics = Haptics::Of(app_.engine());
+  json recent = json::array();
+  for (const HapticPulse& p : haptics.recent())
+    recent.push_back({{"ms", p.milliseconds}, {"strength", p.strength}, {"frame", p.frame}});
+  return json{{"backend", haptics.backendName()}, {"pulses", haptics.pulses()}, {"recent", recent}};
+}
 
 json Console::TimeScale(const Args& args) {
   NeedArgs(args, 0, 1, "time-scale [S]");

@@ -35,6 +35,7 @@ class Console {
   nlohmann::json DelPref(const Args& args);
   nlohmann::json Sounds();
   nlohmann::json LogLines();
+  nlohmann::json HapticPulses();
   nlohmann::json TimeScale(const Args& args);
   nlohmann::json ScreenSize(const Args& args);
   nlohmann::json RenderFigures();

@@ -8,6 +8,7 @@
 #include "effects/space_fx.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
+#include "progress/vibration.h"
 #include "sound/sfx.h"
 
 namespace orv {
@@ -70,6 +71,7 @@ void Circle::OnTap() {
   const int n = piece->childCount();
   if (!Fits(s, n)) {
     Sfx::Play(Sfx::NoFit, 1.0f, 1.0f);
+    Vibration::Refused();
     PlayFeedback::Refused(*this);
     return;
   }
@@ -87,6 +89,12 @@ void Circle::CheckFullSlices() {
   if (fullSlicesCount != SlotCount) return;
   Sfx::Play(Sfx::CircleComplete, 0.8f, 1.0f);
   Sfx::Play(Sfx::Explosion, 1.0f, 1.0f);
+  // The pulse grows with the neighbours that burst too.
+  int bursting = 1;
+  for (std::size_t i = 0; i < 2 && i < neighbours.size(); ++i)
+    if (GameObject* n = neighbours[i].Get())
+      if (auto* c = n->GetComponent<Circle>(); c && c->fullSlicesCount > 0) ++bursting;
+  Vibration::Clear(bursting);
   ResetSlices(true);
   ResetNeighbours();
 }

@@ -13,19 +13,19 @@
 #include "effects/space_fx.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
-#include "engine/prefs/player_prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_build.h"
 #include "engine/ui/ui_image.h"
+#include "progress/save_system.h"
 
 namespace orv {
 
 ORV_REGISTER_COMPONENT(FirstRunHint)
 
 void FirstRunHint::Start() {
-  done_ = PlayerPrefs::GetInt(HintKey, 0) != 0;
+  done_ = SaveSystem::HintDone(HintName);
   centre_ = FindObjectOfType<MainCircle>();
 }
 
@@ -71,8 +71,7 @@ void FirstRunHint::LateUpdate() {
   // A piece that left the centre was placed: the hint has done its work, for good.
   if (piece && piece->transform()->parent() != centre->transform()) {
     done_ = true;
-    PlayerPrefs::SetInt(HintKey, 1);
-    PlayerPrefs::Save();
+    SaveSystem::SetHintDone(HintName);
     for (GameObject* g : {pointer_.Get(), hint_.Get()})
       if (g) Destroy(g);
     return;

@@ -1,8 +1,11 @@
 // FirstRunHint: until the player's first placement, a pointer glides from the centre piece to
 // a board circle that takes it and taps there, under the one-line hint "Toca un círculo para
-// colocar la pieza". The first placement stores HintKey = 1, so the hint shows in one run only.
+// colocar la pieza". The first placement stores the hint as done through SaveSystem, so it shows
+// in one run only.
 // It draws nothing while a panel is shown or a warp runs, and takes no taps.
 #pragma once
+
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -19,7 +22,7 @@ class FirstRunHint : public Component {
   ORV_COMPONENT(FirstRunHint)
 
  public:
-  static constexpr const char* HintKey = "HintDone";
+  static constexpr std::string_view HintName = "tap";  // SaveSystem::HintDone
   static constexpr const char* HintText = "Toca un círculo para colocar la pieza";
   static constexpr float Cycle = 1.6f;  // seconds of one glide and tap
 

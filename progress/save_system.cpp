@@ -13,6 +13,9 @@ constexpr std::string_view ClassicAreaId = "classic";
 // "AreaUnlocked_<id>" and "Skin<n>Unlocked".
 constexpr std::string_view AreaUnlockedHead = "AreaUnlocked_";
 constexpr std::string_view SkinUnlockedTail = "Unlocked";
+// "HintDone" for the tap hint (its key from before hints had names), "HintDone_<name>" else.
+constexpr std::string_view HintHead = "HintDone";
+constexpr std::string_view TapHint = "tap";
 
 void SaveInt(std::string_view key, int value) {
   PlayerPrefs::SetInt(key, value);
@@ -27,6 +30,10 @@ bool IsUnlockKey(std::string_view key) {
   const std::string_view digits = key.substr(Head.size(), key.size() - Head.size() - Tail.size());
   return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+
+bool IsHintKey(std::string_view key) { return key.starts_with(HintHead); }
+
+int ClampVolume(int percent) { return std::clamp(percent, 0, SaveSystem::FullVolume); }
 
 bool IsHighScoreKey(std::string_view key) {
   return key == SaveSystem::LegacyHighScoreKey ||
@@ -58,6 +65,24 @@ void SaveSystem::BuySkin(int index, int price) {
 // Stored inverted so that an absent key means sound on.
 bool SaveSystem::SoundOn() { return PlayerPrefs::GetInt(AudioKey, 0) == 0; }
 void SaveSystem::SetSoundOn(bool on) { SaveInt(AudioKey, on ? 0 : 1); }
+
+bool SaveSystem::VibrationOn() { return PlayerPrefs::GetInt(VibrationKey, 1) != 0; }
+void SaveSystem::SetVibrationOn(bool on) { SaveInt(VibrationKey, on ? 1 : 0); }
+
+int SaveSystem::MusicVolume() {
+  return ClampVolume(PlayerPrefs::GetInt(MusicVolumeKey, FullVolume));
+}
+void SaveSystem::SetMusicVolume(int percent) { SaveInt(MusicVolumeKey, ClampVolume(percent)); }
+
+int SaveSystem::EffectsVolume() {
+  return ClampVolume(PlayerPrefs::GetInt(EffectsVolumeKey, FullVolume));
+}
+void SaveSystem::SetEffectsVolume(int percent) { SaveInt(EffectsVolumeKey, ClampVolume(percent)); }
+
+bool SaveSystem::HintDone(std::string_view hint) {
+  return PlayerPrefs::GetInt(HintKey(hint), 0) != 0;
+}
+void SaveSystem::SetHintDone(std::string_view hint) { SaveInt(HintKey(hint), 1); }
 
 std::string SaveSystem::SelectedArea() { return PlayerPrefs::GetString(AreaKey, ""); }
 
@@ -93,6 +118,8 @@ PrefStore::Entry SaveSystem::MergeLateLoad(const PrefStore::Entry& stored,
     kept.intValue = std::max(stored.intValue, meanwhile.intValue);
   } else if (IsUnlockKey(stored.key) && meanwhile.intValue == 1) {
     kept.intValue = 1;
+  } else if (IsHintKey(stored.key) && meanwhile.intValue != 0) {
+    kept.intValue = 1;
   }
   return kept;
 }
@@ -110,6 +137,11 @@ std::string SaveSystem::SkinUnlockedKey(int index) {
 
 std::string SaveSystem::AreaUnlockedKey(std::string_view areaId) {
   return std::string(AreaUnlockedHead) + std::string(areaId);
+}
+
+std::string SaveSystem::HintKey(std::string_view hint) {
+  if (hint == TapHint) return std::string(HintHead);
+  return std::string(HintHead) + "_" + std::string(hint);
 }
 
 }  // namespace orv

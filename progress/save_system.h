@@ -22,7 +22,11 @@ class SaveSystem {
   static constexpr std::string_view SkinKey = "Skin";    // integer skin index, 0-based
   static constexpr std::string_view AudioKey = "Audio";  // integer, 0 on, other off
   static constexpr std::string_view AreaKey = "Area";    // string area id, default ""
-  static constexpr std::string_view LegacyHighScoreKey = "HighScore";  // best of "classic"
+  static constexpr std::string_view LegacyHighScoreKey = "HighScore";    // best of "classic"
+  static constexpr std::string_view VibrationKey = "Vibration";          // integer, 0 off, other on
+  static constexpr std::string_view MusicVolumeKey = "MusicVolume";      // integer percent
+  static constexpr std::string_view EffectsVolumeKey = "EffectsVolume";  // integer percent
+  static constexpr int FullVolume = 100;  // the volumes' default and top
 
   SaveSystem() = delete;
 
@@ -43,6 +47,22 @@ class SaveSystem {
   static bool SoundOn();
   static void SetSoundOn(bool on);
 
+  // Haptic pulses on clears and refused taps; on when absent.
+  static bool VibrationOn();
+  static void SetVibrationOn(bool on);
+
+  // The music and effects volumes in percent, FullVolume when absent; a stored value outside
+  // 0..FullVolume reads clamped, and a write is clamped before it is stored.
+  static int MusicVolume();
+  static void SetMusicVolume(int percent);
+  static int EffectsVolume();
+  static void SetEffectsVolume(int percent);
+
+  // Whether the player has been through a hint of the first runs, by the hint's name. The tap
+  // hint ("tap") keeps the key it always had, "HintDone"; any other lives under "HintDone_<name>".
+  static bool HintDone(std::string_view hint);
+  static void SetHintDone(std::string_view hint);
+
   static std::string SelectedArea();
   static void SetSelectedArea(std::string_view areaId);
   // Area `id` lives under "AreaUnlocked_<id>" (1 means unlocked).
@@ -56,8 +76,9 @@ class SaveSystem {
 
   // The late-load merge for a key both the file and the play meanwhile hold. The meanwhile
   // balance was earned from 0, so it is added to the stored one; a best score keeps the higher
-  // value; an unlocked skin or area stays unlocked. The choices (selected skin and area, the
-  // sound switch) and unknown keys keep the stored value, as does a value of the wrong kind.
+  // value; an unlocked skin or area stays unlocked, as does a hint seen. The choices (selected skin
+  // and area, the sound switch) and unknown keys keep the stored value, as does a value of the
+  // wrong kind.
   static PrefStore::Entry MergeLateLoad(const PrefStore::Entry& stored,
                                         const PrefStore::Entry& meanwhile);
 
@@ -67,6 +88,7 @@ class SaveSystem {
   static std::string HighScoreKey(std::string_view areaId);
   static std::string SkinUnlockedKey(int index);
   static std::string AreaUnlockedKey(std::string_view areaId);
+  static std::string HintKey(std::string_view hint);
 };
 
 }  // namespace orv

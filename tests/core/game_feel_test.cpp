@@ -15,6 +15,7 @@
 #include "core/score_manager.h"
 #include "effects/space_fx.h"
 #include "engine/input/app_signals.h"
+#include "engine/input/haptics.h"
 #include "engine/input/tap_router.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "progress/save_system.h"
+#include "progress/vibration.h"
 #include "sound/audio_manager.h"
 #include "tests/support/flow_fixture.h"
 #include "tests/support/foreign_lock.h"
@@ -272,6 +274,36 @@ TEST_F(GameFeelTest, ARefusedTapShakesItsCircleAndFlashesThePiecesInTheWay) {
   EXPECT_EQ(circle(2)->fullSlicesCount, 1);
 }
 
+// A refused tap ticks; a clear pulses longer for each neighbour that bursts with it; the stored
+// switch turns both off.
+TEST_F(GameFeelTest, RefusedTapsAndClearsPulseWhileVibrationIsOn) {
+  const HapticsState& haptics = Haptics::Of(engine);
+  Play();
+  Fill(2, {0});
+  SetCurrentPiece(1, 0);
+  circle(2)->OnTap();
+  ASSERT_EQ(haptics.pulses(), 1u);
+  EXPECT_EQ(haptics.recent().back().milliseconds, Vibration::RefusedMs);
+
+  Fill(1, {1});           // neighbour of circle 2 with a piece
+  Fill(3, {});            // the other neighbour, empty
+  Fill(2, {1, 2, 3, 4});  // with the refused slot 0 taken, only slot 5 is free
+  SetCurrentPiece(1, 5);
+  TapAndLand(2);
+  ASSERT_EQ(haptics.pulses(), 2u);
+  EXPECT_EQ(haptics.recent().back().milliseconds, Vibration::ClearMs + Vibration::ClearStepMs);
+
+  SaveSystem::SetVibrationOn(false);
+  Fill(4, {0});
+  SetCurrentPiece(1, 0);
+  circle(4)->OnTap();
+  Fill(5, {1, 2, 3, 4, 5});
+  SetCurrentPiece(1, 0);
+  TapAndLand(5);
+  EXPECT_EQ(circle(5)->fullSlicesCount, 0);  // it did clear
+  EXPECT_EQ(haptics.pulses(), 2u);
+}
+
 TEST_F(GameFeelTest, TheFirstRunHintShowsUntilTheFirstPlacementAndThenNeverAgain) {
   Play();
   Frames(2);
@@ -281,7 +313,7 @@ TEST_F(GameFeelTest, TheFirstRunHintShowsUntilTheFirstPlacementAndThenNeverAgain
   SetCurrentPiece(1, 0);
   TapAndLand(1);
   Frames(1);
-  EXPECT_EQ(PlayerPrefs::GetInt(FirstRunHint::HintKey), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("HintDone"), 1);  // the key older saves know
   EXPECT_EQ(engine.FindPath("/Canvas/Hint", true), nullptr);
   Reload();
   Play();

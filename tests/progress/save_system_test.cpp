@@ -89,6 +89,10 @@ TEST_F(SaveSystemTest, FirstLaunchReadsDefaultsAndWritesNothing) {
   EXPECT_EQ(SaveSystem::SelectedSkin(), 0);
   EXPECT_TRUE(SaveSystem::SoundOn());
   EXPECT_EQ(SaveSystem::SelectedArea(), "");
+  EXPECT_TRUE(SaveSystem::VibrationOn());
+  EXPECT_EQ(SaveSystem::MusicVolume(), SaveSystem::FullVolume);
+  EXPECT_EQ(SaveSystem::EffectsVolume(), SaveSystem::FullVolume);
+  EXPECT_FALSE(SaveSystem::HintDone("tap"));
   EXPECT_TRUE(SaveSystem::IsSkinUnlocked(0));
   for (int skin : {1, 2, 5, -1}) EXPECT_FALSE(SaveSystem::IsSkinUnlocked(skin)) << skin;
   for (const char* area : {"classic", "", "mars", "Classic"}) {
@@ -126,6 +130,14 @@ TEST_F(SaveSystemTest, EveryWriteStoresItsKeyAndSavesAtOnce) {
       {"other area best", [] { SaveSystem::SubmitScore("mars", 13); }, "HighScore_mars", 13},
       {"id kept as is", [] { SaveSystem::UnlockArea("Área 'x'; --"); }, "AreaUnlocked_Área 'x'; --",
        1},
+      {"vibration off", [] { SaveSystem::SetVibrationOn(false); }, "Vibration", 0},
+      {"vibration on", [] { SaveSystem::SetVibrationOn(true); }, "Vibration", 1},
+      {"music volume", [] { SaveSystem::SetMusicVolume(40); }, "MusicVolume", 40},
+      {"music volume too high", [] { SaveSystem::SetMusicVolume(180); }, "MusicVolume", 100},
+      {"effects volume", [] { SaveSystem::SetEffectsVolume(0); }, "EffectsVolume", 0},
+      {"effects volume negative", [] { SaveSystem::SetEffectsVolume(-4); }, "EffectsVolume", 0},
+      {"the tap hint's old key", [] { SaveSystem::SetHintDone("tap"); }, "HintDone", 1},
+      {"another hint", [] { SaveSystem::SetHintDone("full"); }, "HintDone_full", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -167,6 +179,15 @@ TEST_F(SaveSystemTest, ReadersDecodeStoredValues) {
       {"HighScore", 50, [] { return SaveSystem::GetHighScore("Classic") == 0; }},
       {"HighScore_classic", 50, [] { return SaveSystem::GetHighScore("classic") == 0; }},
       {"HighScore_mars", 8, [] { return SaveSystem::GetHighScore("mars") == 8; }},
+      {"Vibration", 0, [] { return !SaveSystem::VibrationOn(); }},
+      {"Vibration", 7, [] { return SaveSystem::VibrationOn(); }},
+      {"MusicVolume", 250, [] { return SaveSystem::MusicVolume() == 100; }},
+      {"MusicVolume", -3, [] { return SaveSystem::MusicVolume() == 0; }},
+      {"EffectsVolume", 35, [] { return SaveSystem::EffectsVolume() == 35; }},
+      {"EffectsVolume", std::string("35"), [] { return SaveSystem::EffectsVolume() == 100; }},
+      {"HintDone", 1, [] { return SaveSystem::HintDone("tap") && !SaveSystem::HintDone("full"); }},
+      {"HintDone_full", 1,
+       [] { return SaveSystem::HintDone("full") && !SaveSystem::HintDone("tap"); }},
   };
   for (const Case& c : cases) {
     store.DeleteAll();
@@ -324,6 +345,10 @@ TEST(SaveSystemMerge, EachKeyKeepsWhatItsMeaningSays) {
       {i("AreaUnlocked_moon", 7), i("AreaUnlocked_moon", 2), 7},
       {i("Skin", 2), i("Skin", 4), 2},
       {i("Audio", 1), i("Audio", 0), 1},
+      {i("Vibration", 0), i("Vibration", 1), 0},
+      {i("MusicVolume", 30), i("MusicVolume", 90), 30},
+      {i("HintDone", 0), i("HintDone", 1), 1},
+      {i("HintDone_full", 1), i("HintDone_full", 0), 1},
       {i("Token", 40), s("Token", "12"), 40},
       {s("Token", "abc"), i("Token", 3), 0},
   };
