@@ -29,16 +29,10 @@ bool CheckOutputsApart(const AppOptions& options, std::string& error) {
       {"--prefs", &options.prefsFile},
       {"--audio-out", &options.audioOut},
       {"--screenshot", &options.screenshot}};
-  namespace fs = std::filesystem;
-  auto same = [](const std::string& a, const std::string& b) {
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec)) return true;  // both exist: the same file, by any path
-    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
-  };
   for (std::size_t i = 0; i < std::size(files); ++i)
     for (std::size_t k = i + 1; k < std::size(files); ++k)
       if (!files[i].second->empty() && !files[k].second->empty() &&
-          same(*files[i].second, *files[k].second)) {
+          SameFile(*files[i].second, *files[k].second)) {
         error = std::string(files[i].first) + " and " + files[k].first + " name the same file " +
                 *files[k].second;
         return false;
@@ -47,6 +41,16 @@ bool CheckOutputsApart(const AppOptions& options, std::string& error) {
 }
 
 }  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;  // both exist: the same file, by any path
+  const fs::path ca = fs::weakly_canonical(a, ec);
+  if (ec) return false;
+  const fs::path cb = fs::weakly_canonical(b, ec);
+  return !ec && ca == cb;
+}
 
 bool ParseRect(const std::string& text, ScreenRect& out) {
   int v[4];

@@ -30,6 +30,10 @@ struct AppOptions {
 bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std::string& error);
 const char* UsageText();
 
+// True when the two paths reach one file: the same file by any path (links included) when both
+// exist, else the same path once made absolute and normal.
+bool SameFile(const std::string& a, const std::string& b);
+
 // "X,Y,W,H" in pixels.
 bool ParseRect(const std::string& text, ScreenRect& out);
 

@@ -341,10 +341,14 @@ json Console::RenderFigures() {
 
 json Console::Screenshot(const Args& args) {
   NeedArgs(args, 1, 1, "screenshot FILE");
+  // Never over the store the game is saving to, nor over another of its outputs.
+  if (std::string conflict = app_.OutputConflict(args[1], "screenshot"); !conflict.empty())
+    throw CommandError(conflict);
   RenderSystem* rs = RenderSystem::Of(app_.engine());
   Image image;
   if (!rs || !rs->Capture(image)) throw CommandError("the renderer cannot read back");
-  if (!SavePng(args[1], image)) throw CommandError("cannot write " + args[1]);
+  std::string error;
+  if (!SavePng(args[1], image, &error)) throw CommandError("cannot write the screenshot: " + error);
   return json{{"path", args[1]}, {"width", image.width}, {"height", image.height}};
 }
 

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <thread>
+#include <utility>
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include "app/ads_config_file.h"
 #include "app/console.h"
@@ -66,12 +68,28 @@ bool DisplayAvailable() {
 #endif
 }
 
+// How long a console answer waits for the saves of its command to reach the file, and how long
+// the exit waits for what is left to save. A file that is known to refuse saves (another
+// program's lock, a full disk) is not waited for by an answer.
+constexpr double AnswerWaitSeconds = 1.0;
+constexpr double ExitWaitSeconds = 2.0;
+
 // A console answer is given once the changes its command saved are in the file, so that what a
-// bot was told survives a kill right after (a file another program locks is waited for briefly).
-std::string Answer(Console& console, const std::string& line) {
+// bot was told survives a kill right after. An answer whose saves are not in the file says so:
+// "saved": false and the reason; one whose saves are in it carries "saved": true.
+std::string Answer(Console& console, PrefStore& store, const std::string& line) {
+  const std::uint64_t saves = store.saveCount();
   std::string answer = console.Execute(line);
-  PlayerPrefs::Flush(2.0);
-  return answer;
+  if (store.saveCount() == saves) return answer;  // nothing of this command to wait for
+  std::string reason = store.FailureReason();
+  const bool inFile = store.Persistent() && store.Flush(reason.empty() ? AnswerWaitSeconds : 0);
+  if (!inFile && reason.empty()) reason = store.FailureReason();
+  if (!inFile && reason.empty()) reason = "still being written";
+  nlohmann::json out = nlohmann::json::parse(answer, nullptr, false);
+  if (!out.is_object()) return answer;
+  out["saved"] = inFile;
+  if (!inFile) out["reason"] = reason;
+  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -122,6 +140,31 @@ GameApp::~GameApp() {
 
 bool GameApp::contentBroken() const { return ContentFailed(); }
 
+std::string GameApp::OutputConflict(const std::string& file, const std::string& what) const {
+  const std::string store = !prefs_.File().empty() ? prefs_.File() : options_.prefsFile;
+  struct Other {
+    const char* name;
+    std::string path;
+  };
+  const Other others[] = {{"the preference store", store},
+                          {"the preference store's journal", store + "-journal"},
+                          {"the preference store's journal", store + "-wal"},
+                          {"the preference store's journal", store + "-shm"},
+                          {"--audio-out", options_.audioOut},
+                          {"--screenshot", options_.screenshot}};
+  for (const Other& other : others) {
+    if (other.path.empty() || other.path == "-journal" || other.path == "-wal" ||
+        other.path == "-shm")
+      continue;
+    if ((what == "--audio-out" && other.path == options_.audioOut) ||
+        (what == "--screenshot" && other.path == options_.screenshot))
+      continue;  // itself
+    if (SameFile(file, other.path))
+      return what + " " + file + " is " + other.name + " (" + other.path + "); nothing written";
+  }
+  return "";
+}
+
 void GameApp::NoRendererMessage() const {
   if (!options_.headless)
     NoDisplayMessage();
@@ -159,6 +202,15 @@ bool GameApp::Setup() {
   backend_ = SdlRenderBackend::Create(config);
   opening.join();
   if (prefs_.status() == PrefStore::Status::Refused) return false;  // its warning said why
+  // The store is known now (the default one too): no output may land on it.
+  for (const auto& [what, file] :
+       {std::pair<std::string, std::string>{"--audio-out", options_.audioOut},
+        {"--screenshot", options_.screenshot}})
+    if (!file.empty())
+      if (std::string conflict = OutputConflict(file, what); !conflict.empty()) {
+        std::fprintf(stderr, "orvanta: %s\n", conflict.c_str());
+        return false;
+      }
   if (!backend_) {
     NoRendererMessage();
     return false;
@@ -204,6 +256,7 @@ void GameApp::OpenPrefs() {
   // a store of this game (anything else is refused, untouched). A store loaded late adds what was
   // earned meanwhile to what it holds.
   prefs_.SetLateLoadMerge(SaveSystem::MergeLateLoad);
+  prefs_.closeWaitSeconds = ExitWaitSeconds;
   if (options_.prefsFile.empty())
     prefs_.Open(DefaultPrefsFile(), PrefStore::Location::Default);
   else
@@ -267,7 +320,7 @@ int GameApp::RunWindow() {
     if (reader) {
       std::string line;
       while (reader->Next(line)) {
-        std::cout << Answer(*console, line) << "\n" << std::flush;
+        std::cout << Answer(*console, prefs_, line) << "\n" << std::flush;
         last = SDL_GetPerformanceCounter();  // time spent in commands is not game time
       }
       if (console->quitRequested() || reader->ended()) break;
@@ -294,7 +347,7 @@ int GameApp::RunHeadless() {
     Console console(*this);
     std::string line;
     while (!console.quitRequested() && std::getline(std::cin, line)) {
-      std::cout << Answer(console, line) << "\n" << std::flush;
+      std::cout << Answer(console, prefs_, line) << "\n" << std::flush;
       if (ContentFailed()) {
         code = 2;
         break;
@@ -306,7 +359,13 @@ int GameApp::RunHeadless() {
   }
   if (!options_.screenshot.empty()) {
     RenderSystem* rs = RenderSystem::Of(*engine_);
-    if (!rs || !rs->SaveScreenshot(options_.screenshot)) code = code ? code : 1;
+    if (std::string conflict = OutputConflict(options_.screenshot, "--screenshot");
+        !conflict.empty()) {
+      std::fprintf(stderr, "orvanta: %s\n", conflict.c_str());
+      code = code ? code : 1;
+    } else if (!rs || !rs->SaveScreenshot(options_.screenshot)) {
+      code = code ? code : 1;
+    }
   }
   AudioSystem* sound = AudioSystem::Of(*engine_);
   if (!options_.audioOut.empty() && (!sound || !sound->FinishAudioOut())) {

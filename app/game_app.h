@@ -34,6 +34,10 @@ class GameApp {
   // One frame of `dt` seconds (headless: both clocks advance by it).
   void Step(double dt);
   bool contentBroken() const;
+  // Why `file` may not be written as the output `what` ("screenshot") right now, or "" when it
+  // may: it would land on the preference store in use (or its journal) or on another output of
+  // this run. Checked when the file is about to be written, by any path that reaches it.
+  std::string OutputConflict(const std::string& file, const std::string& what) const;
 
  private:
   bool Setup();

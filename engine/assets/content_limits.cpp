@@ -92,7 +92,25 @@ json ParseContentJson(std::istream& in) {
 
 json ParseContentJson(std::string_view text) {
   CheckNesting(text);
-  return json::parse(text, nullptr, true, true);
+  try {
+    return json::parse(text, nullptr, true, true);
+  } catch (const json::out_of_range& e) {
+    // A number too large for a double (1e999) stops the parser without saying where: a second
+    // pass follows the keys up to it, and the last one names the field.
+    std::string key;
+    const json::parser_callback_t track = [&key](int, json::parse_event_t event, json& parsed) {
+      if (event == json::parse_event_t::key && parsed.is_string()) key = parsed.get<std::string>();
+      return true;
+    };
+    try {
+      const json partial = json::parse(text, track, true, true);
+    } catch (const json::exception&) {
+    }
+    std::string what = e.what();
+    if (const std::size_t at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
+    throw ContentError((key.empty() ? "" : "field '" + key + "': ") + what +
+                       " (numbers must be finite)");
+  }
 }
 
 std::string JsonExcerpt(const json& value, std::size_t limit) {

@@ -34,19 +34,27 @@ void CheckKeys(const json& spec, const std::set<std::string>& allowed, const std
 void ApplyTransform(Transform* t, const json& spec, const std::string& where) {
   CheckKeys(spec, {"position", "rotation", "scale"}, where + ": transform");
   const FieldReadContext none;
+  // A bad value names the object and the field, as a component's fields do.
+  auto read = [&](const char* key, auto* into) {
+    try {
+      FieldFromJson(Field{key, into}, spec[key], none);
+    } catch (const std::exception& e) {
+      throw ContentError(where + ": transform: field '" + key + "': " + e.what());
+    }
+  };
   glm::vec3 v;
   float f;
   if (spec.contains("position")) {
-    FieldFromJson(Field{"position", &v}, spec["position"], none);
+    read("position", &v);
     t->SetLocalPosition(v);
   }
   if (spec.contains("rotation")) {
-    FieldFromJson(Field{"rotation", &f}, spec["rotation"], none);
+    read("rotation", &f);
     t->SetLocalRotation(f);
   }
   if (spec.contains("scale")) {
     v = glm::vec3(1);
-    FieldFromJson(Field{"scale", &v}, spec["scale"], none);
+    read("scale", &v);
     t->SetLocalScale(v);
   }
 }

@@ -17,6 +17,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/sprite_cover.h"
 #include "engine/core/log.h"
+#include "engine/core/output_file.h"
 
 namespace orv {
 
@@ -144,19 +145,28 @@ void Sprite::ReleasePixels() const {
   image.rgba = {};
 }
 
-bool SavePng(const std::filesystem::path& file, const Image& image) {
+bool SavePng(const std::filesystem::path& file, const Image& image, std::string* error) {
+  std::string why;
+  auto fail = [&](std::string reason) {
+    if (error) *error = std::move(reason);
+    return false;
+  };
   if (image.Empty() ||
       image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
-    return false;
+    return fail("no picture to write");
+  std::FILE* out = OpenOutputFile(file, why);
+  if (!out) return fail(why);
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGBA;
-  const bool ok = png_image_write_to_file(&png, file.string().c_str(), 0, image.rgba.data(),
-                                          static_cast<png_int_32>(image.width * 4), nullptr) != 0;
+  bool ok = png_image_write_to_stdio(&png, out, 0, image.rgba.data(),
+                                     static_cast<png_int_32>(image.width * 4), nullptr) != 0;
   png_image_free(&png);
-  return ok;
+  ok = std::fflush(out) == 0 && ok;
+  ok = std::fclose(out) == 0 && ok;
+  return ok || fail(file.string() + " could not be written in full");
 }
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& png) {

@@ -137,7 +137,8 @@ bool DecodePng(const std::filesystem::path& file, Image& out, std::string& error
 std::filesystem::path DrawnPictureFile(const std::filesystem::path& png, int screenLongSide);
 // Reads only the size from a PNG file's header; false when it is not a readable PNG.
 bool ReadPngSize(const std::filesystem::path& file, int& width, int& height);
-// Writes RGBA8 as PNG; false on failure.
-bool SavePng(const std::filesystem::path& file, const Image& image);
+// Writes `image` (RGBA8) as a PNG into a new or regular file (see OpenOutputFile); false with the
+// reason in `error` when given.
+bool SavePng(const std::filesystem::path& file, const Image& image, std::string* error = nullptr);
 
 }  // namespace orv

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/output_file.h"
+
 namespace orv {
 namespace {
 
@@ -53,11 +55,8 @@ bool WavWriter::Open(const std::filesystem::path& file, int channels, int sample
     error = "bad channel count or rate";
     return false;
   }
-  file_ = std::fopen(file.c_str(), "wb");
-  if (!file_) {
-    error = "cannot create " + file.string();
-    return false;
-  }
+  file_ = OpenOutputFile(file, error);
+  if (!file_) return false;
   channels_ = channels;
   sampleRate_ = sampleRate;
   format_ = format;

@@ -13,6 +13,8 @@ namespace orv {
 // ======================================================================== context
 
 namespace {
+// A wait ends in the first frame whose clock is within this of its deadline (see TickRoutines).
+constexpr double WaitSlack = 1e-6;
 Engine* current = nullptr;  // the engine whose frame runs, or the newest alive
 Engine* newest = nullptr;
 
@@ -320,11 +322,13 @@ void Engine::TickRoutines() {
       case RoutineWait::Kind::Frame:
         ready = true;
         break;
+      // Within a microsecond counts as reached: a delay given as a float (1.2f lies above 1.2)
+      // or a clock summed from frame times must not end one frame late.
       case RoutineWait::Kind::Scaled:
-        ready = time_.time >= w.until;
+        ready = time_.time >= w.until - WaitSlack;
         break;
       case RoutineWait::Kind::Real:
-        ready = time_.realtimeSinceStartup >= w.until;
+        ready = time_.realtimeSinceStartup >= w.until - WaitSlack;
         break;
     }
     if (!ready) continue;

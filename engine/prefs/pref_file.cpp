@@ -73,6 +73,7 @@ std::string ErrorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memo
 struct Step {
   int rc = SQLITE_OK;
   std::string reason;
+  bool creating = false;  // the failure came from making the table of a new store
   bool ok() const { return rc == SQLITE_OK; }
 };
 
@@ -108,12 +109,14 @@ Step CheckSchema(sqlite3* db, bool mayCreate, bool& readOnly) {
       return Step{SQLITE_NOTADB, "a database of another program"};
     int rc = sqlite3_exec(db, CreateSql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return {};
+    Step failed = Fail(db, rc);  // SQLite's reason, before the rollback clears it
+    failed.creating = true;
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (sqlite3_db_readonly(db, "main") == 1) {
       readOnly = true;  // an empty read-only file: nothing to load, nothing to save
       return {};
     }
-    return Fail(db, rc);
+    return failed;
   }
   Statement columns(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
   std::vector<std::string> names;
@@ -161,7 +164,9 @@ Step LoadRows(sqlite3* db, ValueMap& values, int& malformed) {
 OpenResult ValidateAndLoad(sqlite3* db, bool mayCreateSchema, ValueMap& values, bool& readOnly) {
   OpenResult result;
   auto status = [&](const Step& step) {
-    result.status = IsBusy(step.rc) ? OpenStatus::Locked : OpenStatus::Unusable;
+    result.status = IsBusy(step.rc) ? OpenStatus::Locked
+                    : step.creating ? OpenStatus::CannotCreate
+                                    : OpenStatus::Unusable;
     result.reason = IsBusy(step.rc) ? "locked by another program" : step.reason;
     values.clear();
     return result;
@@ -196,8 +201,11 @@ bool IsBusy(int sqliteCode) {
 PathInfo InspectPath(const std::string& file) {
   struct stat st {};
   if (stat(file.c_str(), &st) != 0) {
-    // Nothing there (a dangling symlink included): a store may be created, or creating it fails.
+    // Nothing there: a store may be created, or creating it fails. A symbolic link to nothing is
+    // not followed: creating its target would make a file somewhere the player never named.
     const bool missing = errno == ENOENT || errno == ENOTDIR;
+    if (missing && lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      return PathInfo{PathKind::NotAFile, "a symbolic link to a missing file"};
     return PathInfo{missing ? PathKind::Missing : PathKind::NotAFile,
                     missing ? "" : std::string("unreadable (") + std::strerror(errno) + ")"};
   }
@@ -276,7 +284,7 @@ OpenResult OpenStore(const std::string& file, bool mayCreateSchema, sqlite3** ou
 
   bool readOnly = false;
   result = ValidateAndLoad(db, mayCreateSchema, values, readOnly);
-  if (result.status == OpenStatus::Unusable) {
+  if (result.status == OpenStatus::Unusable || result.status == OpenStatus::CannotCreate) {
     sqlite3_close(db);
     return result;
   }

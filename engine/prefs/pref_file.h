@@ -72,7 +72,7 @@ enum class OpenStatus {
   Locked,        // a valid-looking store that another program keeps locked: open, not loaded
   ReadOnly,      // valid and loaded, but the file cannot be written
   Unusable,      // cannot be read, corrupt, or not a preference store
-  CannotCreate,  // there was no file and none can be made
+  CannotCreate,  // a new or empty file could not be made a store (disk full, I/O error)
 };
 struct OpenResult {
   OpenStatus status = OpenStatus::Ok;

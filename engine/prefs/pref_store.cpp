@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_writer.h"
@@ -15,6 +17,13 @@ using namespace prefs;
 std::string MalformedNote(int malformedRows) {
   return "ignored " + std::to_string(malformedRows) + " malformed entr" +
          (malformedRows == 1 ? "y" : "ies");
+}
+
+// Removes a file this store created and could not make a store of, with any journal SQLite left.
+void RemoveNewFile(const std::string& file) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+    std::filesystem::remove(file + suffix, ec);
 }
 
 }  // namespace
@@ -75,6 +84,13 @@ bool PrefStore::Open(const std::string& file, Location location) {
                    (first.malformedRows > 0 ? "; " + MalformedNote(first.malformedRows) : ""));
       return false;
     case OpenStatus::CannotCreate:
+      // A new store that cannot be made (a full disk): the file this open created goes again.
+      status_ = Status::MemoryOnly;
+      if (info.kind == PathKind::Missing) RemoveNewFile(file);
+      lock_.Release();
+      Log::Warning("prefs: cannot create " + file + " (" + first.reason +
+                   "); changes will not be saved");
+      return false;
     case OpenStatus::Unusable:
       break;
   }
@@ -103,6 +119,7 @@ bool PrefStore::Open(const std::string& file, Location location) {
   OpenResult fresh = OpenStore(file, true, &db, values_);
   if (fresh.status != OpenStatus::Ok) {
     if (fresh.status == OpenStatus::Locked) sqlite3_close(db);
+    RemoveNewFile(file);  // the damaged one is kept aside; no empty file is left in its place
     values_.clear();
     status_ = Status::MemoryOnly;
     lock_.Release();
@@ -118,11 +135,19 @@ bool PrefStore::Open(const std::string& file, Location location) {
 
 void PrefStore::Close() {
   if (writer_) {
+    // A file known to refuse saves is still given the wait: a lock may be let go meanwhile.
     const bool done = Flush(closeWaitSeconds);
     LogMessages();
-    if (!done)
-      Log::Warning("prefs: could not finish saving to " + file_ +
-                   " before closing (it stayed locked); the last changes were not saved");
+    if (!done) {
+      std::string reason = FailureReason();
+      if (reason.empty()) {
+        char waited[48];
+        std::snprintf(waited, sizeof waited, "still writing after %g s", closeWaitSeconds);
+        reason = waited;
+      }
+      Log::Warning("prefs: could not finish saving to " + file_ + " before closing (" + reason +
+                   "); the last changes were not saved");
+    }
     writer_->shutdownSeconds = 0;
     writer_.reset();
   }
@@ -267,6 +292,14 @@ bool PrefStore::Flush(double seconds) {
   Poll();
   LogMessages();
   return done;
+}
+
+std::string PrefStore::FailureReason() {
+  Poll();
+  if (status_ == Status::MemoryOnly) return "changes are not saved in this run";
+  if (!writer_) return "";
+  if (status_ == Status::Waiting) return "locked by another program";
+  return writer_->FailureReason();
 }
 
 std::vector<PrefStore::Entry> PrefStore::All() {

@@ -95,6 +95,10 @@ class PrefStore {
   // there is no file).
   bool Flush(double seconds = 10.0);
 
+  // Why saves are not reaching the file now ("locked by another program", "database or disk is
+  // full", "changes are not saved in this run"), or "" while they are. Returns at once.
+  std::string FailureReason();
+
   // Every entry, sorted by key.
   std::vector<Entry> All();
 

@@ -50,6 +50,11 @@ bool PrefWriter::Flush(double seconds) {
   }) && !lateRows_;
 }
 
+std::string PrefWriter::FailureReason() {
+  std::lock_guard lock(mutex_);
+  return failure_;
+}
+
 bool PrefWriter::Idle() {
   std::lock_guard lock(mutex_);
   return pending_.Empty() && !writing_;
@@ -94,17 +99,20 @@ void PrefWriter::Run() {
       OpenResult r = LoadLockedStore(db_, rows);
       lock.lock();
       if (r.status == OpenStatus::Locked) {
+        failure_ = "locked by another program";
         retryAt = Clock::now() + BusyRetry;
         continue;
       }
       if (r.status != OpenStatus::Ok) {
         unusable_ = true;
+        failure_ = r.reason;
         Note("prefs: " + file_ + " could not be read once it was free (" + r.reason +
              "); changes will not be saved");
         done_.notify_all();
         continue;
       }
       loaded_ = true;
+      failure_.clear();
       // The main thread folds what was played meanwhile into these rows (PrefStore's merge).
       lateRows_ = std::move(rows);
       done_.notify_all();  // a Flush on the main thread takes the rows
@@ -121,6 +129,7 @@ void PrefWriter::Run() {
     if (rc == SQLITE_OK) {
       if (failing_) Note("prefs: saving to " + file_ + " works again");
       failing_ = false;
+      failure_.clear();
       retryAt = Clock::now();
       done_.notify_all();
       continue;
@@ -128,9 +137,9 @@ void PrefWriter::Run() {
     // Put the batch back under anything submitted meanwhile, and try again later.
     batch.Merge(std::exchange(pending_, {}));
     pending_ = std::move(batch);
+    failure_ = IsBusy(rc) ? std::string("locked by another program") : error;
     if (!failing_) {
-      Note("prefs: could not save to " + file_ + " (" +
-           (IsBusy(rc) ? std::string("locked by another program") : error) +
+      Note("prefs: could not save to " + file_ + " (" + failure_ +
            "); the changes stay pending and saving is retried");
     }
     failing_ = true;

@@ -37,6 +37,9 @@ class PrefWriter {
   std::optional<ValueMap> TakeLoaded();
   std::vector<std::string> TakeMessages();
   bool Idle();  // nothing pending or being written
+  // Why the last attempt to reach the file failed ("locked by another program", SQLite's own
+  // reason such as "database or disk is full"), or "" while the file takes every save.
+  std::string FailureReason();
 
   double shutdownSeconds = 10.0;  // how long the destructor waits for a locked file
 
@@ -55,6 +58,7 @@ class PrefWriter {
   bool unusable_ = false;  // a store opened locked turned out not to be a store
   bool stop_ = false;
   bool failing_ = false;  // warn once per run of failed writes
+  std::string failure_;   // the reason of the last failed attempt; "" after a success
   std::optional<ValueMap> lateRows_;
   std::vector<std::string> messages_;
   std::thread thread_;

@@ -98,8 +98,9 @@ void RenderSystem::TakeBatcherStats() {
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) {
   Image shot;
   if (!Capture(shot)) return false;
-  if (!SavePng(file, shot)) {
-    Log::Warning("render: cannot write screenshot " + file.string());
+  std::string error;
+  if (!SavePng(file, shot, &error)) {
+    Log::Warning("render: cannot write the screenshot: " + error);
     return false;
   }
   return true;

@@ -81,23 +81,36 @@ TEST_F(FlowSoundTest, TheRecordSoundPlaysOnlyForANewBestOfAtLeastOne) {
   }
 }
 
-TEST_F(FlowSoundTest, TheRecordSoundFollowsTheEndPanelByItsDelayInRealTime) {
-  Play();
-  Time::SetTimeScale(0.25f);  // slowed scaled time must not slow it
-  EndRunByPlay();
-  ASSERT_TRUE(Shown(EndPanel));
-  const double shown = Time::realtimeAsDouble();
-  std::vector<SoundLogEntry> log = HeardOver(1.5);
-  Time::SetTimeScale(1);
-  auto e =
-      std::find_if(log.begin(), log.end(), [](const auto& x) { return x.name == Sfx::NewRecord; });
-  ASSERT_NE(e, log.end());
-  // The wait counts from the end panel's frame, so the sound comes with the first frame that
-  // reaches the delay (one frame of slack for the clock's rounding), never two frames late.
-  EXPECT_GE(e->time - shown, GameManager::RecordSoundDelay - 1e-6);
-  EXPECT_LT(e->time - shown, GameManager::RecordSoundDelay + 1.0 / 60 + 1e-6);
-  EXPECT_FLOAT_EQ(e->volume, 1.0f);
-  EXPECT_FLOAT_EQ(e->pitch, 1.0f);
+TEST_F(FlowSoundTest, TheRecordSoundLandsOnTheFrameThatReachesItsDelayInRealTime) {
+  // The delay is 1.2 s: the 72nd frame after the end panel at 60 fps, the 60th at 50 fps; a
+  // delay rounded up (the float nearest 1.2 lies above it) or a clock summed from frame times
+  // must not push it to the next frame.
+  for (const int fps : {60, 50}) {
+    SCOPED_TRACE(testing::Message() << fps << " fps");
+    PlayerPrefs::SetInt("HighScore", 0);
+    Reload();
+    Play();
+    Time::SetTimeScale(0.25f);  // slowed scaled time must not slow it
+    EndRunByPlay();
+    ASSERT_TRUE(Shown(EndPanel));
+    const double shown = Time::realtimeAsDouble();
+    Heard();
+    int frame = 0;
+    std::vector<SoundLogEntry> log;
+    while (Count(log, Sfx::NewRecord) == 0 && frame < 2 * fps) {
+      engine.Frame(1.0 / fps);
+      ++frame;
+      log = Heard();
+    }
+    Time::SetTimeScale(1);
+    EXPECT_EQ(frame, std::lround(GameManager::RecordSoundDelay * fps));
+    auto e = std::find_if(log.begin(), log.end(),
+                          [](const auto& x) { return x.name == Sfx::NewRecord; });
+    ASSERT_NE(e, log.end());
+    EXPECT_NEAR(e->time - shown, 1.2, 1e-6);
+    EXPECT_FLOAT_EQ(e->volume, 1.0f);
+    EXPECT_FLOAT_EQ(e->pitch, 1.0f);
+  }
 }
 
 TEST_F(FlowSoundTest, ARunThatTravelledFilesItsBestUnderTheAreaWhereItStarted) {

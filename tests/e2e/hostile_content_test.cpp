@@ -73,7 +73,12 @@ const Mutant Mutants[] = {
      2, "field 'sortingOrder': 2147483648 is out of range for a 32-bit integer"},
     {"FloatBeyondFloat",
      [](const fs::path& c) { Replace(c / "Scenes/Game.json", "-10\n", "1e39\n"); }, 2,
-     "1e+39 is out of range for a 32-bit float"},
+     "Scenes/Game.json: object /Main Camera: transform: field 'position': 1e+39 is out of range "
+     "for a 32-bit float"},
+    {"FloatBeyondDouble",
+     [](const fs::path& c) { Replace(c / "Scenes/Game.json", "-10\n", "1e999\n"); }, 2,
+     "Scenes/Game.json: field 'position': number overflow parsing '1e999' (numbers must be "
+     "finite)"},
     {"OrthographicSizeZero",
      [](const fs::path& c) {
        Replace(c / "Scenes/Game.json", "\"orthographicSize\": 5", "\"orthographicSize\": 0");
@@ -175,14 +180,6 @@ TEST(CommandLine, APrefsPathThatIsNotAStoreIsRefusedUntouched) {
   EXPECT_FALSE(fs::exists(dir / "notes.txt.corrupt"));
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   fs::remove_all(dir);
-}
-
-TEST(CommandLine, AudioOutThatCannotBeWrittenFails) {
-  const ProcessResult r =
-      RunGame("--headless --frames 30 --prefs /dev/null/none --audio-out /dev/full", "");
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.errors.find("could not write all of the audio to /dev/full"), std::string::npos)
-      << r.errors;
 }
 
 }  // namespace

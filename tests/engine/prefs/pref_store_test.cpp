@@ -325,16 +325,19 @@ std::vector<DamageCase> AllDamageCases() {
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(AllDamageCases()), DamageName);
 
-// Whatever is not a regular file is refused wherever it is, and nothing is created beside it.
+// Whatever is not a regular file is refused wherever it is, and nothing is created beside it; a
+// symbolic link to nothing is not followed (its target would be a file nobody named).
 TEST_F(PrefStoreTest, DirectoriesDevicesAndPipesAreRefusedUntouched) {
   fs::create_directory(dir / "a-directory");
   ASSERT_EQ(mkfifo((dir / "a-pipe").c_str(), 0644), 0);
+  fs::create_symlink(dir / "elsewhere.db", dir / "a-dangling-link");
   const struct {
     std::string path;
     const char* what;
   } cases[] = {{(dir / "a-directory").string(), "a directory"},
                {(dir / "a-pipe").string(), "a pipe"},
-               {"/dev/null", "a device node"}};
+               {"/dev/null", "a device node"},
+               {(dir / "a-dangling-link").string(), "a symbolic link to a missing file"}};
   for (const auto& c : cases) {
     for (auto where : {PrefStore::Location::Chosen, PrefStore::Location::Default}) {
       PrefStore store;
@@ -353,6 +356,8 @@ TEST_F(PrefStoreTest, DirectoriesDevicesAndPipesAreRefusedUntouched) {
   EXPECT_TRUE(fs::is_directory(dir / "a-directory"));
   EXPECT_TRUE(fs::is_empty(dir / "a-directory"));
   EXPECT_TRUE(fs::is_fifo(dir / "a-pipe"));
+  EXPECT_FALSE(fs::exists(dir / "elsewhere.db"));
+  EXPECT_TRUE(fs::is_symlink(dir / "a-dangling-link"));
 }
 
 TEST_F(PrefStoreTest, MovingAsideNeverOverwritesAnEarlierCopy) {
