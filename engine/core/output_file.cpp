@@ -11,11 +11,11 @@ namespace orv {
 namespace {
 
 const char* KindOf(mode_t mode) {
-  return S_ISDIR(mode)                        ? "a directory"
-         : S_ISFIFO(mode)                     ? "a pipe"
-         : S_ISCHR(mode) || S_ISBLK(mode)     ? "a device"
-         : S_ISSOCK(mode)                     ? "a socket"
-                                              : "not a regular file";
+  return S_ISDIR(mode)                    ? "a directory"
+         : S_ISFIFO(mode)                 ? "a pipe"
+         : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+         : S_ISSOCK(mode)                 ? "a socket"
+                                          : "not a regular file";
 }
 
 }  // namespace

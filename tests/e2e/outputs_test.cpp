@@ -55,20 +55,34 @@ class OutputsTest : public ::testing::Test {
 
 // The console's screenshot is checked like the command line's outputs, by any path that reaches
 // the file, at the moment it is asked for: the store, a hard link to it that the command line
-// never named, its journal and the audio capture are refused with the reason; nothing is written to them.
+// never named, its journal and the audio capture are refused with the reason; nothing is written to
+// them.
 TEST_F(OutputsTest, AConsoleScreenshotNeverWritesOverTheStoreOrAnotherOutput) {
   MakeStore();
   const std::string wav = (dir / "run.wav").string();
   const std::string link = (dir / "link.db").string();
   ASSERT_EQ(::link(store.c_str(), link.c_str()), 0);  // a path the command line never saw
-  const std::string script = "frames 2\n"
-                             "screenshot " + store + "\n"
-                             "screenshot " + dir.string() + "/./store.db\n"
-                             "screenshot " + store + "-journal\n"
-                             "screenshot " + wav + "\n"
-                             "screenshot " + link + "\n"
-                             "screenshot " + (dir / "shot.png").string() + "\n"
-                             "quit\n";
+  const std::string script =
+      "frames 2\n"
+      "screenshot " +
+      store +
+      "\n"
+      "screenshot " +
+      dir.string() +
+      "/./store.db\n"
+      "screenshot " +
+      store +
+      "-journal\n"
+      "screenshot " +
+      wav +
+      "\n"
+      "screenshot " +
+      link +
+      "\n"
+      "screenshot " +
+      (dir / "shot.png").string() +
+      "\n"
+      "quit\n";
   const ProcessResult r =
       RunGame("--headless --console --prefs " + store + " --audio-out " + wav, script);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
@@ -103,14 +117,14 @@ TEST_F(OutputsTest, OutputsThatAreNotRegularFilesAreRefusedWithoutBlocking) {
   };
   for (const Case& c : cases) {
     // `timeout` ends a run that would hang on the pipe (exit 124).
-    const ProcessResult r = RunGame("--headless --prefs " + store + " " + c.args, "",
-                                    "timeout -s KILL 60");
+    const ProcessResult r =
+        RunGame("--headless --prefs " + store + " " + c.args, "", "timeout -s KILL 60");
     EXPECT_EQ(r.exitCode, 1) << c.args << ": " << r.errors;
     EXPECT_NE(r.errors.find(c.message), std::string::npos) << c.args << ": " << r.errors;
   }
-  const ProcessResult r = RunGame("--headless --console --prefs " + store,
-                                  "frames 1\nscreenshot " + fifo + "\nquit\n",
-                                  "timeout -s KILL 60");
+  const ProcessResult r =
+      RunGame("--headless --console --prefs " + store, "frames 1\nscreenshot " + fifo + "\nquit\n",
+              "timeout -s KILL 60");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   ASSERT_EQ(r.lines.size(), 3u);
   EXPECT_FALSE(Answer(r, 1)["ok"].get<bool>());
@@ -166,14 +180,13 @@ TEST_F(OutputsTest, AFullDiskIsNamedAndLeavesNoEmptyStore) {
   // Inside the namespace: first a new store on a full disk, then a store made while there was
   // room, whose next save needs more than is left.
   const std::string script =
-      "set -u; mount -t tmpfs -o size=160k none " + m + " || exit 3; " + fill +
-      "echo quit | " + bin + " --headless --console --prefs " + m + "/new.db >/dev/null 2>" + d +
+      "set -u; mount -t tmpfs -o size=160k none " + m + " || exit 3; " + fill + "echo quit | " +
+      bin + " --headless --console --prefs " + m + "/new.db >/dev/null 2>" + d +
       "/new.err; ls -A " + m + " > " + d + "/after-new.txt; rm " + m + "/fill; " +
       "printf 'set-pref Token int 3\\nquit\\n' | " + bin + " --headless --console --prefs " + m +
-      "/kept.db >/dev/null 2>&1; " + fill +
-      "printf 'set-pref Note string " + big + "\\nquit\\n' | " + bin +
-      " --headless --console --prefs " + m + "/kept.db > " + d + "/full.out 2> " + d +
-      "/full.err; exit 0";
+      "/kept.db >/dev/null 2>&1; " + fill + "printf 'set-pref Note string " + big +
+      "\\nquit\\n' | " + bin + " --headless --console --prefs " + m + "/kept.db > " + d +
+      "/full.out 2> " + d + "/full.err; exit 0";
   std::ofstream(dir / "disk.sh") << script << "\n";
   ASSERT_EQ(std::system(("unshare -rm sh " + (dir / "disk.sh").string()).c_str()), 0);
 
