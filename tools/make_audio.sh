@@ -1,30 +1,48 @@
 #!/usr/bin/env bash
-# Builds the synthesiser and rewrites the generated sounds and music under content/Audio:
-# effects as WAV in Audio/SFX, music loops as OGG in Audio/Music (encoded with oggenc from
-# vorbis-tools, installed here when missing; without it the loops are written as WAV).
-# Usage: tools/make_audio.sh   (build folder: $ORVANTA_AUDIO_BUILD or build-audio-tool)
+# Builds the synthesiser and rewrites the generated sounds and music of a content folder:
+# effects as WAV in Audio/SFX, music loops as OGG in Audio/Music, encoded with oggenc
+# (vorbis-tools, which scripts/setup.sh installs).
 set -euo pipefail
 
+usage() {
+  cat <<'USAGE'
+usage: tools/make_audio.sh [--out DIR] [--tool GEN_AUDIO]
+Synthesises the sound effects (Audio/SFX/*.wav) and the music loops (Audio/Music/*.ogg) into a
+content folder.
+  --out DIR        content folder to write into (default: the repository's content/)
+  --tool GEN_AUDIO use this gen_audio binary instead of building one
+                   (build folder: $ORVANTA_AUDIO_BUILD, default build-audio-tool/)
+Needs oggenc (Debian package vorbis-tools; scripts/setup.sh installs it).
+USAGE
+}
+
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${ORVANTA_AUDIO_BUILD:-$root/build-audio-tool}"
-music="$root/content/Audio/Music"
-
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTA_TESTS=OFF >/dev/null
-cmake --build "$build" --target gen_audio
-
-if ! command -v oggenc >/dev/null 2>&1 && [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
-  apt-get install -y --no-install-recommends vorbis-tools >/dev/null || true
-fi
+out="$root/content"
+tool=""
+while (($#)); do
+  case "$1" in
+    -h | --help) usage; exit 0 ;;
+    --out) out="${2:?--out needs a folder}"; shift 2 ;;
+    --tool) tool="${2:?--tool needs a binary}"; shift 2 ;;
+    *) echo "make_audio: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
+  esac
+done
 
 if ! command -v oggenc >/dev/null 2>&1; then
-  echo "make_audio: oggenc not found; writing the music as WAV" >&2
-  "$build/tools/synth/gen_audio" "$root/content"
-  exit 0
+  echo "make_audio: oggenc not found: run scripts/setup.sh (it installs vorbis-tools)" >&2
+  exit 1
+fi
+if [[ -z $tool ]]; then
+  build="${ORVANTA_AUDIO_BUILD:-$root/build-audio-tool}"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTA_TESTS=OFF >/dev/null
+  cmake --build "$build" --target gen_audio
+  tool="$build/tools/synth/gen_audio"
 fi
 
 wavs="$(mktemp -d)"
 trap 'rm -rf "$wavs"' EXIT
-"$build/tools/synth/gen_audio" "$root/content" --music-wav "$wavs"
+"$tool" "$out" --music-wav "$wavs"
+music="$out/Audio/Music"
 mkdir -p "$music"
 for wav in "$wavs"/*.wav; do
   name="$(basename "${wav%.wav}")"

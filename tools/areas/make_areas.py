@@ -6,18 +6,24 @@ Each record carries every field of an area with the editor's group headings and 
 draw bigger pieces more often (harder to fit) and multiply the score more, and their journey
 scores grow so that a good run spends a minute or two on each planet: each step asks for about
 a hundred points before the multiplier (some fifty pieces placed).
+
+A new planet is one entry of AREAS here, plus its art (tools/sprites/areas.cpp) and, for music
+of its own, a loop in tools/synth/music.cpp (see "Adding a planet" in README.md).
 """
+import argparse
 import json
 import os
 import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "Areas")
+CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                        "content"))
 
 META = {
     "menu": "Orvanta/Area",
     "defaultFileName": "Area",
     "groups": [
-        {"heading": "Identity", "fields": ["id", "order", "displayName", "description", "icon"]},
+        {"heading": "Identity", "fields": ["id", "order", "displayName", "description", "icon",
+                                          "warpPlanet"]},
         {"heading": "Look", "fields": ["background", "backgroundTint", "cameraColor", "circleColor",
                                        "middleCircleColor", "strokeColor", "accentColor"]},
         {"heading": "Slices", "fields": ["useSkins", "sliceSprite", "explosionColor"]},
@@ -33,7 +39,8 @@ META = {
 }
 
 # id, name, description, look (camera, circle, middle disc, stroke, accent), own slices?,
-# explosion colour, size weights, multiplier, journey score, music clip (or None).
+# explosion colour, size weights, multiplier, journey score, music clip (or None for the main
+# theme). The art of each id (icon, warp planet, backdrop, slices) comes from make_art.sh.
 AREAS = [
     ("classic", "Clásico",
      "El cielo de siempre: azul profundo, calma y ninguna prisa. Aquí empieza todo viaje.",
@@ -67,7 +74,7 @@ AREAS = [
 ]
 
 
-def record(order, area, music_dir):
+def record(order, area):
     (aid, name, description, look, own_slices, explosion, weights, multiplier, score, music) = area
     camera, circle, middle, stroke, accent = look
     r = {
@@ -77,6 +84,7 @@ def record(order, area, music_dir):
         "displayName": name,
         "description": description,
         "icon": "sprite:Planets/" + aid,
+        "warpPlanet": "sprite:Planets/Warp/" + aid,
         "background": "sprite:Backgrounds/" + aid,
         "backgroundTint": "#FFFFFF",
         "cameraColor": camera,
@@ -88,9 +96,7 @@ def record(order, area, music_dir):
         "sliceSprite": "sprite:Slices/" + aid,
         "explosionColor": explosion,
     }
-    # Music only when its clip is there; otherwise the area plays the main theme.
-    if music and any(os.path.exists(os.path.join(music_dir, os.path.basename(music) + ext))
-                     for ext in (".ogg", ".wav")):
+    if music:
         r["music"] = "clip:" + music
     r["sizeWeights"] = weights
     r["scoreMultiplier"] = multiplier
@@ -99,12 +105,17 @@ def record(order, area, music_dir):
     return r
 
 
-def main():
-    os.makedirs(ROOT, exist_ok=True)
-    music_dir = os.path.join(ROOT, "..", "Audio", "Music")
+def main(argv=None):
+    parser = argparse.ArgumentParser(
+        description="Writes the planet records (Areas/<id>.json) into a content folder.")
+    parser.add_argument("--out", default=CONTENT, metavar="DIR",
+                        help="content folder to write into (default: the repository's content/)")
+    args = parser.parse_args(argv)
+    folder = os.path.join(args.out, "Areas")
+    os.makedirs(folder, exist_ok=True)
     for order, area in enumerate(AREAS):
-        with open(os.path.join(ROOT, area[0] + ".json"), "w", encoding="utf-8") as f:
-            json.dump(record(order, area, music_dir), f, indent=2, ensure_ascii=False)
+        with open(os.path.join(folder, area[0] + ".json"), "w", encoding="utf-8") as f:
+            json.dump(record(order, area), f, indent=2, ensure_ascii=False)
             f.write("\n")
     return 0
 

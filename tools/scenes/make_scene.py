@@ -10,12 +10,14 @@ neighbours being the circles beside it on the ring. Geometry in world units; the
 10 units of height (orthographic size 5), and the board is 4.33 units wide, so it fits the
 narrowest phones (9:19.5 shows 4.6 units across).
 """
+import argparse
 import json
 import math
 import os
 import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                        "content"))
 
 CIRCLE_RING_RADIUS = 1.75   # centre of the board to the centre of a board circle
 CIRCLE_RADIUS = 0.65        # matches the 260 px circle sprites at 200 px per unit
@@ -580,19 +582,25 @@ def explosion():
         "drag": 2.5, "sortingOrder": ORDER["explosion"]}])]}
 
 
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
+def write(root, rel, data):
+    path = os.path.join(root, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         json.dump(data, f, indent=1, ensure_ascii=False)
         f.write("\n")
 
 
-def main():
-    write("Scenes/Game.json", scene())
+def main(argv=None):
+    parser = argparse.ArgumentParser(
+        description="Writes the game scene (Scenes/Game.json) and the prefabs (Prefabs/) into a "
+                    "content folder.")
+    parser.add_argument("--out", default=CONTENT, metavar="DIR",
+                        help="content folder to write into (default: the repository's content/)")
+    args = parser.parse_args(argv)
+    write(args.out, "Scenes/Game.json", scene())
     for n in (1, 2, 3):
-        write("Prefabs/Pieces/Piece%d.json" % n, piece(n))
-    write("Prefabs/FX/Explosion.json", explosion())
+        write(args.out, "Prefabs/Pieces/Piece%d.json" % n, piece(n))
+    write(args.out, "Prefabs/FX/Explosion.json", explosion())
     return 0
 
 

@@ -13,9 +13,9 @@ namespace {
 
 constexpr const char* DefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-int Usage() {
-  std::fprintf(stderr, "usage: gen_sprites <content-dir> [--font FILE.ttf] [--sheet FILE.png]\n");
-  return 2;
+int Usage(std::FILE* to = stderr) {
+  std::fprintf(to, "usage: gen_sprites <content-dir> [--font FILE.ttf] [--sheet FILE.png]\n");
+  return to == stderr ? 2 : 0;
 }
 
 }  // namespace
@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   std::filesystem::path sheet;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") return Usage(stdout);
     if ((arg == "--font" || arg == "--sheet") && i + 1 < argc) {
       (arg == "--font" ? font : sheet) = argv[++i];
     } else if (!arg.empty() && arg[0] != '-' && contentDir.empty()) {

@@ -40,9 +40,9 @@ double SeamRatio(const synth::Stereo& s) {
   return wrap / inside;
 }
 
-int Usage() {
-  std::fprintf(stderr, "usage: gen_audio <content-dir> [--music-wav DIR]\n");
-  return 2;
+int Usage(std::FILE* to = stderr) {
+  std::fprintf(to, "usage: gen_audio <content-dir> [--music-wav DIR]\n");
+  return to == stderr ? 2 : 0;
 }
 
 }  // namespace
@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   fs::path content, musicDir;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") return Usage(stdout);
     if (arg == "--music-wav" && i + 1 < argc) {
       musicDir = argv[++i];
     } else if (!arg.empty() && arg[0] != '-' && content.empty()) {
