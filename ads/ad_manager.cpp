@@ -5,11 +5,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(AdManager)
-ORV_METHOD(AdManager, ShowAdmobBanner)
-ORV_METHOD(AdManager, HideAdmobBanner)
-ORV_METHOD(AdManager, ShowPrivacyOptions)
-
 void AdManager::Reflect(FieldList& f) {
   f.Add("forceTestAds", forceTestAds);
   f.Add("androidBannerID", androidBannerID);

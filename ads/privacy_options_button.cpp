@@ -5,9 +5,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(PrivacyOptionsButton)
-ORV_METHOD(PrivacyOptionsButton, ShowPrivacyOptions)
-
 void PrivacyOptionsButton::Reflect(FieldList& f) { f.Add("button", button); }
 
 void PrivacyOptionsButton::Update() {

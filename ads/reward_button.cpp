@@ -10,10 +10,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(RewardButton)
-ORV_METHOD(RewardButton, ShowRewardVideo)
-ORV_METHOD(RewardButton, AddReward)
-
 void RewardButton::Reflect(FieldList& f) { f.Add("rewardCount", rewardCount); }
 
 void RewardButton::Start() {

@@ -8,11 +8,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(TestAdOverlay)
-ORV_METHOD(TestAdOverlay, CloseCard)
-ORV_METHOD(TestAdOverlay, AcceptConsent)
-ORV_METHOD(TestAdOverlay, RejectConsent)
-
 namespace {
 
 void Show(const Ref<GameObject>& object, bool on) {

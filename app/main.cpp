@@ -4,12 +4,48 @@
 #include <string>
 #include <vector>
 
+#include "ads/register_types.h"
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "areas/register_types.h"
+#include "core/register_types.h"
+#include "effects/register_types.h"
+#include "engine/anim/register_types.h"
+#include "engine/assets/register_types.h"
+#include "engine/audio/register_types.h"
 #include "engine/core/allocator_settings.h"
+#include "engine/core/register_types.h"
+#include "engine/input/register_types.h"
+#include "engine/render/register_types.h"
+#include "engine/ui/register_types.h"
+#include "progress/register_types.h"
+#include "sound/register_types.h"
+
+namespace {
+
+// The component types, scene-callable methods and asset kinds of every module, each module
+// after those it builds on.
+void RegisterTypes() {
+  orv::RegisterEngineCoreTypes();
+  orv::RegisterEngineAssetsTypes();
+  orv::RegisterEngineRenderTypes();
+  orv::RegisterEngineInputTypes();
+  orv::RegisterEngineAnimTypes();
+  orv::RegisterEngineAudioTypes();
+  orv::RegisterEngineUiTypes();
+  orv::RegisterProgressTypes();
+  orv::RegisterSoundTypes();
+  orv::RegisterEffectsTypes();
+  orv::RegisterAreasTypes();
+  orv::RegisterAdsTypes();
+  orv::RegisterGameCoreTypes();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   orv::LimitAllocatorArenas();  // before any thread starts
+  RegisterTypes();
   orv::AppOptions options;
   std::string error;
   if (!orv::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

@@ -28,8 +28,4 @@ void AreaData::Reflect(FieldList& f) {
   f.Add("requiredScore", requiredScore);
 }
 
-namespace {
-[[maybe_unused]] const bool registered = RegisterDataAsset<AreaData>();
-}  // namespace
-
 }  // namespace orv

@@ -28,8 +28,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(AreaSelectorUI)
-
 namespace {
 
 constexpr glm::vec2 Centre{0.5f, 0.5f};

@@ -25,11 +25,7 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(AreaTheme)
-
 namespace {
-
-[[maybe_unused]] const bool registered = ProcessStart::Register([] { AreaTheme::Register(); });
 
 SpriteRenderer* Background() {
   GameObject* bg = GameObject::Find("Bg");

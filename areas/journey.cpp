@@ -18,8 +18,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(Journey)
-
 namespace {
 
 constexpr float ExplosionWait = 0.55f;  // seconds of scaled time before a travel starts

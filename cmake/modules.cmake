@@ -30,51 +30,15 @@ function(orvanta_module name folder)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
   orvanta_warnings(${name})
-  # Our own modules among the dependencies, for the whole-object links below.
-  set(own "")
-  foreach(dep IN LISTS M_DEPS)
-    if(dep MATCHES "^(engine|sdk|game)_")
-      list(APPEND own ${dep})
-    endif()
-  endforeach()
-  set_property(GLOBAL PROPERTY ORVANTA_DEPS_${name} "${own}")
-  set_property(GLOBAL APPEND PROPERTY ORVANTA_MODULES ${name})
 endfunction()
 
-# The modules `out` needs for `modules`: they and everything they link, each once.
-function(orvanta_closure out)
-  set(done "")
-  set(todo ${ARGN})
-  while(todo)
-    list(POP_FRONT todo next)
-    if(next IN_LIST done)
-      continue()
-    endif()
-    list(APPEND done ${next})
-    get_property(deps GLOBAL PROPERTY ORVANTA_DEPS_${next})
-    list(APPEND todo ${deps})
-  endwhile()
-  set(${out} ${done} PARENT_SCOPE)
-endfunction()
-
-# Links `modules` and all they need with every object file, as the modules register components
-# and hooks from static initialisers that a plain archive link would drop.
-function(orvanta_link_whole target)
-  orvanta_closure(modules ${ARGN})
-  foreach(lib IN LISTS modules)
-    # The module's objects go in directly (so every static initialiser is kept); the archive
-    # is still linked for its usage requirements. A whole-archive link feature cannot be used:
-    # modules reach the line again as plain dependencies of other modules.
-    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${lib}>)
-    target_link_libraries(${target} PRIVATE ${lib})
-  endforeach()
-endfunction()
-
-# orvanta_test_folder(NAME folder [MODULES m...]): one GoogleTest program of every .cpp in the
-# folder (recursive), linked with the listed modules and what they need. A folder without sources
-# stops the configure step, so no test program is skipped unnoticed.
+# orvanta_test_folder(NAME folder [MODULES m...] [MAIN file]): one GoogleTest program of every
+# .cpp in the folder (recursive), linked with the listed modules and what they need. Its main
+# (the folder's main.cpp, or MAIN) registers the modules' types; without one GoogleTest's own
+# main runs. A folder without sources stops the configure step, so no test program is skipped
+# unnoticed.
 function(orvanta_test_folder name folder)
-  cmake_parse_arguments(T "" "" "MODULES" ${ARGN})
+  cmake_parse_arguments(T "" "MAIN" "MODULES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     message(FATAL_ERROR "test program ${name}: no .cpp under ${folder}/")
@@ -84,10 +48,15 @@ function(orvanta_test_folder name folder)
   if(ORVANTA_TEST_PROGRAMS AND NOT name IN_LIST ORVANTA_TEST_PROGRAMS)
     return()
   endif()
+  if(T_MAIN)
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/${T_MAIN})
+  endif()
   add_executable(${name} ${sources})
   orvanta_warnings(${name})
-  orvanta_link_whole(${name} ${T_MODULES})
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_MODULES} GTest::gtest)
+  if(NOT T_MAIN AND NOT EXISTS ${CMAKE_SOURCE_DIR}/${folder}/main.cpp)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
   target_compile_definitions(${name} PRIVATE
     ORVANTA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ORVANTA_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

@@ -12,8 +12,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(BoardFit)
-
 void BoardFit::Reflect(FieldList& f) {
   f.Add("nextSliceText", nextSliceText);
   f.Add("preview", preview);

@@ -7,8 +7,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(Breathe)
-
 void Breathe::Reflect(FieldList& f) {
   f.Add("amplitude", amplitude);
   f.Add("period", period);

@@ -13,8 +13,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(Circle)
-
 void Circle::Reflect(FieldList& f) {
   f.Add("neighbours", neighbours);
   f.Add("mainCircleTransform", mainCircleTransform);

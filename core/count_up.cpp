@@ -9,8 +9,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(CountUp)
-
 namespace {
 
 std::optional<long long> WholeNumber(const std::string& s) {

@@ -22,8 +22,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(FirstRunHint)
-
 void FirstRunHint::Start() {
   done_ = SaveSystem::HintDone(HintName);
   centre_ = FindObjectOfType<MainCircle>();

@@ -7,8 +7,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(FitToLabel)
-
 void FitToLabel::Reflect(FieldList& f) {
   f.Add("label", label);
   f.Add("padding", padding);

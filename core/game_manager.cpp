@@ -20,17 +20,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(GameManager)
-ORV_METHOD(GameManager, StartButton)
-ORV_METHOD(GameManager, RestartButton)
-ORV_METHOD(GameManager, SkinsButton)
-ORV_METHOD(GameManager, SkinsBackButton)
-ORV_METHOD(GameManager, AudioButton)
-ORV_METHOD(GameManager, PauseButton)
-ORV_METHOD(GameManager, ResumeButton)
-ORV_METHOD(GameManager, HomeButton)
-ORV_METHOD(GameManager, Revive)
-
 namespace {
 
 void Show(const Ref<GameObject>& object, bool shown) {

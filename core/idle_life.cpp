@@ -9,8 +9,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(IdleLife)
-
 void IdleLife::Reflect(FieldList& f) { f.Add("playButton", playButton); }
 
 void IdleLife::Start() {

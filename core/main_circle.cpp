@@ -17,8 +17,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(MainCircle)
-
 void MainCircle::Reflect(FieldList& f) {
   f.Add("slices", slices);
   f.Add("nextSpawnPos", nextSpawnPos);

@@ -18,8 +18,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(PanelPresenter)
-
 namespace {
 
 constexpr int EndPanelSlot = 1;

@@ -21,8 +21,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(PlayFeedback)
-
 namespace {
 
 const Color RefusedRed{1.0f, 0.42f, 0.42f, 1.0f};

@@ -7,8 +7,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(SafeArea)
-
 void SafeArea::OnEnable() { Fit(); }
 
 void SafeArea::Update() {

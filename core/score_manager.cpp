@@ -14,8 +14,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(ScoreManager)
-
 namespace {
 
 Animation* AnimationOf(Text* label) { return label ? label->GetComponent<Animation>() : nullptr; }

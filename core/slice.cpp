@@ -13,8 +13,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(Slice)
-
 void Slice::Reflect(FieldList& f) {
   f.Add("explosionParticle", explosionParticle);
   f.Add("canMove", canMove);

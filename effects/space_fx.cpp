@@ -19,8 +19,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(SpaceFX)
-
 // ======================================================================== creation
 
 void SpaceFX::Awake() {

@@ -7,9 +7,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(SkinCards)
-ORV_METHOD(SkinCards, Refresh)
-
 void SkinCards::Reflect(FieldList& f) { f.Add("selectedMarks", selectedMarks); }
 
 void SkinCards::Start() { Refresh(); }

@@ -12,13 +12,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(SkinManager)
-ORV_METHOD(SkinManager, Skin1)
-ORV_METHOD(SkinManager, Skin2)
-ORV_METHOD(SkinManager, Skin3)
-ORV_METHOD(SkinManager, Skin4)
-ORV_METHOD(SkinManager, Skin5)
-
 namespace {
 
 // The stored selection clamped to a list of `size` entries (the stored value stays as it is).

@@ -6,18 +6,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(AudioManager)
-ORV_METHOD(AudioManager, PlayBackgroundMusic)
-ORV_METHOD(AudioManager, StopBackgroundMusic)
-ORV_METHOD(AudioManager, PauseBackgroundMusic)
-ORV_METHOD(AudioManager, ResumeBackgroundMusic)
-ORV_METHOD(AudioManager, TokenSound)
-ORV_METHOD(AudioManager, ScoreSound)
-ORV_METHOD(AudioManager, DeathSound)
-ORV_METHOD(AudioManager, ButtonClickSound)
-ORV_METHOD(AudioManager, NotEnoughTokenSound)
-ORV_METHOD(AudioManager, SkinSwitchSound)
-
 void AudioManager::Reflect(FieldList& fields) { fields.Add("backgroundMusic", backgroundMusic_); }
 
 void AudioManager::DescribeState(StateList& state) {

@@ -9,10 +9,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(Animation)
-ORV_METHOD(Animation, Play)
-ORV_METHOD(Animation, Stop)
-
 void Animation::Reflect(FieldList& fields) {
   fields.Add("clip", clip);
   fields.Add("playAutomatically", playAutomatically);

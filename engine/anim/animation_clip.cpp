@@ -182,12 +182,4 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadFile(const std::filesystem::pa
   return clip;
 }
 
-namespace {
-[[maybe_unused]] const bool registered = Resources::RegisterKind(
-    AnimationClip::AssetKind, {".json"},
-    [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Asset> {
-      return AnimationClip::LoadFile(file);
-    });
-}  // namespace
-
 }  // namespace orv

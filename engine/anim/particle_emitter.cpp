@@ -11,11 +11,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(ParticleEmitter)
-ORV_METHOD(ParticleEmitter, Play)
-ORV_METHOD(ParticleEmitter, Stop)
-ORV_METHOD(ParticleEmitter, Clear)
-
 namespace {
 constexpr float TwoPi = 6.28318530717958647692f;
 constexpr float MinLifetime = 0.01f;  // seconds: a particle is drawn at least once

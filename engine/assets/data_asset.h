@@ -3,7 +3,7 @@
 // 'x': ...") and the record loads as none; a "meta" object (editor headings, tooltips) is kept
 // aside for tools and ignored by the game.
 //   class AreaData : public DataAsset { static constexpr const char* AssetKind = "AreaData"; ... };
-//   static const bool registered = RegisterDataAsset<AreaData>();
+//   RegisterDataAsset<AreaData>();  // in the module's Register…Types function
 #pragma once
 
 #include <filesystem>
@@ -27,8 +27,8 @@ class DataAsset : public Asset, public Reflectable {
 bool ReadDataAsset(const std::filesystem::path& file, std::string_view kind, DataAsset& record);
 
 template <class T>
-bool RegisterDataAsset() {
-  return Resources::RegisterKind(
+void RegisterDataAsset() {
+  Resources::RegisterKind(
       T::AssetKind, {".json"},
       [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Asset> {
         auto record = std::make_shared<T>();

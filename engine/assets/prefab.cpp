@@ -7,9 +7,8 @@
 #include "engine/core/log.h"
 
 namespace orv {
-namespace {
 
-std::shared_ptr<Asset> LoadPrefabFile(const std::filesystem::path& file, std::string_view path) {
+std::shared_ptr<Prefab> Prefab::LoadFile(const std::filesystem::path& file, std::string_view path) {
   // A prefab that (indirectly) references itself would recurse forever.
   static std::set<std::string, std::less<>> loading;
   if (loading.count(path)) {
@@ -30,11 +29,6 @@ std::shared_ptr<Asset> LoadPrefabFile(const std::filesystem::path& file, std::st
   }
   return prefab;
 }
-
-[[maybe_unused]] const bool registered =
-    Resources::RegisterKind(Prefab::AssetKind, {".json"}, LoadPrefabFile);
-
-}  // namespace
 
 GameObject* Prefab::Load(std::string_view path) {
   auto prefab = Resources::Load<Prefab>("Prefabs/" + std::string(path));

@@ -2,6 +2,7 @@
 // lifecycle runs on it; Instantiate makes live copies. Referenced as "prefab:<path>".
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -18,6 +19,8 @@ class Prefab : public Asset {
 
   // The template at "Pieces/Piece1" (content/Prefabs/Pieces/Piece1.json), or null.
   static GameObject* Load(std::string_view path);
+  // Reads the prefab file for the resource path `path` ("Prefabs/Pieces/Piece1"); null on error.
+  static std::shared_ptr<Prefab> LoadFile(const std::filesystem::path& file, std::string_view path);
 };
 
 }  // namespace orv

@@ -53,19 +53,8 @@ void Resources::SetScreenLongSide(int pixels) { AtHand().screenLongSide = std::m
 
 int Resources::ScreenLongSide() { return AtHand().screenLongSide; }
 
-namespace {
-// Deferred asset fields load through the resource loader.
-[[maybe_unused]] const bool loaderInstalled = [] {
-  AssetSlot::loader = [](std::string_view kind, std::string_view path) {
-    return Resources::LoadKind(kind, path);
-  };
-  return true;
-}();
-}  // namespace
-
-bool Resources::RegisterKind(std::string kind, std::vector<std::string> extensions, Loader loader) {
+void Resources::RegisterKind(std::string kind, std::vector<std::string> extensions, Loader loader) {
   Kinds()[std::move(kind)] = Kind{std::move(extensions), std::move(loader)};
-  return true;
 }
 
 bool Resources::HasKind(std::string_view kind) { return Kinds().find(kind) != Kinds().end(); }

@@ -5,7 +5,7 @@
 // with the folder "content"); the static calls reach those of the engine at hand
 // (Engine::Current()), and without any engine alive one standalone set.
 //
-// Each asset kind registers a loader once (from a static initialiser in its module):
+// Each asset kind registers a loader once (from its module's Register…Types function):
 //   Resources::RegisterKind("sprite", {".png"}, LoadSpriteFile);
 // A type T used with Load<T> names its kind in `static constexpr const char* AssetKind`.
 #pragma once
@@ -55,7 +55,7 @@ class Resources {
   static void SetScreenLongSide(int pixels);
   static int ScreenLongSide();
 
-  static bool RegisterKind(std::string kind, std::vector<std::string> extensions, Loader loader);
+  static void RegisterKind(std::string kind, std::vector<std::string> extensions, Loader loader);
   static bool HasKind(std::string_view kind);
 
   static std::shared_ptr<Asset> LoadKind(std::string_view kind, std::string_view path);

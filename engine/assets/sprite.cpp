@@ -423,12 +423,4 @@ std::filesystem::path DrawnPictureFile(const std::filesystem::path& png, int scr
   return png;
 }
 
-namespace {
-[[maybe_unused]] const bool registered = Resources::RegisterKind(
-    Sprite::AssetKind, {".png"},
-    [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Asset> {
-      return Sprite::LoadFile(file);
-    });
-}  // namespace
-
 }  // namespace orv

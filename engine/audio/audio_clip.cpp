@@ -178,12 +178,4 @@ std::size_t AudioClip::MemoryBytes() const {
   return data_.size() * sizeof(float) + data16_.size() * sizeof(std::int16_t);
 }
 
-namespace {
-[[maybe_unused]] const bool registered = Resources::RegisterKind(
-    AudioClip::AssetKind, {".wav", ".ogg"},
-    [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Asset> {
-      return AudioClip::LoadFile(file);
-    });
-}  // namespace
-
 }  // namespace orv

@@ -17,12 +17,6 @@ AudioSystem* AudioAtHand() {
 }
 }  // namespace
 
-ORV_REGISTER_COMPONENT(AudioSource)
-ORV_METHOD(AudioSource, Play)
-ORV_METHOD(AudioSource, Stop)
-ORV_METHOD(AudioSource, Pause)
-ORV_METHOD(AudioSource, UnPause)
-
 AudioSource::~AudioSource() { Release(); }
 
 void AudioSource::Reflect(FieldList& fields) {

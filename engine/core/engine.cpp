@@ -375,9 +375,8 @@ void SceneManager::AddSceneLoadedHandler(std::function<void(int)> handler) {
   Engine::Current()->AddSceneLoadedHandler(std::move(handler));
 }
 
-bool ProcessStart::Register(std::function<void()> hook) {
+void ProcessStart::Register(std::function<void()> hook) {
   ProcessHooks().push_back(std::move(hook));
-  return true;
 }
 
 void ProcessStart::RunAll() {

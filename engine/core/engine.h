@@ -202,11 +202,11 @@ class SceneManager {
   static void AddSceneLoadedHandler(std::function<void(int)> handler);
 };
 
-// Process-start hooks: registered from static initialisers, run once per engine before its
-// first scene loads.
+// Process-start hooks: added by the modules' Register…Types functions at start-up, run once per
+// engine before its first scene loads.
 class ProcessStart {
  public:
-  static bool Register(std::function<void()> hook);
+  static void Register(std::function<void()> hook);
   static void RunAll();
 };
 

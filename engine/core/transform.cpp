@@ -11,8 +11,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(Transform)
-
 namespace {
 
 constexpr float DegToRad = 3.14159265358979323846f / 180.0f;

@@ -10,20 +10,16 @@ std::map<std::string, TypeInfo*, std::less<>>& Table() {
 
 }  // namespace
 
-bool TypeRegistry::Add(TypeInfo& info) {
-  Table()[info.name] = &info;
-  return true;
-}
+void TypeRegistry::Add(TypeInfo& info) { Table()[info.name] = &info; }
 
 TypeInfo* TypeRegistry::Find(std::string_view name) {
   auto it = Table().find(name);
   return it == Table().end() ? nullptr : it->second;
 }
 
-bool TypeRegistry::AddMethod(TypeInfo& info, std::string method,
-                             std::function<void(Component*)> call) {
-  info.methods[std::move(method)] = std::move(call);
-  return true;
+bool TypeRegistry::Contains(const TypeInfo& info) {
+  auto it = Table().find(info.name);
+  return it != Table().end() && it->second == &info;
 }
 
 std::vector<const TypeInfo*> TypeRegistry::All() {

@@ -2,8 +2,10 @@
 // console commands), how to make one, how to recognise one, and the parameterless methods that
 // scene-bound button clicks may call ("GameManager.StartButton").
 //
-// A component class declares ORV_COMPONENT(Class) in its body and ORV_REGISTER_COMPONENT(Class)
-// in its .cpp; ORV_METHOD(Class, Method) there makes Method callable from scene files.
+// A component class declares ORV_COMPONENT(Class) in its body; its module's Register…Types
+// function (called once at start-up by the app and the test mains, nothing from static
+// initialisers) adds it to the registry, with the methods scene files may call:
+//   TypeRegistry::Register<GameManager>().Method("StartButton", &GameManager::StartButton);
 #pragma once
 
 #include <functional>
@@ -34,33 +36,47 @@ struct TypeInfo {
   }
 };
 
-// The process-wide table of component types, filled by static registration.
+// Adds methods to a registered type: Register<T>().Method("Play", &T::Play).Method(...).
+template <class T>
+class TypeRegistration {
+ public:
+  explicit TypeRegistration(TypeInfo& info) : info_(info) {}
+  TypeRegistration& Method(std::string name, void (T::*method)()) {
+    info_.methods[std::move(name)] = [method](Component* c) { (static_cast<T*>(c)->*method)(); };
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+// The process-wide table of component types, filled by the modules' Register…Types functions
+// before the first engine is made. Registering a type again changes nothing.
 class TypeRegistry {
  public:
-  static bool Add(TypeInfo& info);
+  static void Add(TypeInfo& info);
+  template <class T>
+  static TypeRegistration<T> Register() {
+    Add(T::StaticType());
+    return TypeRegistration<T>(T::StaticType());
+  }
   static TypeInfo* Find(std::string_view name);
-  static bool AddMethod(TypeInfo& info, std::string method, std::function<void(Component*)> call);
+  // Whether `info` itself is in the table under its name.
+  static bool Contains(const TypeInfo& info);
   static std::vector<const TypeInfo*> All();
 };
 
 }  // namespace orv
 
-#define ORV_COMPONENT(Class)                                            \
- public:                                                                \
-  static ::orv::TypeInfo& StaticType();                                 \
-  const ::orv::TypeInfo& Type() const override { return StaticType(); } \
-                                                                        \
+// The type's name in scene files and console commands is the class name unless given.
+#define ORV_COMPONENT(Class) ORV_COMPONENT_NAMED(Class, #Class)
+
+#define ORV_COMPONENT_NAMED(Class, typeName)                              \
+ public:                                                                  \
+  static ::orv::TypeInfo& StaticType() {                                  \
+    static ::orv::TypeInfo info = ::orv::TypeInfo::Make<Class>(typeName); \
+    return info;                                                          \
+  }                                                                       \
+  const ::orv::TypeInfo& Type() const override { return StaticType(); }   \
+                                                                          \
  private:
-
-#define ORV_REGISTER_COMPONENT(Class)                                   \
-  ::orv::TypeInfo& Class::StaticType() {                                \
-    static ::orv::TypeInfo info = ::orv::TypeInfo::Make<Class>(#Class); \
-    return info;                                                        \
-  }                                                                     \
-  [[maybe_unused]] static const bool orvRegistered##Class =             \
-      ::orv::TypeRegistry::Add(Class::StaticType());
-
-#define ORV_METHOD(Class, Method)                                                               \
-  [[maybe_unused]] static const bool orvMethod##Class##Method = ::orv::TypeRegistry::AddMethod( \
-      Class::StaticType(), #Method,                                                             \
-      [](::orv::Component* c) { static_cast<Class*>(c)->Method(); });

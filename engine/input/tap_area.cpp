@@ -7,8 +7,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(TapArea)
-
 void TapArea::Reflect(FieldList& f) {
   f.Add("radius", radius);
   f.Add("offset", offset);

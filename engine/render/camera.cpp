@@ -6,8 +6,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(Camera)
-
 void Camera::Reflect(FieldList& f) {
   f.Add("orthographicSize", orthographicSize);
   f.Limit(0.001, 1e6);  // half the view height: a view of no height (or a negative one) is not one

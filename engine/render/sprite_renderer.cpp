@@ -6,8 +6,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(SpriteRenderer)
-
 void SpriteRenderer::Reflect(FieldList& f) {
   f.Add("sprite", sprite);
   f.Add("color", color);

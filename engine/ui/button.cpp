@@ -7,8 +7,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(Button)
-
 void Button::Reflect(FieldList& f) {
   f.Add("interactable", interactable);
   f.AddEnum("transition", transition, {"None", "ColorTint"});

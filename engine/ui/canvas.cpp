@@ -8,8 +8,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(Canvas)
-
 void Canvas::Reflect(FieldList& f) { f.Add("sortingOrder", sortingOrder); }
 
 void Canvas::Awake() { EnsureRectTransform(gameObject()); }

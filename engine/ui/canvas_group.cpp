@@ -4,8 +4,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(CanvasGroup)
-
 void CanvasGroup::Reflect(FieldList& f) {
   f.Add("alpha", alpha);
   f.Add("interactable", interactable);

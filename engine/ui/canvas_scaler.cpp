@@ -5,8 +5,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(CanvasScaler)
-
 void CanvasScaler::Reflect(FieldList& f) {
   f.AddEnum("uiScaleMode", uiScaleMode, {"ConstantPixelSize", "ScaleWithScreenSize"});
   f.Add("referenceResolution", referenceResolution);

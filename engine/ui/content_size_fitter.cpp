@@ -4,8 +4,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(ContentSizeFitter)
-
 void ContentSizeFitter::Reflect(FieldList& f) {
   const std::vector<std::string> names{"Unconstrained", "MinSize", "PreferredSize"};
   f.AddEnum("horizontalFit", horizontalFit, names);

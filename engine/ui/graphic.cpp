@@ -4,8 +4,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(Graphic)
-
 void Graphic::Reflect(FieldList& f) {
   f.Add("color", color);
   f.Add("raycastTarget", raycastTarget);

@@ -4,8 +4,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(LayoutElement)
-
 void LayoutElement::Reflect(FieldList& f) {
   f.Add("ignoreLayout", ignoreLayout);
   f.Add("minWidth", minWidth);

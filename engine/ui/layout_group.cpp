@@ -6,8 +6,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(LayoutGroup)
-
 void LayoutGroup::Reflect(FieldList& f) {
   f.Add("paddingLeft", paddingLeft);
   f.Add("paddingRight", paddingRight);

@@ -2,8 +2,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(Outline)
-
 void Outline::Reflect(FieldList& f) {
   f.Add("effectColor", effectColor);
   f.Add("effectDistance", effectDistance);

@@ -1,7 +1,3 @@
 #include "engine/ui/rect_mask.h"
 
-namespace orv {
-
-ORV_REGISTER_COMPONENT(RectMask)
-
-}  // namespace orv
+namespace orv {}  // namespace orv

@@ -10,8 +10,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(RectTransform)
-
 namespace {
 
 glm::vec2 Lerp01(glm::vec2 a, glm::vec2 b, glm::vec2 t) {

@@ -7,8 +7,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(ScrollView)
-
 float RubberDelta(float overStretching, float viewSize) {
   if (viewSize <= 0) return 0;
   const float k = 1 - 1 / (std::abs(overStretching) * 0.55f / viewSize + 1);

@@ -13,8 +13,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(Text)
-
 namespace {
 
 // Text pictures share the backend's key space with sprites; the top bit keeps them apart.

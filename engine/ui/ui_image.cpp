@@ -4,14 +4,6 @@
 
 namespace orv {
 
-// Scene files and the console call it "Image" (the plain name is taken by the pixel buffer).
-::orv::TypeInfo& UiImage::StaticType() {
-  static ::orv::TypeInfo info = ::orv::TypeInfo::Make<UiImage>("Image");
-  return info;
-}
-[[maybe_unused]] static const bool orvRegisteredUiImage =
-    ::orv::TypeRegistry::Add(UiImage::StaticType());
-
 void UiImage::Reflect(FieldList& f) {
   Graphic::Reflect(f);
   f.Add("sprite", sprite);

@@ -22,7 +22,8 @@ namespace orv {
 enum class ImageType { Simple, Sliced };
 
 class UiImage : public Graphic, public LayoutSource {
-  ORV_COMPONENT(UiImage)
+  // Scene files and the console call it "Image" (the plain name is taken by the pixel buffer).
+  ORV_COMPONENT_NAMED(UiImage, "Image")
 
  public:
   AssetPtr<Sprite> sprite;

@@ -12,15 +12,6 @@
 
 namespace orv {
 
-namespace {
-
-// Every engine gets its UI before its first scene loads (outside any frame hook).
-[[maybe_unused]] const bool registered = ProcessStart::Register([] {
-  if (Engine* engine = Engine::Current()) InstallUi(*engine);
-});
-
-}  // namespace
-
 UiSystem::UiSystem(Engine& engine) : engine_(engine), events_(*this), renderer_(*this) {}
 
 UiSystem::~UiSystem() {

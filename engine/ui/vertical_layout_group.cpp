@@ -1,7 +1,3 @@
 #include "engine/ui/vertical_layout_group.h"
 
-namespace orv {
-
-ORV_REGISTER_COMPONENT(VerticalLayoutGroup)
-
-}  // namespace orv
+namespace orv {}  // namespace orv

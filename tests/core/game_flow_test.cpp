@@ -109,6 +109,25 @@ TEST_F(GameFlowTest, EveryButtonOfTheSceneCallsARegisteredMethodOnAnObjectThatHa
   EXPECT_EQ(buttons, 22);
 }
 
+// Types reach the registry only through the modules' Register…Types functions: a component the
+// game makes (from the scene, a prefab or code) but no module registers could not be named by
+// the console or a scene file.
+TEST_F(GameFlowTest, EveryComponentTheGameMakesIsRegisteredUnderItsName) {
+  Play();
+  TapAndLand(1);
+  Frames(5);
+  int components = 0;
+  engine.ForEachObject(
+      [&](GameObject* go) {
+        for (const auto& c : go->components()) {
+          ++components;
+          EXPECT_TRUE(TypeRegistry::Contains(c->Type())) << go->Path() << " " << c->Type().name;
+        }
+      },
+      true);
+  EXPECT_GT(components, 100);
+}
+
 TEST_F(GameFlowTest, AShownPanelTakesTheTapsMeantForTheBoard) {
   static InputQueue queue;  // must outlive the engine
   queue.Clear();

@@ -127,7 +127,6 @@ class Starter : public Component {
     fire = false;
   }
 };
-ORV_REGISTER_COMPONENT(Starter)
 
 TEST(Animation, FrameInWhichPlayIsCalledShowsTimeZeroWhateverTheUpdateOrder) {
   AnimEngine e;
@@ -216,7 +215,6 @@ class Tinted : public Component, public AnimatedColorTarget {
   void SetAnimatedColor(const Color& c) override { color = c; }
   Color GetAnimatedColor() const override { return color; }
 };
-ORV_REGISTER_COMPONENT(Tinted)
 
 TEST(Animation, ColourTrackDrivesTheSpriteRenderer) {
   AnimEngine e;

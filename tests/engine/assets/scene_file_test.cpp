@@ -40,14 +40,13 @@ class Holder : public Component {
     f.Add("onClick", onClick);
   }
 };
-ORV_REGISTER_COMPONENT(Holder)
-ORV_METHOD(Holder, Press)
 
 class ContentDir : public ::testing::Test {
  protected:
   std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("orv-content-" + std::to_string(::getpid()));
   void SetUp() override {
+    TypeRegistry::Register<Holder>().Method("Press", &Holder::Press);
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Scenes");
     std::filesystem::create_directories(root / "Prefabs");
@@ -217,9 +216,9 @@ class Record : public DataAsset {
     f.Add("picture", picture);
   }
 };
-[[maybe_unused]] const bool recordRegistered = RegisterDataAsset<Record>();
 
 TEST_F(ContentDir, RecordsLoadTheirPicturesOnFirstUseAndReportMissingOnesAtOnce) {
+  RegisterDataAsset<Record>();
   std::filesystem::create_directories(root / "Records");
   Write(
       "Records/a.json",

@@ -106,7 +106,6 @@ class Spawner : public Component {
     if (spawned++ == 0) AddRecorder(GameObject::Create("Spawned"), "spawned");
   }
 };
-ORV_REGISTER_COMPONENT(Spawner)
 
 TEST(FrameOrder, ChangesDuringTheWalkWaitForTheNextFrame) {
   EngineFixture f;

@@ -255,12 +255,12 @@ namespace {
 
 int processHookRuns = 0;
 int loadedSeenByHook = 0;
-[[maybe_unused]] const bool hookRegistered = ProcessStart::Register([] {
-  ++processHookRuns;
-  SceneManager::AddSceneLoadedHandler([](int) { ++loadedSeenByHook; });
-});
 
 TEST(ProcessStart, HooksRunOnceBeforeTheFirstSceneLoads) {
+  ProcessStart::Register([] {
+    ++processHookRuns;
+    SceneManager::AddSceneLoadedHandler([](int) { ++loadedSeenByHook; });
+  });
   processHookRuns = loadedSeenByHook = 0;
   EngineFixture f;
   f.engine.AddScene("Empty", [](RootList&) {});

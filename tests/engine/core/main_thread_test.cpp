@@ -19,7 +19,6 @@ class UpdateMark : public Component {
  public:
   void Update() override { Calls().push_back("Update"); }
 };
-ORV_REGISTER_COMPONENT(UpdateMark)
 
 TEST(MainThreadQueue, DrainsBeforeUpdateInPostingOrderEachOnce) {
   EngineFixture f;

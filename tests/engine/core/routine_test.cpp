@@ -39,7 +39,6 @@ class Sequencer : public Component {
     co_return;
   }
 };
-ORV_REGISTER_COMPONENT(Sequencer)
 
 TEST(Routines, ARoutineThatEndsAtOnceIsGoneAndItsStartReturnsSafely) {
   EngineFixture f;

@@ -33,7 +33,6 @@ struct ObjectWatcher : Component {
  public:
   void OnDestroy() override { Gone().push_back("object"); }
 };
-ORV_REGISTER_COMPONENT(ObjectWatcher)
 
 TEST(ServiceRegistry, ServicesGoAfterTheObjectsLastRegisteredFirst) {
   Gone().clear();

@@ -28,7 +28,6 @@ class TapLogger : public Component {
   void OnTap() override { Log().push_back(gameObject()->name() + ".OnTap"); }
   void Update() override { Log().push_back(gameObject()->name() + ".Update"); }
 };
-ORV_REGISTER_COMPONENT(TapLogger)
 
 // Taps again from inside its own tap.
 class Retapper : public Component {
@@ -42,7 +41,6 @@ class Retapper : public Component {
     router->TapAt({270, 480});
   }
 };
-ORV_REGISTER_COMPONENT(Retapper)
 
 // A UI that takes presses above `takeAbove` (engine pixels) and logs everything it sees.
 class FakeUi : public UiHitTester {

@@ -22,8 +22,6 @@ class ClickTarget : public Component {
  public:
   void Play() { Calls().push_back("scene"); }
 };
-ORV_REGISTER_COMPONENT(ClickTarget)
-ORV_METHOD(ClickTarget, Play)
 
 struct ButtonFixture : UiFixture {
   Canvas* canvas = MakeCanvas();
@@ -62,6 +60,7 @@ TEST(ButtonClick, FiresOnReleaseOverItselfOnly) {
 TEST(ButtonClick, SceneBoundCallsRunBeforeCodeListeners) {
   ButtonFixture f;
   GameObject* target = GameObject::Create("Manager");
+  TypeRegistry::Register<ClickTarget>().Method("Play", &ClickTarget::Play);
   target->AddComponent<ClickTarget>();
   f.button->onClick.persistentCalls.push_back(PersistentCall{target, "ClickTarget.Play"});
   f.queue.PushTap({270, 480});

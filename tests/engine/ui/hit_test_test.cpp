@@ -23,7 +23,6 @@ class TapCounter : public Component {
   int taps = 0;
   void OnTap() override { ++taps; }
 };
-ORV_REGISTER_COMPONENT(TapCounter)
 
 // A 540 × 960 canvas at scale 1: canvas units are screen pixels, the centre is (270, 480).
 struct RoutingFixture : UiFixture {

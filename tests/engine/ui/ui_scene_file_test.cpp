@@ -27,8 +27,6 @@ class Flow : public Component {
   int starts = 0;
   void StartButton() { ++starts; }
 };
-ORV_REGISTER_COMPONENT(Flow)
-ORV_METHOD(Flow, StartButton)
 
 const char* StartScene = R"({"objects": [
   {"name": "Managers", "components": [{"type": "Flow"}]},
@@ -58,6 +56,7 @@ class UiSceneFile : public ::testing::Test {
   std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("orv-ui-content-" + std::to_string(::getpid()));
   void SetUp() override {
+    TypeRegistry::Register<Flow>().Method("StartButton", &Flow::StartButton);
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Scenes");
     ClearContentFailure();

@@ -1,0 +1,16 @@
+// Registers the types of the modules this program links, in their order; then the tests run.
+#include <gtest/gtest.h>
+
+#include "engine/anim/register_types.h"
+#include "engine/assets/register_types.h"
+#include "engine/core/register_types.h"
+#include "engine/render/register_types.h"
+
+int main(int argc, char** argv) {
+  orv::RegisterEngineCoreTypes();
+  orv::RegisterEngineAssetsTypes();
+  orv::RegisterEngineRenderTypes();
+  orv::RegisterEngineAnimTypes();
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

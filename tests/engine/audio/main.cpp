@@ -1,0 +1,14 @@
+// Registers the types of the modules this program links, in their order; then the tests run.
+#include <gtest/gtest.h>
+
+#include "engine/assets/register_types.h"
+#include "engine/audio/register_types.h"
+#include "engine/core/register_types.h"
+
+int main(int argc, char** argv) {
+  orv::RegisterEngineCoreTypes();
+  orv::RegisterEngineAssetsTypes();
+  orv::RegisterEngineAudioTypes();
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
