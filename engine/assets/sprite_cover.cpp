@@ -1,6 +1,7 @@
 #include "engine/assets/sprite_cover.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/assets/sprite.h"
@@ -154,6 +155,29 @@ TexelRect BoundsOf(const Rows& rows, int pageWidth, int pageHeight, int x, int y
   return b.x0 < b.x1 && b.y0 < b.y1 ? b : TexelRect{};
 }
 
+// The radius about the picture's centre within which every bilinear sample is opaque: the
+// distance to the nearest texel centre below alpha 255 (or to the picture's edge, past which
+// samples clamp), less the 1.5 texels a sample reaches.
+float SolidRadius(const Image& image) {
+  const int w = image.width, h = image.height;
+  const float cx = static_cast<float>(w) * 0.5f, cy = static_cast<float>(h) * 0.5f;
+  const auto at = [&](int x, int y) { return image.Pixel(x, y)[3]; };
+  if (at(w / 2, h / 2) != 255) return 0;
+  float nearest = std::min(cx, cy);
+  float nearest2 = nearest * nearest;
+  for (int y = 0; y < h; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - cy;
+    if (dy * dy >= nearest2) continue;
+    const std::uint8_t* row = image.Pixel(0, y) + 3;
+    for (int x = 0; x < w; ++x) {
+      if (row[x * 4] == 255) continue;
+      const float dx = static_cast<float>(x) + 0.5f - cx;
+      nearest2 = std::min(nearest2, dx * dx + dy * dy);
+    }
+  }
+  return std::max(0.0f, std::sqrt(nearest2) - 1.5f);
+}
+
 }  // namespace
 
 SpriteCover CoverOf(const Image& image) {
@@ -162,9 +186,11 @@ SpriteCover CoverOf(const Image& image) {
     return {};
   SpriteCover cover =
       Cover(ImageRows{image, 0}, image.width, image.height, 0, 0, image.width, image.height);
-  if (!cover.empty())
+  if (!cover.empty()) {
     cover.faintBounds = BoundsOf(ImageRows{image, FaintAlpha}, image.width, image.height, 0, 0,
                                  image.width, image.height);
+    cover.solidRadius = SolidRadius(image);
+  }
   return cover;
 }
 

@@ -13,6 +13,10 @@
 // rounds to alpha 0, or blends by less than half a level, which rounds back to what was there.
 // The cover also keeps the rect around the texels above FaintAlpha for such draws.
 //
+// A picture that is opaque around its centre (a planet's disc) also keeps the radius within which
+// every filtered sample is fully opaque: drawn at full alpha, it hides whatever lies beneath
+// there, whatever its rotation.
+//
 // AlphaMask keeps a bit per texel of a picture (alpha above 0) and one for alpha above
 // FaintAlpha, so covers of the rects of a shared atlas can be found after its pixels are released.
 #pragma once
@@ -38,6 +42,9 @@ struct SpriteCover {
   std::vector<TexelRect> rects;  // disjoint; empty when nothing can show
   TexelRect bounds;              // the smallest rectangle around `rects`
   TexelRect faintBounds;  // around the texels above FaintAlpha, margin included; may be empty
+  // In texels about the picture's centre: a sample point within it reads only texels of alpha
+  // 255 (its filter's texels lie within 1.5 texels of it). 0 for a picture clear at its centre.
+  float solidRadius = 0;
 
   bool empty() const { return rects.empty(); }
   int area() const;  // texels inside the rectangles

@@ -196,10 +196,11 @@ void RenderSystem::CollectWorldDraws(const Camera& camera) {
   worldIndices_.clear();
   const glm::vec2 output = backend_.OutputSize();
   const glm::mat4 toPixels = WorldToPixels(camera, output);
+  FindHidingDiscs(toPixels);
   const Sprite* lastSprite = nullptr;
   TextureId lastTexture = NoTexture;
-  for (const SortKey& key : keys_) {
-    const WorldQuad& quad = quads_[key.index];
+  for (std::size_t sorted = 0; sorted < keys_.size(); ++sorted) {
+    const WorldQuad& quad = quads_[keys_[sorted].index];
     vertices_.clear();
     indices_.clear();
     if (!AppendQuad(quad, toPixels, output)) {
@@ -207,8 +208,9 @@ void RenderSystem::CollectWorldDraws(const Camera& camera) {
       continue;
     }
     ++stats_.quads;
-    // Fully transparent (by colour, or a picture without a visible texel): nothing to draw, so
-    // its picture need not be decoded or uploaded yet.
+    if (!discs_.empty() && discs_.back().sorted > sorted) CutHidden(sorted);
+    // Fully transparent (by colour, or a picture without a visible texel), or hidden: nothing
+    // to draw, so its picture need not be decoded or uploaded yet.
     if (vertices_.empty() || vertices_.front().a == 0) continue;
     TextureId texture = NoTexture;
     if (quad.sprite) {
@@ -245,6 +247,99 @@ void RenderSystem::CollectWorldDraws(const Camera& camera) {
     worldIndices_.insert(worldIndices_.end(), indices_.begin(), indices_.end());
     worldDraws_.push_back(d);
   }
+}
+
+void RenderSystem::FindHidingDiscs(const glm::mat4& worldToPixels) {
+  discs_.clear();
+  if (!trim_) return;
+  for (std::size_t sorted = 0; sorted < keys_.size(); ++sorted) {
+    const WorldQuad& quad = quads_[keys_[sorted].index];
+    if (!quad.sprite || ColorByte(quad.color.a) != 255) continue;
+    const SpriteCover* cover = quad.sprite->cover();
+    if (!cover || cover->solidRadius <= 0 || cover->width <= 0 || cover->height <= 0) continue;
+    const glm::vec2 size = quad.sprite->boundsSize();
+    const glm::vec2 centre = -quad.sprite->pivot * size + size * 0.5f;
+    const glm::mat4 m = worldToPixels * quad.world;
+    // The least a unit of the picture is stretched on screen (the smaller singular value).
+    const float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
+    const float sum = a * a + b * b + c * c + d * d, det = a * d - b * c;
+    const float least = std::sqrt(
+        std::max(0.0f, 0.5f * (sum - std::sqrt(std::max(0.0f, sum * sum - 4 * det * det)))));
+    const float perTexel = std::min(size.x / static_cast<float>(cover->width),
+                                    size.y / static_cast<float>(cover->height));
+    const float radius = cover->solidRadius * perTexel * least - 1;
+    if (radius < MinHidingRadius) continue;
+    discs_.push_back({sorted, glm::vec2(m * glm::vec4(centre, 0, 1)), radius});
+  }
+}
+
+void RenderSystem::CutHidden(std::size_t sorted) {
+  // Draws come as rects: four vertices (bottom-left, bottom-right, top-right, top-left) and six
+  // indices each.
+  if (vertices_.size() % 4 != 0 || indices_.size() != vertices_.size() / 4 * 6) return;
+  // Bands of the disc, as fractions of its radius: the cut-out rects lie inside it and hold
+  // nearly nine tenths of its area.
+  static constexpr float Edges[] = {-0.95f, -0.8f, -0.55f, -0.2f, 0.2f, 0.55f, 0.8f, 0.95f};
+  for (const HidingDisc& disc : discs_) {
+    if (disc.sorted <= sorted) continue;
+    cutVertices_.clear();
+    const float r2 = disc.radius * disc.radius;
+    for (std::size_t q = 0; q < vertices_.size(); q += 4) {
+      const RenderVertex* v = &vertices_[q];
+      const bool aligned = v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y &&
+                           v[3].x == v[0].x && v[0].v == v[1].v && v[0].u == v[3].u &&
+                           v[0].x != v[2].x && v[0].y != v[2].y;
+      if (!aligned) {
+        bool inside = true;
+        for (int i = 0; i < 4; ++i) {
+          const glm::vec2 p = glm::vec2(v[i].x, v[i].y) - disc.centre;
+          inside = inside && p.x * p.x + p.y * p.y <= r2;
+        }
+        if (!inside) cutVertices_.insert(cutVertices_.end(), v, v + 4);
+        continue;
+      }
+      const float x0 = std::min(v[0].x, v[2].x), x1 = std::max(v[0].x, v[2].x);
+      const float y0 = std::min(v[0].y, v[2].y), y1 = std::max(v[0].y, v[2].y);
+      const float du = (v[2].u - v[0].u) / (v[2].x - v[0].x);
+      const float dv = (v[2].v - v[0].v) / (v[2].y - v[0].y);
+      // A piece of the rect, its texture coordinates from the same two corners for every piece,
+      // so pieces that meet share their edges' values exactly.
+      auto piece = [&](float px0, float px1, float py0, float py1) {
+        if (px0 >= px1 || py0 >= py1) return;
+        auto at = [&](float x, float y) {
+          RenderVertex out = v[0];
+          out.x = x, out.y = y;
+          out.u = v[0].u + (x - v[0].x) * du;
+          out.v = v[0].v + (y - v[0].y) * dv;
+          cutVertices_.push_back(out);
+        };
+        at(px0, py1), at(px1, py1), at(px1, py0), at(px0, py0);
+      };
+      float open = y0;  // the top of the full-width part not yet sent
+      for (std::size_t i = 0; i + 1 < std::size(Edges); ++i) {
+        const float b0 = disc.centre.y + Edges[i] * disc.radius;
+        const float b1 = disc.centre.y + Edges[i + 1] * disc.radius;
+        const float e = std::max(Edges[i] * Edges[i], Edges[i + 1] * Edges[i + 1]);
+        const float half = disc.radius * std::sqrt(1 - e);
+        const float h0 = disc.centre.x - half, h1 = disc.centre.x + half;
+        const float top = std::max(b0, y0), bottom = std::min(b1, y1);
+        if (top >= bottom || h0 >= x1 || h1 <= x0) continue;
+        piece(x0, x1, open, top);
+        piece(x0, std::max(x0, h0), top, bottom);
+        piece(std::min(x1, h1), x1, top, bottom);
+        open = bottom;
+      }
+      if (open == y0) {
+        cutVertices_.insert(cutVertices_.end(), v, v + 4);
+      } else {
+        piece(x0, x1, open, y1);
+      }
+    }
+    vertices_.swap(cutVertices_);
+  }
+  indices_.clear();
+  for (std::size_t q = 0; q < vertices_.size(); q += 4)
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(static_cast<int>(q) + i);
 }
 
 bool RenderSystem::ChooseLayer(Color clear) {

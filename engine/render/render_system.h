@@ -88,7 +88,8 @@ class RenderSystem {
   const RenderStats& stats() const { return stats_; }
   // Batching and dropping unseen draws (on by default); off draws call by call, for comparison.
   void SetBatching(bool on) { batcher_.SetEnabled(on); }
-  // Drawing each picture only where it can show (on by default); off draws whole quads.
+  // Drawing each picture only where it can show (on by default), and the world's draws not
+  // where a later opaque picture hides them; off draws whole quads.
   void SetTrimming(bool on) { trim_ = on; }
   // Showing the world's unchanged start from the layer (on by default); off draws every draw
   // (the layer counts as unused: kept for ReleaseLayerAfterFrames frames, and used again when
@@ -110,6 +111,9 @@ class RenderSystem {
   static constexpr float PixelsPerExtraRect = 4096;
   // Trimming a picture's quad must save at least this many screen pixels.
   static constexpr float MinPixelsSaved = 256;
+  // A picture opaque about its centre (SpriteCover::solidRadius), drawn at full alpha, hides the
+  // world's draws beneath it; below this radius on screen (pixels) it is not worth cutting them.
+  static constexpr float MinHidingRadius = 48;
 
  private:
   // A world draw of this frame: its vertices and indices (counted from its first vertex) in
@@ -142,6 +146,11 @@ class RenderSystem {
   static CoverUse ChooseCover(const SpriteCover& cover, bool faint, const glm::mat4& m,
                               const glm::vec2 (&corners)[4], glm::vec2 output);
   void TakeBatcherStats();
+  // The discs of this frame's world draws that hide what lies beneath them, in sorted order.
+  void FindHidingDiscs(const glm::mat4& worldToPixels);
+  // Leaves out of the draw in vertices_ / indices_ (at `sorted` in the order) the parts that a
+  // later hiding disc covers: axis-aligned rects are cut around it, others dropped when inside.
+  void CutHidden(std::size_t sorted);
 
   Engine& engine_;
   RenderBackend& backend_;
@@ -151,6 +160,13 @@ class RenderSystem {
   std::vector<SortKey> keys_;
   std::vector<RenderVertex> vertices_;
   std::vector<int> indices_;
+  struct HidingDisc {
+    std::size_t sorted;  // its draw's place in keys_
+    glm::vec2 centre;    // output pixels
+    float radius;        // output pixels, a pixel's margin taken off
+  };
+  std::vector<HidingDisc> discs_;
+  std::vector<RenderVertex> cutVertices_;
   std::vector<WorldDraw> worldDraws_;
   std::vector<RenderVertex> worldVertices_;
   std::vector<int> worldIndices_;

@@ -155,5 +155,39 @@ TEST(SpriteCover, FoundWhileThePixelsAreAtHandAndRenewedWhenTheyChange) {
   EXPECT_EQ(second->bounds.y1, 64);
 }
 
+// The solid radius: about the centre every bilinear sample (its texels within 1.5 of it) is of
+// alpha 255; a picture clear at its centre, or opaque only up to its edge, has the radius the
+// nearest non-opaque texel (or the edge) allows.
+TEST(SpriteCover, SolidRadiusStopsShortOfTheNearestTexelThatIsNotOpaque) {
+  const auto disc = [](float r, std::uint8_t inside) {
+    return [r, inside](int x, int y) -> std::uint8_t {
+      return std::hypot(x + 0.5f - 32, y + 0.5f - 32) < r ? inside : 0;
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<std::uint8_t(int, int)> alpha;
+    float lo, hi;
+  } cases[] = {
+      {"opaque disc of radius 20", disc(20, 255), 18.0f, 18.6f},
+      {"nearly opaque disc", disc(20, 254), 0, 0},
+      {"ring clear at its centre",
+       [](int x, int y) -> std::uint8_t {
+         const float d = std::hypot(x + 0.5f - 32, y + 0.5f - 32);
+         return d > 8 && d < 20 ? 255 : 0;
+       },
+       0, 0},
+      {"one clear texel near the centre",
+       [](int x, int y) -> std::uint8_t { return x == 36 && y == 32 ? 0 : 255; }, 2.0f, 3.1f},
+      {"opaque to its edges", [](int, int) -> std::uint8_t { return 255; }, 30.5f, 30.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SpriteCover cover = CoverOf(Picture(64, 64, c.alpha));
+    EXPECT_GE(cover.solidRadius, c.lo);
+    EXPECT_LE(cover.solidRadius, c.hi);
+  }
+}
+
 }  // namespace
 }  // namespace orv::test
