@@ -335,8 +335,13 @@ json Console::RenderFigures() {
   const RenderSystem* rs = RenderSystem::Of(app_.engine());
   if (!rs) throw CommandError("no renderer");
   const RenderStats& s = rs->stats();
-  return json{{"drawCalls", s.drawCalls}, {"quads", s.quads},     {"culled", s.culled},
-              {"unseen", s.unseen},       {"layered", s.layered}, {"layerDrawn", s.layerDrawn}};
+  return json{{"drawCalls", s.drawCalls},
+              {"quads", s.quads},
+              {"culled", s.culled},
+              {"unseen", s.unseen},
+              {"layered", s.layered},
+              {"layerDrawn", s.layerDrawn},
+              {"layerRepaired", s.layerRepaired}};
 }
 
 json Console::Screenshot(const Args& args) {

@@ -182,6 +182,11 @@ bool FrameBatcher::BeginLayer(Color clear) {
   return target_.BeginLayer(clear);
 }
 
+bool FrameBatcher::BeginLayerPart(const PixelRect& part, Color clear) {
+  Flush();
+  return target_.BeginLayerPart(part, clear);
+}
+
 void FrameBatcher::EndLayer() {
   Flush();
   target_.EndLayer();

@@ -48,6 +48,7 @@ class FrameBatcher final : public RenderBackend {
   std::uint64_t UploadOf(TextureId id) const override { return target_.UploadOf(id); }
   // Layer calls send what is held first, so every draw lands where it was made.
   bool BeginLayer(Color clear) override;
+  bool BeginLayerPart(const PixelRect& part, Color clear) override;
   void EndLayer() override;
   void DrawLayer() override;
   void ReleaseLayer() override { target_.ReleaseLayer(); }

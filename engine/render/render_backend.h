@@ -104,6 +104,14 @@ class RenderBackend {
     (void)clear;
     return false;
   }
+  // Sends the draws that follow into the part `part` of the layer drawn last, cleared with
+  // `clear` there and clipped to it, the rest of the layer kept; false without a layer of the
+  // output's size. EndLayer ends it.
+  virtual bool BeginLayerPart(const PixelRect& part, Color clear) {
+    (void)part;
+    (void)clear;
+    return false;
+  }
   virtual void EndLayer() {}
   virtual void DrawLayer() {}
   virtual void ReleaseLayer() {}

@@ -115,6 +115,7 @@ void RenderSystem::DrawFrame() {
   } else {
     // Nothing of the world to keep: the next world starts anew.
     layered_ = 0;
+    layerDraws_.clear();
     lastSignatures_.clear();
     ages_.clear();
     NoteLayerUnused();
@@ -149,7 +150,21 @@ void RenderSystem::DrawWorld(const Camera& camera) {
       SendWorldDraws(0, stableDraws_);
       batcher_.EndLayer();
       layered_ = stableDraws_;
+      KeepLayerDraws();
       stats_.layerDrawn = true;
+    } else {
+      layered_ = 0;
+    }
+  } else if (repairDue_) {
+    if (repair_.width <= 0 || repair_.height <= 0) {
+      KeepLayerDraws();  // what changed draws nothing on screen
+    } else if (batcher_.BeginLayerPart(repair_, camera.backgroundColor)) {
+      batcher_.SetClip(&repair_);
+      SendWorldDraws(0, layered_);  // the batcher leaves out what lies outside the part
+      batcher_.SetClip(nullptr);
+      batcher_.EndLayer();
+      KeepLayerDraws();
+      stats_.layerRepaired = static_cast<std::size_t>(repair_.width) * repair_.height;
     } else {
       layered_ = 0;
     }
@@ -243,6 +258,7 @@ void RenderSystem::CollectWorldDraws(const Camera& camera) {
     d.signature = h;
     mn = glm::max(mn, glm::vec2(0)), mx = glm::min(mx, output);
     d.pixels = mx.x > mn.x && mx.y > mn.y ? (mx.x - mn.x) * (mx.y - mn.y) : 0;
+    d.x0 = mn.x, d.y0 = mn.y, d.x1 = mx.x, d.y1 = mx.y;
     worldVertices_.insert(worldVertices_.end(), vertices_.begin(), vertices_.end());
     worldIndices_.insert(worldIndices_.end(), indices_.begin(), indices_.end());
     worldDraws_.push_back(d);
@@ -349,8 +365,10 @@ bool RenderSystem::ChooseLayer(Color clear) {
   for (float c : {clear.r, clear.g, clear.b, clear.a}) frameKey = Mix(frameKey, ColorByte(c));
   // The draws that match last frame's, from the first on.
   const std::size_t n = worldDraws_.size();
+  const std::size_t lastCount = lastSignatures_.size();
+  const bool sameFrame = frameKey == lastFrameKey_;
   std::size_t same = 0;
-  if (frameKey == lastFrameKey_)
+  if (sameFrame)
     while (same < n && same < lastSignatures_.size() &&
            worldDraws_[same].signature == lastSignatures_[same])
       ++same;
@@ -361,7 +379,13 @@ bool RenderSystem::ChooseLayer(Color clear) {
     lastSignatures_[i] = worldDraws_[i].signature;
     ages_[i] = i < same ? std::min(ages_[i] + 1, LayerStableFrames) : 0;
   }
-  if (layered_ > same) layered_ = 0;  // something it shows has changed
+  // Something it shows has changed: mended in place, or dropped. A layer of another clear colour
+  // or size cannot be mended.
+  repairDue_ = false;
+  if (layered_ > 0 && (!sameFrame || layered_ > layerDraws_.size()))
+    layered_ = 0;
+  else if (layered_ > 0 && layerOn_ && !PlanRepair(lastCount))
+    layered_ = 0;
 
   // Ages never grow along the list: the stable start ends at the first draw too young.
   stableDraws_ = 0;
@@ -375,6 +399,68 @@ bool RenderSystem::ChooseLayer(Color clear) {
   const float screen = static_cast<float>(size.x) * static_cast<float>(size.y);
   if (stablePixels < MinLayerScreens * screen) return false;
   return layered_ == 0 || stablePixels - layeredPixels >= MinLayerGrowthScreens * screen;
+}
+
+bool RenderSystem::PlanRepair(std::size_t lastCount) {
+  const std::size_t held = layered_, n = worldDraws_.size();
+  std::size_t head = 0;
+  while (head < held && head < n && worldDraws_[head].signature == layerDraws_[head].signature)
+    ++head;
+  if (head == held) return true;  // it shows this frame's start as it is
+  // The layer then holds as many draws as before, or as many more as this frame has more (the
+  // change added or removed draws within it). Either way the draws after `head` that match the
+  // layer's last ones from the end are the same pictures, drawn in the same order.
+  struct Box {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    void Add(float a, float b, float c, float d) {
+      if (c <= a || d <= b) return;  // nothing on screen
+      x0 = std::min(x0, a), y0 = std::min(y0, b), x1 = std::max(x1, c), y1 = std::max(y1, d);
+    }
+    float area() const { return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0; }
+  };
+  float best = -1;
+  std::size_t bestLength = 0;
+  Box bestBox;
+  const std::size_t longer = held + n >= lastCount ? held + n - lastCount : 0;
+  for (const std::size_t length : {held, longer}) {
+    if (length <= head || length > n) continue;
+    std::size_t tail = 0;
+    while (tail < held - head && tail < length - head &&
+           layerDraws_[held - 1 - tail].signature == worldDraws_[length - 1 - tail].signature)
+      ++tail;
+    Box box;
+    for (std::size_t i = head; i < held - tail; ++i) {
+      const LayerDraw& d = layerDraws_[i];
+      box.Add(d.x0, d.y0, d.x1, d.y1);
+    }
+    for (std::size_t i = head; i < length - tail; ++i) {
+      const WorldDraw& d = worldDraws_[i];
+      box.Add(d.x0, d.y0, d.x1, d.y1);
+    }
+    if (best < 0 || box.area() < best) best = box.area(), bestLength = length, bestBox = box;
+  }
+  const glm::vec2 output = backend_.OutputSize();
+  if (best < 0 || best > MaxRepairScreens * output.x * output.y) return false;
+  layered_ = bestLength;
+  repairDue_ = true;
+  repair_ = {};
+  if (best > 0) {
+    // Whole pixels around the box: every pixel a changed draw may touch.
+    const int x0 = std::max(0, static_cast<int>(std::floor(bestBox.x0)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(bestBox.y0)));
+    const int x1 = std::min(static_cast<int>(output.x), static_cast<int>(std::ceil(bestBox.x1)));
+    const int y1 = std::min(static_cast<int>(output.y), static_cast<int>(std::ceil(bestBox.y1)));
+    if (x1 > x0 && y1 > y0) repair_ = {x0, y0, x1 - x0, y1 - y0};
+  }
+  return true;
+}
+
+void RenderSystem::KeepLayerDraws() {
+  layerDraws_.resize(layered_);
+  for (std::size_t i = 0; i < layered_; ++i) {
+    const WorldDraw& d = worldDraws_[i];
+    layerDraws_[i] = {d.signature, d.x0, d.y0, d.x1, d.y1};
+  }
 }
 
 void RenderSystem::SendWorldDraws(std::size_t from, std::size_t to) {

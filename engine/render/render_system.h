@@ -11,10 +11,13 @@
 // sorted world draws that has stayed the same for LayerStableFrames frames (same picture and
 // upload, vertices, colour, order; the same clear colour and output size), once it covers
 // MinLayerScreens screens of pixels, is drawn once into the backend's layer, and later frames
-// copy the layer (one opaque screen) and draw only what follows it. Any change within it drops
-// the layer until the changed start is stable again; a layer unused for ReleaseLayerAfterFrames
-// frames is freed. Blending into the layer's 8-bit RGBA pixels and copying them gives the very
-// pixels blending into the frame would.
+// copy the layer (one opaque screen) and draw only what follows it. A change within it (a piece
+// landing on the board) is mended in place: the rect around the draws that differ (as they were
+// and as they are) is cleared and drawn anew, clipped to it, with every draw of the layer, which
+// gives the very pixels of drawing the whole layer again; a change over more than
+// MaxRepairScreens drops the layer until the changed start is stable again. A layer unused for
+// ReleaseLayerAfterFrames frames is freed. Blending into the layer's 8-bit RGBA pixels and copying
+// them gives the very pixels blending into the frame would.
 //
 // InstallRenderSystem hands the engine a RenderSystem run as its Render hook; the engine owns
 // it from then on. The backend must outlive the engine.
@@ -56,6 +59,7 @@ struct RenderStats {
   std::size_t unseen = 0;     // draws dropped as invisible (alpha 0, clipped away, off screen)
   std::size_t layered = 0;    // world draws shown by copying the layer
   bool layerDrawn = false;    // the layer was drawn anew this frame
+  std::size_t layerRepaired = 0;  // pixels of the layer drawn anew this frame around a change
 };
 
 class RenderSystem {
@@ -104,6 +108,8 @@ class RenderSystem {
   // A longer stable start is drawn into the layer anew only when it adds this many screens.
   static constexpr float MinLayerGrowthScreens = 0.25f;
   static constexpr std::uint32_t ReleaseLayerAfterFrames = 60;
+  // A change within the layer over more than this many screens of pixels drops it instead.
+  static constexpr float MaxRepairScreens = 0.5f;
 
   // What a further rect of a picture's cover costs, in screen pixels: its two triangles cost a
   // software rasteriser about as much as blending 400 to 800 pixels, and its vertices cost this
@@ -123,6 +129,7 @@ class RenderSystem {
     std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
     std::uint64_t signature;  // what it draws, to compare with the draw at its place last frame
     float pixels;             // its bounding box on screen
+    float x0, y0, x1, y1;     // that box, cut to the output
   };
   struct SortKey {
     int sortingOrder;
@@ -136,6 +143,11 @@ class RenderSystem {
   void CollectWorldDraws(const Camera& camera);
   // Ages the draws against last frame's and picks what the layer shows; true to draw it anew.
   bool ChooseLayer(Color clear);
+  // With the start of this frame's draws no longer what the layer shows: plans to mend the
+  // layer (repair_), choosing how many of this frame's draws it then holds; false when the
+  // change is too large.
+  bool PlanRepair(std::size_t lastCount);
+  void KeepLayerDraws();
   void SendWorldDraws(std::size_t from, std::size_t to);
   void NoteLayerUnused();
   bool AppendQuad(const WorldQuad& quad, const glm::mat4& worldToPixels, glm::vec2 output);
@@ -174,8 +186,15 @@ class RenderSystem {
   std::vector<std::uint32_t> ages_;  // frames each draw and all before it have stayed the same
   std::uint64_t lastFrameKey_ = 0;   // clear colour and output size of last frame
   std::size_t layered_ = 0;          // draws the layer holds, 0 for none
-  std::size_t stableDraws_ = 0;      // of this frame, stable long enough for the layer
-  std::uint32_t framesUnused_ = 0;   // since the layer was last shown
+  struct LayerDraw {
+    std::uint64_t signature;
+    float x0, y0, x1, y1;
+  };
+  std::vector<LayerDraw> layerDraws_;  // what the layer shows, in order
+  PixelRect repair_;                   // the part of the layer to draw anew this frame
+  bool repairDue_ = false;
+  std::size_t stableDraws_ = 0;     // of this frame, stable long enough for the layer
+  std::uint32_t framesUnused_ = 0;  // since the layer was last shown
   bool layerOn_ = true;
   RenderStats stats_;
   bool trim_ = true;

@@ -536,6 +536,21 @@ bool SdlRenderBackend::BeginLayer(Color clear) {
   return true;
 }
 
+bool SdlRenderBackend::BeginLayerPart(const PixelRect& part, Color clear) {
+  if (!layer_ || layerSize_ != size_ || SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+  frameClearPending_ = clearPending_;
+  clearPending_ = false;
+  const SDL_Rect r{part.x, part.y, part.width, part.height};
+  SDL_RenderSetClipRect(renderer_, &r);
+  // A clear ignores the clip: the part is filled with the clear colour, unblended, instead.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b),
+                         ColorByte(clear.a));
+  SDL_RenderFillRect(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
 void SdlRenderBackend::EndLayer() {
   SDL_SetRenderTarget(renderer_, headless_ ? target_ : nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);

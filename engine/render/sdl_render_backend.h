@@ -63,6 +63,7 @@ class SdlRenderBackend final : public RenderBackend {
   void EndFrame() override;
   std::uint64_t UploadOf(TextureId id) const override;
   bool BeginLayer(Color clear) override;
+  bool BeginLayerPart(const PixelRect& part, Color clear) override;
   void EndLayer() override;
   void DrawLayer() override;
   void ReleaseLayer() override;

@@ -164,21 +164,25 @@ TEST_F(FramePixels, PlayAndWarpFramesAreTheSameBatchedAsDrawnCallByCall) {
 
 // Frames in which the start of the world changes under the layer: a piece lands on the board
 // (the circle pulses) and the screen changes size. Every frame, as the game draws it, must be
-// the one drawn without the layer, and the layer must come back once things are still.
+// the one drawn without the layer. A piece landing is mended in the layer around the circle,
+// so every one of those frames still shows it; after a resize it comes back once things are
+// still.
 TEST_F(FramePixels, FramesWhoseBoardChangesAreTheSameWithTheLayer) {
   Frames(2);
   GameManager* gm = FindObjectOfType<GameManager>();
   ASSERT_NE(gm, nullptr);
   gm->StartButton();
   Frames(30);
-  int shown = 0, redrawn = 0;
+  int shown = 0, redrawn = 0, mended = 0;
   auto step = [&](int frames, const std::string& what) {
     for (int i = 0; i < frames; ++i) {
       SCOPED_TRACE(what + ", frame " + std::to_string(i));
       Frames(1);
-      Image shot;
-      ASSERT_TRUE(render->Capture(shot));
       shown += render->stats().layered > 0 ? 1 : 0;
+      redrawn += render->stats().layerDrawn ? 1 : 0;
+      mended += render->stats().layerRepaired > 0 ? 1 : 0;
+      Image shot;  // the frame drawn again as it is: the layer as the frame left it
+      ASSERT_TRUE(render->Capture(shot));
       redrawn += render->stats().layerDrawn ? 1 : 0;
       ExpectSameAsUnlayered(shot);
     }
@@ -188,9 +192,11 @@ TEST_F(FramePixels, FramesWhoseBoardChangesAreTheSameWithTheLayer) {
   GameObject* board = GameObject::Find("/Board/Circle1");
   ASSERT_NE(board, nullptr);
   board->GetComponent<Circle>()->OnTap();
-  redrawn = 0;
+  redrawn = shown = 0;
   step(90, "a piece lands");
-  EXPECT_GT(redrawn, 0) << "the layer should be drawn again once the board is still";
+  EXPECT_EQ(shown, 90) << "a piece landing should be mended in the layer, not drop it";
+  EXPECT_EQ(redrawn, 0);
+  EXPECT_GT(mended, 0);
   gl->Resize(300, 560);
   redrawn = 0;
   step(20, "a smaller screen");
