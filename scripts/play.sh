@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds the game and starts it. Arguments go to the game
 # (e.g. --headless --console).
+# `play.sh --web [--port N]` builds the web version instead (scripts/web.sh) and serves
+# build/web/ on 127.0.0.1, printing the URL to open.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+if [[ ${1:-} == --web ]]; then
+  shift
+  "$root/scripts/web.sh"
+  exec python3 "$root/scripts/serve_web.py" "$root/build/web" "$@"
+fi
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTA_TESTS=OFF >/dev/null
 cmake --build "$root/build/release" --target orvanta

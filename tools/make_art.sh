@@ -14,6 +14,7 @@ atlas into a content folder.
   --tool GEN_SPRITES  use this gen_sprites binary instead of building one
                       (build folder: $ORVANTA_ART_BUILD, default build-art/)
   --sheet FILE.png    also write a contact sheet of the slices
+Writing the repository's content/ also draws the web game's icons into web/icons/.
 USAGE
 }
 
@@ -37,4 +38,6 @@ if [[ -z $tool ]]; then
   cmake --build "$build" --target gen_sprites
   tool="$build/tools/gen_sprites"
 fi
+# The web game's launcher icons (web/icons/) are drawn with the repository's own content.
+[[ $out == "$root/content" ]] && extra+=(--icons "$root/web/icons")
 "$tool" "$out" "${extra[@]}"

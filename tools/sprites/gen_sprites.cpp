@@ -1,7 +1,7 @@
 // Writes the game's placeholder sprites into a content folder. Output is fully determined by
 // the code (fixed seeds, no clock), so reruns give byte-identical files.
 //
-// Usage: gen_sprites <content-dir> [--font FILE.ttf] [--sheet FILE.png]
+// Usage: gen_sprites <content-dir> [--font FILE.ttf] [--sheet FILE.png] [--icons DIR]
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -14,7 +14,8 @@ namespace {
 constexpr const char* DefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 int Usage(std::FILE* to = stderr) {
-  std::fprintf(to, "usage: gen_sprites <content-dir> [--font FILE.ttf] [--sheet FILE.png]\n");
+  std::fprintf(
+      to, "usage: gen_sprites <content-dir> [--font FILE.ttf] [--sheet FILE.png] [--icons DIR]\n");
   return to == stderr ? 2 : 0;
 }
 
@@ -24,11 +25,12 @@ int main(int argc, char** argv) {
   std::filesystem::path contentDir;
   std::filesystem::path font = DefaultFont;
   std::filesystem::path sheet;
+  std::filesystem::path icons;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") return Usage(stdout);
-    if ((arg == "--font" || arg == "--sheet") && i + 1 < argc) {
-      (arg == "--font" ? font : sheet) = argv[++i];
+    if ((arg == "--font" || arg == "--sheet" || arg == "--icons") && i + 1 < argc) {
+      (arg == "--font" ? font : arg == "--sheet" ? sheet : icons) = argv[++i];
     } else if (!arg.empty() && arg[0] != '-' && contentDir.empty()) {
       contentDir = arg;
     } else {
@@ -50,6 +52,10 @@ int main(int argc, char** argv) {
     sink.WriteAtlas("Atlas/Small", {"Board/", "FX/", "Skins/", "Slices/"});
     std::printf("gen_sprites: wrote %zu files into %s\n", sink.Written().size(),
                 contentDir.c_str());
+    if (!icons.empty()) {
+      orv::art::MakeAppIcons(icons);
+      std::printf("gen_sprites: web icons in %s\n", icons.c_str());
+    }
     if (!sheet.empty()) {
       orv::art::WriteSliceSheet(sheet);
       std::printf("gen_sprites: slice sheet %s\n", sheet.c_str());

@@ -1,0 +1,427 @@
+// The page around the game: loads the build with a progress bar, keeps the canvas at the
+// viewport's size and pixel ratio, turns the browser's events (touch, visibility, back, safe
+// area) into the game's, keeps the preference store in IndexedDB, fetches the other planets'
+// content while the player plays, and offers the console protocol as orvantaConsole(line).
+(function () {
+  'use strict';
+
+  // Pixel ratio cap: 3× phones draw at this ratio at most (the frame cost grows with the pixels;
+  // see bench in the web test). The game picks its larger drawings from the pixel size.
+  const MaxPixelRatio = Number(new URLSearchParams(location.search).get('ratio')) || 2;
+  const StoreMount = '/libsdl';  // where SDL puts the per-user folder, and so the store
+  const ContentRoot = '/content';
+
+  const $ = (id) => document.getElementById(id);
+  const shell = {
+    build: null,
+    module: null,
+    started: false,      // the game's first frame was drawn
+    persistent: false,   // the store lives in IndexedDB
+    syncing: false,
+    syncAgain: false,
+    syncWaiters: [],
+    bytes: { wasm: 0, content: 0 },
+    firstFrameAt: 0,
+    errors: [],
+  };
+  window.orvantaShell = shell;
+
+  // ------------------------------------------------------------------ messages and progress
+  function notice(text, seconds) {
+    const el = $('notice');
+    el.textContent = text;
+    el.hidden = false;
+    if (seconds) setTimeout(() => { el.hidden = true; }, seconds * 1000);
+  }
+
+  const progress = { loaded: 0, total: 1 };
+  function showProgress() {
+    const pct = Math.max(0, Math.min(100, Math.round((progress.loaded / progress.total) * 100)));
+    $('loading-fill').style.width = pct + '%';
+    $('loading').setAttribute('aria-valuenow', String(pct));
+    $('loading-note').textContent = pct < 100 ? 'Cargando… ' + pct + ' %' : 'Preparando…';
+  }
+
+  function fatal(text) {
+    $('loading-note').textContent = text;
+    shell.errors.push(text);
+    console.error('web: ' + text);
+  }
+
+  // A response read chunk by chunk, counted into the progress bar.
+  async function readCounted(response, onBytes) {
+    if (!response.ok) throw new Error(response.url + ': ' + response.status);
+    if (!response.body || !response.body.getReader) {
+      const buf = new Uint8Array(await response.arrayBuffer());
+      onBytes(buf.length);
+      return buf;
+    }
+    const reader = response.body.getReader();
+    const parts = [];
+    let size = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      size += value.length;
+      onBytes(value.length);
+    }
+    const out = new Uint8Array(size);
+    let at = 0;
+    for (const p of parts) { out.set(p, at); at += p.length; }
+    return out;
+  }
+
+  // ------------------------------------------------------------------ the canvas and safe area
+  function isLandscapePhone() {
+    const coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    return coarse && window.innerWidth > window.innerHeight;
+  }
+
+  function safeInsets() {
+    const s = getComputedStyle($('safe-probe'));
+    const px = (v) => parseFloat(v) || 0;
+    return { top: px(s.paddingTop), right: px(s.paddingRight), bottom: px(s.paddingBottom),
+             left: px(s.paddingLeft) };
+  }
+
+  function pixelRatio() { return Math.max(1, Math.min(window.devicePixelRatio || 1, MaxPixelRatio)); }
+
+  // The canvas's pixel size and the safe area in its pixels (origin bottom left, as the game
+  // counts them).
+  function layout() {
+    const cssW = window.innerWidth, cssH = window.innerHeight;
+    const ratio = pixelRatio();
+    const w = Math.max(1, Math.round(cssW * ratio)), h = Math.max(1, Math.round(cssH * ratio));
+    const inset = safeInsets();
+    const sx = Math.round(inset.left * ratio), sy = Math.round(inset.bottom * ratio);
+    const sw = Math.max(1, w - sx - Math.round(inset.right * ratio));
+    const sh = Math.max(1, h - sy - Math.round(inset.top * ratio));
+    return { cssW, cssH, ratio, w, h, safe: [sx, sy, sw, sh] };
+  }
+  shell.layout = layout;
+
+  let lastLayout = '';
+  function fitCanvas() {
+    const landscape = isLandscapePhone();
+    document.body.classList.toggle('landscape', landscape);
+    if (landscape) return;  // the game keeps its portrait size under the overlay
+    const l = layout();
+    const key = [l.w, l.h].concat(l.safe).join(',');
+    if (key === lastLayout) return;
+    const m = shell.module;
+    if (m && m.calledRun && m._orv_web_resize) {
+      lastLayout = key;
+      m._orv_web_resize(l.w, l.h, l.safe[0], l.safe[1], l.safe[2], l.safe[3]);
+    } else {
+      const c = $('canvas');
+      c.width = l.w;
+      c.height = l.h;
+    }
+  }
+  shell.fitCanvas = fitCanvas;
+
+  // ------------------------------------------------------------------ the browser's events
+  // The first finger down is the one finger the game sees; the others never reach it.
+  let primaryTouch = null;
+  function filterTouch(e) {
+    if (e.target !== $('canvas')) return;
+    e.preventDefault();
+    const changed = Array.from(e.changedTouches);
+    if (e.type === 'touchstart' && primaryTouch === null) primaryTouch = changed[0].identifier;
+    const hasPrimary = changed.some((t) => t.identifier === primaryTouch);
+    if (!hasPrimary) e.stopImmediatePropagation();
+    if (hasPrimary && (e.type === 'touchend' || e.type === 'touchcancel')) primaryTouch = null;
+  }
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
+    window.addEventListener(type, filterTouch, { capture: true, passive: false });
+  // No long-press menu, no double-tap zoom, no gesture zoom (Safari).
+  window.addEventListener('contextmenu', (e) => e.preventDefault(), { capture: true });
+  document.addEventListener('gesturestart', (e) => e.preventDefault());
+  document.addEventListener('dblclick', (e) => e.preventDefault(), { passive: false });
+
+  // Sound: browsers start audio only after a gesture; the first one resumes every context.
+  const contexts = [];
+  const NativeAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (NativeAudioContext) {
+    const Tracked = class extends NativeAudioContext {
+      constructor(options) { super(options); contexts.push(this); }
+    };
+    window.AudioContext = Tracked;
+    if (window.webkitAudioContext) window.webkitAudioContext = Tracked;
+  }
+  shell.audioContexts = contexts;
+  function unlockAudio() {
+    for (const c of contexts) if (c.state !== 'running' && c.state !== 'closed') c.resume();
+  }
+  for (const type of ['touchend', 'pointerup', 'mouseup', 'keydown', 'click'])
+    window.addEventListener(type, unlockAudio, { capture: true, passive: true });
+
+  // The page hidden (tab switched, phone locked, app switcher): the game pauses as on a lost
+  // window, and the store is written out; shown again, the game has its focus back.
+  function setFocus(focused) {
+    const m = shell.module;
+    if (!m || !m.calledRun || !m._orv_web_focus) return;
+    m._orv_web_focus(focused ? 1 : 0);
+    if (!focused) flushStore();
+  }
+  document.addEventListener('visibilitychange', () => setFocus(document.visibilityState === 'visible'));
+  window.addEventListener('pagehide', () => setFocus(false));
+  window.addEventListener('pageshow', (e) => { if (e.persisted) setFocus(true); });
+
+  // The browser's back is the game's back: one history entry of our own stays on top.
+  function armBack() { history.pushState({ orvanta: true }, ''); }
+  window.addEventListener('popstate', () => {
+    const m = shell.module;
+    if (m && m.calledRun && m._orv_web_back) m._orv_web_back();
+    armBack();
+  });
+
+  window.addEventListener('resize', () => { fitCanvas(); if (shell.started) fetchLaterPacks(); });
+  window.addEventListener('orientationchange', () => setTimeout(fitCanvas, 50));
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', fitCanvas);
+
+  // Vibration where the browser has it (the game calls this for the moments that shake).
+  shell.vibrate = function (ms) {
+    if (navigator.vibrate && document.visibilityState === 'visible') {
+      try { navigator.vibrate(ms); } catch (e) { /* refused: no vibration */ }
+    }
+  };
+
+  // ------------------------------------------------------------------ the store in IndexedDB
+  // Called by the game after every committed save, and on the way out: the file system's
+  // changes go to IndexedDB. Syncs never overlap; a save during one is synced right after it.
+  function syncStore(done) {
+    if (done) shell.syncWaiters.push(done);
+    if (!shell.persistent) { flushWaiters(); return; }
+    if (shell.syncing) { shell.syncAgain = true; return; }
+    shell.syncing = true;
+    shell.module.FS.syncfs(false, (err) => {
+      shell.syncing = false;
+      if (err) {
+        shell.persistent = false;
+        notice('No se puede guardar el progreso en este navegador: se perderá al cerrar.');
+      }
+      if (shell.syncAgain) { shell.syncAgain = false; syncStore(); return; }
+      flushWaiters();
+    });
+  }
+  function flushWaiters() { for (const w of shell.syncWaiters.splice(0)) w(); }
+  shell.storeCommitted = () => syncStore();
+  shell.syncStore = () => new Promise((resolve) => syncStore(resolve));
+
+  function flushStore() {
+    const m = shell.module;
+    if (m && m.calledRun && m._orv_web_flush) m._orv_web_flush();  // commits, then syncs
+    else syncStore();
+  }
+
+  function indexedDbUsable() {
+    return new Promise((resolve) => {
+      let req;
+      try { req = indexedDB.open('orvanta-probe'); } catch (e) { resolve(false); return; }
+      req.onsuccess = () => { req.result.close(); resolve(true); };
+      req.onerror = () => resolve(false);
+      req.onblocked = () => resolve(false);
+    });
+  }
+
+  function hasStore(FS) {
+    const walk = (dir) => FS.readdir(dir).some((name) => {
+      if (name === '.' || name === '..') return false;
+      const p = dir + '/' + name;
+      return FS.isDir(FS.stat(p).mode) ? walk(p) : name.endsWith('.db');
+    });
+    try { return walk(StoreMount); } catch (e) { return false; }
+  }
+
+  function mountStore(m, usable) {
+    const FS = m.FS;
+    FS.mkdirTree(StoreMount);
+    if (!usable || !m.IDBFS && !FS.filesystems.IDBFS) {
+      notice('Este navegador no guarda datos (¿modo privado?): puedes jugar, pero el progreso se ' +
+             'perderá al cerrar.', 8);
+      return;
+    }
+    FS.mount(FS.filesystems.IDBFS || m.IDBFS, {}, StoreMount);
+    m.addRunDependency('orvanta-store');
+    FS.syncfs(true, (err) => {
+      if (err) {
+        notice('No se pudo leer el progreso guardado: se juega sin guardar.', 8);
+      } else {
+        shell.persistent = true;
+        // A returning player may start on any planet reached before: all of them are loaded
+        // first (from the cache after the first visit).
+        if (hasStore(FS)) {
+          m.addRunDependency('orvanta-later');
+          fetchLaterPacks().finally(() => m.removeRunDependency('orvanta-later'));
+        }
+      }
+      m.removeRunDependency('orvanta-store');
+    });
+  }
+
+  // ------------------------------------------------------------------ content packs
+  // A pack is one file of several content files end to end; its index says where each lies.
+  function unpack(FS, pack, bytes) {
+    for (const f of pack.files) {
+      const path = ContentRoot + '/' + f.path;
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes.subarray(f.offset, f.offset + f.size), { canOwn: false });
+    }
+  }
+
+  async function cachedFetch(url) {
+    // The service worker answers from its cache when it controls the page; before it does (the
+    // first visit), what the page fetched is put in the same cache for the next visit offline.
+    const name = 'orvanta-' + shell.build.version;
+    if (window.caches) {
+      try {
+        const cache = await caches.open(name);
+        const hit = await cache.match(url);
+        if (hit) return hit;
+        const res = await fetch(url);
+        if (res.ok) await cache.put(url, res.clone());
+        return res;
+      } catch (e) { /* no cache here (private mode): the network alone */ }
+    }
+    return fetch(url);
+  }
+
+  // A pack of larger drawings only for a screen whose longer side asks for them.
+  function wanted(pack) {
+    if (!pack.fromScreen) return true;
+    const l = layout();
+    return Math.max(l.w, l.h) >= pack.fromScreen;
+  }
+
+  // The other planets, in the order the journey reaches them, one at a time in the background.
+  let fetchingLater = null;
+  function fetchLaterPacks() {
+    if (!fetchingLater) fetchingLater = fetchLater().finally(() => { fetchingLater = null; });
+    return fetchingLater;
+  }
+  async function fetchLater() {
+    const later = shell.build.packs.filter((p) => !p.ready && wanted(p) && (!p.first || shell.started));
+    for (const pack of later) {
+      try {
+        const res = await cachedFetch(pack.url);
+        const bytes = new Uint8Array(await res.arrayBuffer());
+        shell.bytes.content += bytes.length;
+        unpack(shell.module.FS, pack, bytes);
+        pack.ready = true;
+      } catch (e) {
+        pack.ready = false;
+        console.warn('web: could not fetch ' + pack.url + ' (' + e.message + '); retried later');
+        setTimeout(fetchLaterPacks, 5000);
+        return;
+      }
+    }
+    shell.allContent = shell.build.packs.every((p) => p.ready || !wanted(p));
+  }
+
+  // ------------------------------------------------------------------ the second tab
+  // One game per store, as on the desktop: another tab of this site that holds the lock keeps
+  // it; this one waits (nothing loaded, nothing written) and starts once that tab is closed.
+  function takeLock() {
+    if (!navigator.locks || !navigator.locks.request) return Promise.resolve();
+    return new Promise((resolve) => {
+      const hold = () => new Promise(() => {});  // held while the page lives
+      navigator.locks.request('orvanta-store', { ifAvailable: true }, (lock) => {
+        if (lock) { resolve(); return hold(); }
+        $('blocked').hidden = false;
+        shell.blocked = true;
+        navigator.locks.request('orvanta-store', () => {
+          $('blocked').hidden = true;
+          shell.blocked = false;
+          resolve();
+          return hold();
+        });
+        return null;
+      });
+    });
+  }
+
+  // ------------------------------------------------------------------ start
+  async function start() {
+    armBack();
+    fitCanvas();
+    await takeLock();
+    const buildRes = await fetch('build.json', { cache: 'no-cache' }).catch(() => caches.match('build.json'));
+    if (!buildRes || !buildRes.ok) { fatal('No se pudo cargar el juego. Comprueba la conexión.'); return; }
+    shell.build = await buildRes.json();
+    const build = shell.build;
+    const firstPacks = build.packs.filter((p) => p.first && wanted(p));
+    progress.total = build.wasm.size + firstPacks.reduce((n, p) => n + p.size, 0);
+    showProgress();
+    const count = (kind) => (n) => { progress.loaded += n; shell.bytes[kind] += n; showProgress(); };
+
+    const storeUsable = indexedDbUsable();
+    const wasmBytes = fetch(build.wasm.url).then((r) => readCounted(r, count('wasm')));
+    const packBytes = Promise.all(firstPacks.map(
+      (p) => cachedFetch(p.url).then((r) => readCounted(r, count('content')))));
+    const usable = await storeUsable;
+
+    const m = {
+      canvas: $('canvas'),
+      arguments: [],
+      locateFile: (path) => path,
+      print: (text) => console.log(text),
+      printErr: (text) => {
+        if (/^(content|prefs|render|audio|assert)[^:]*: /.test(text) || /error/i.test(text))
+          console.warn(text);
+        else
+          console.log(text);
+      },
+      instantiateWasm(imports, done) {
+        wasmBytes.then((bytes) => WebAssembly.instantiate(bytes, imports))
+          .then((r) => done(r.instance, r.module))
+          .catch((e) => fatal('No se pudo iniciar el juego: ' + e.message));
+        return {};
+      },
+      preRun: [function () {
+        m.addRunDependency('orvanta-content');
+        packBytes.then((all) => {
+          firstPacks.forEach((p, i) => { unpack(m.FS, p, all[i]); p.ready = true; });
+          m.removeRunDependency('orvanta-content');
+        }).catch((e) => fatal('No se pudo descargar el juego: ' + e.message));
+        mountStore(m, usable);
+      }],
+      postMainLoop() {
+        if (shell.started) return;
+        shell.started = true;
+        shell.firstFrameAt = performance.now();
+        document.body.classList.add('started');
+        $('loading').classList.add('done');
+        setTimeout(() => { $('loading').hidden = true; }, 300);
+        fitCanvas();
+        fetchLaterPacks();
+      },
+      onAbort: (what) => fatal('El juego se detuvo: ' + what),
+    };
+    shell.module = m;
+    window.Module = m;
+    const script = document.createElement('script');
+    script.src = build.js.url;
+    script.onerror = () => fatal('No se pudo cargar el juego. Comprueba la conexión.');
+    document.body.appendChild(script);
+  }
+
+  // ------------------------------------------------------------------ the console hook
+  // One console command line in, its JSON answer out, as `orvanta --console` answers on stdin.
+  window.orvantaConsole = function (line) {
+    const m = shell.module;
+    if (!m || !shell.started || !m.ccall)
+      return JSON.stringify({ ok: false, error: 'the game has not started yet' });
+    return m.ccall('orv_web_console', 'string', ['string'], [String(line)]);
+  };
+
+  // ------------------------------------------------------------------ offline
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('web: no offline play (' + e.message + ')'));
+    });
+  }
+
+  start().catch((e) => fatal('No se pudo cargar el juego: ' + e.message));
+})();
