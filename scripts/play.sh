@@ -8,6 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [[ ${1:-} == --web ]]; then
   shift
   "$root/scripts/web.sh"
+  python3 "$root/tools/web/make_web_folder.py" --wasm-dir "$root/build/web-cmake/app" --out "$root/build/web"
   exec python3 "$root/scripts/serve_web.py" "$root/build/web" "$@"
 fi
 "$root/scripts/setup.sh"

@@ -58,4 +58,9 @@ build_suite tsan -DCMAKE_BUILD_TYPE=Debug -DORVANTA_TSAN=ON "-DORVANTA_TEST_PROG
   --target ${tsan_programs//;/ }
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_tests tsan
 
+# The web build, played by touch in a phone-sized headless Chromium (scripts/web_test.sh).
+if [[ -x "$root/scripts/web.sh" ]]; then
+  "$root/scripts/web_test.sh"
+fi
+
 echo "test: all suites passed"

@@ -85,7 +85,18 @@
              left: px(s.paddingLeft) };
   }
 
-  function pixelRatio() { return Math.max(1, Math.min(window.devicePixelRatio || 1, MaxPixelRatio)); }
+  // The game sizes its canvas from the page's pixel ratio (the canvas's CSS size times it): the
+  // ratio the game reads is the device's, capped.
+  const ratioProperty = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+    Object.getOwnPropertyDescriptor(Object.getPrototypeOf(window), 'devicePixelRatio');
+  const deviceRatio = () => (ratioProperty && ratioProperty.get ? ratioProperty.get.call(window)
+    : 1) || 1;
+  function pixelRatio() { return Math.max(1, Math.min(deviceRatio(), MaxPixelRatio)); }
+  if (ratioProperty && ratioProperty.get) {
+    try {
+      Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: pixelRatio });
+    } catch (e) { /* the game then draws at the device's own ratio */ }
+  }
 
   // The canvas's pixel size and the safe area in its pixels (origin bottom left, as the game
   // counts them).
@@ -109,14 +120,12 @@
     const l = layout();
     const key = [l.w, l.h].concat(l.safe).join(',');
     if (key === lastLayout) return;
+    // The canvas itself follows its CSS size (the game's window is resizable); the game is told
+    // the safe area in its pixels.
     const m = shell.module;
-    if (m && m.calledRun && m._orv_web_resize) {
+    if (m && m.calledRun && m._orv_web_safe_area) {
       lastLayout = key;
-      m._orv_web_resize(l.w, l.h, l.safe[0], l.safe[1], l.safe[2], l.safe[3]);
-    } else {
-      const c = $('canvas');
-      c.width = l.w;
-      c.height = l.h;
+      m._orv_web_safe_area(l.safe[0], l.safe[1], l.safe[2], l.safe[3]);
     }
   }
   shell.fitCanvas = fitCanvas;
@@ -357,7 +366,7 @@
     const count = (kind) => (n) => { progress.loaded += n; shell.bytes[kind] += n; showProgress(); };
 
     const storeUsable = indexedDbUsable();
-    const wasmBytes = fetch(build.wasm.url).then((r) => readCounted(r, count('wasm')));
+    const wasmBytes = cachedFetch(build.wasm.url).then((r) => readCounted(r, count('wasm')));
     const packBytes = Promise.all(firstPacks.map(
       (p) => cachedFetch(p.url).then((r) => readCounted(r, count('content')))));
     const usable = await storeUsable;
@@ -396,6 +405,7 @@
         setTimeout(() => { $('loading').hidden = true; }, 300);
         fitCanvas();
         fetchLaterPacks();
+        registerServiceWorker();
       },
       onAbort: (what) => fatal('El juego se detuvo: ' + what),
     };
@@ -417,10 +427,12 @@
   };
 
   // ------------------------------------------------------------------ offline
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('web: no offline play (' + e.message + ')'));
-    });
+  // Registered once the game runs, so that its install (which takes what the page already put in
+  // the cache) never competes with the first download.
+  function registerServiceWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js')
+      .catch((e) => console.warn('web: no offline play (' + e.message + ')'));
   }
 
   start().catch((e) => fatal('No se pudo cargar el juego: ' + e.message));

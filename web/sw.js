@@ -9,8 +9,10 @@ const CacheName = 'orvanta-' + Version;
 const Precache = __PRECACHE__;
 
 self.addEventListener('install', (event) => {
+  // What the page already fetched into this build's cache is not fetched again.
   event.waitUntil(caches.open(CacheName)
-    .then((cache) => cache.addAll(Precache.map((url) => new Request(url, { cache: 'reload' }))))
+    .then((cache) => Promise.all(Precache.map((url) => cache.match(url)
+      .then((hit) => hit || cache.add(url)))))
     .then(() => self.skipWaiting()));
 });
 

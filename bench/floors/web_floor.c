@@ -15,11 +15,8 @@ EMSCRIPTEN_KEEPALIVE const char* orv_web_console(const char* line) {
   (void)line;
   return "{\"ok\": true}";
 }
-EMSCRIPTEN_KEEPALIVE void orv_web_resize(int w, int h, int sx, int sy, int sw, int sh) {
-  (void)sx, (void)sy, (void)sw, (void)sh;
-  width = w;
-  height = h;
-  emscripten_set_canvas_element_size("#canvas", w, h);
+EMSCRIPTEN_KEEPALIVE void orv_web_safe_area(int x, int y, int w, int h) {
+  (void)x, (void)y, (void)w, (void)h;
 }
 EMSCRIPTEN_KEEPALIVE void orv_web_focus(int focused) { (void)focused; }
 EMSCRIPTEN_KEEPALIVE void orv_web_back(void) {}
@@ -32,7 +29,21 @@ static GLuint Shader(GLenum kind, const char* text) {
   return s;
 }
 
+// The canvas follows its CSS size at the page's pixel ratio, as the game's window does.
+static void FitCanvas(void) {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int w = (int)(cssW * ratio), h = (int)(cssH * ratio);
+  if (w > 0 && h > 0 && (w != width || h != height)) {
+    width = w;
+    height = h;
+    emscripten_set_canvas_element_size("#canvas", w, h);
+  }
+}
+
 static void Frame(void) {
+  FitCanvas();
   glViewport(0, 0, width, height);
   glClearColor(0.04f, 0.06f, 0.15f, 1);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -47,7 +58,7 @@ int main(void) {
   attrs.depth = 0;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context("#canvas", &attrs);
   emscripten_webgl_make_context_current(gl);
-  emscripten_get_canvas_element_size("#canvas", &width, &height);
+  FitCanvas();
 
   program = glCreateProgram();
   glAttachShader(program, Shader(GL_VERTEX_SHADER,

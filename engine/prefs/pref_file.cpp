@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -308,6 +309,12 @@ OpenResult LoadLockedStore(sqlite3* db, ValueMap& values) {
   return result;
 }
 
+namespace {
+std::atomic<CommitHook> commitHook{nullptr};
+}  // namespace
+
+void SetCommitHook(CommitHook hook) { commitHook.store(hook); }
+
 int WriteBatch(sqlite3* db, const Batch& batch, std::string& error) {
   auto exec = [&](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); };
   int rc = exec("BEGIN IMMEDIATE");
@@ -339,7 +346,10 @@ int WriteBatch(sqlite3* db, const Batch& batch, std::string& error) {
     }
   }
   if (rc == SQLITE_OK) rc = exec("COMMIT");
-  if (rc == SQLITE_OK) return rc;
+  if (rc == SQLITE_OK) {
+    if (CommitHook hook = commitHook.load()) hook();
+    return rc;
+  }
   error = ErrorOf(db);
   exec("ROLLBACK");
   return rc;

@@ -90,6 +90,11 @@ OpenResult LoadLockedStore(sqlite3* db, ValueMap& values);
 
 // Writes `batch` in one durable transaction. Returns SQLITE_OK or the failing result code.
 int WriteBatch(sqlite3* db, const Batch& batch, std::string& error);
+// Called after each save is committed to its file, on the thread that wrote it: the web build
+// copies its file system to the browser's storage there, so a tab closed right after a purchase
+// keeps it. None is set elsewhere.
+using CommitHook = void (*)();
+void SetCommitHook(CommitHook hook);
 bool IsBusy(int sqliteCode);
 
 // Renames `file` to "<file>.corrupt" (or ".corrupt.N", the first N free) with its journal.

@@ -165,9 +165,10 @@ def main():
         # longer side asks for them.
         larger = [r for r in paths if larger_from(content, r)]
         packs.append(write_pack(out, name, [encoded[r] for r in paths if r not in larger], first))
-        if larger:
-            pack = write_pack(out, name + "@2x", [encoded[r] for r in larger], first)
-            pack["fromScreen"] = min(larger_from(content, r) for r in larger)
+        for size in sorted({larger_from(content, r) for r in larger}):
+            pack = write_pack(out, f"{name}@{size}",
+                              [encoded[r] for r in larger if larger_from(content, r) == size], first)
+            pack["fromScreen"] = size
             packs.append(pack)
 
     # The page.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -560,6 +561,53 @@ TEST_F(PrefStoreTest, ASecondGameOnTheSameStoreIsRefused) {
   first.Close();
   ASSERT_TRUE(second.Open(file));
   EXPECT_EQ(second.GetInt("Token"), 6);
+}
+
+// The commit hook (the web build persists its file system there) runs once a save is in the
+// file, never for a save still held back by another program's lock.
+std::string hookFile;
+std::atomic<int> hookCalls{0};
+std::atomic<int> hookSawValue{-1};
+void CountCommit() {
+  sqlite3* db = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2(hookFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'a'", -1, &s, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      value = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  hookSawValue = value;
+  ++hookCalls;
+}
+
+TEST_F(PrefStoreTest, CommitHookRunsAfterEachCommittedSaveOnly) {
+  hookFile = file;
+  hookCalls = 0;
+  prefs::SetCommitHook(&CountCommit);
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.SetInt("a", 1);
+    store.Save();
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(hookCalls, 1);
+    EXPECT_EQ(hookSawValue, 1);  // the row was in the file when the hook ran
+    {
+      ForeignLock other(file);
+      store.SetInt("a", 2);
+      store.Save();
+      EXPECT_FALSE(store.Flush(0.3));
+      EXPECT_EQ(hookCalls, 1);
+    }
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(hookCalls, 2);
+    EXPECT_EQ(hookSawValue, 2);
+  }
+  prefs::SetCommitHook(nullptr);
 }
 
 }  // namespace
