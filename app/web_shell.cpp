@@ -22,9 +22,11 @@ std::unique_ptr<Console> console;
 
 // The page copies the file system to IndexedDB (one sync at a time; a save during one is synced
 // right after it).
+// clang-format off
 EM_JS(void, StoreCommitted, (), {
   if (typeof orvantaShell !== 'undefined' && orvantaShell.storeCommitted) orvantaShell.storeCommitted();
 });
+// clang-format on
 
 }  // namespace
 
@@ -58,8 +60,8 @@ EMSCRIPTEN_KEEPALIVE const char* orv_web_console(const char* line) {
 
 EMSCRIPTEN_KEEPALIVE void orv_web_safe_area(int x, int y, int width, int height) {
   if (!orv::web::attached || width < 1 || height < 1) return;
-  orv::Screen::SetSafeArea({static_cast<float>(x), static_cast<float>(y),
-                            static_cast<float>(width), static_cast<float>(height)});
+  orv::Screen::SetSafeArea({static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                            static_cast<float>(height)});
 }
 
 EMSCRIPTEN_KEEPALIVE void orv_web_focus(int focused) {

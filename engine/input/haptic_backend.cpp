@@ -12,10 +12,12 @@ namespace {
 #if defined(__EMSCRIPTEN__)
 // The browser's vibration, where it has one (phones' Chrome and Firefox); the page drops pulses
 // while it is hidden. Strength cannot be set there.
+// clang-format off
 EM_JS(void, WebVibrate, (int milliseconds), {
   if (typeof orvantaShell != = 'undefined' && orvantaShell.vibrate)
     orvantaShell.vibrate(milliseconds);
 });
+// clang-format on
 
 class WebHapticBackend final : public HapticBackend {
  public:
