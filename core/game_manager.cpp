@@ -10,6 +10,7 @@
 #include "core/circle.h"
 #include "core/main_circle.h"
 #include "core/score_manager.h"
+#include "core/settings_panel.h"
 #include "engine/core/engine.h"
 #include "engine/input/app_signals.h"
 #include "engine/prefs/player_prefs.h"
@@ -103,6 +104,11 @@ void GameManager::ShowStoredProgress() {
 void GameManager::BackKey() {
   // A test ad or a consent form on screen takes the key first.
   if (AdManager* ads = AdManager::admanagerInstance(); ads && ads->HandleBackKey()) return;
+  // The settings panel draws over the panel it was opened from.
+  if (SettingsPanel* settings = FindObjectOfType<SettingsPanel>(); settings && settings->shown()) {
+    settings->Close();
+    return;
+  }
   // The star map draws over every other panel, so it is the first to close.
   AreaSelectorUI* map = FindObjectOfType<AreaSelectorUI>();
   if (map && map->panel && map->panel->activeSelf())

@@ -7,6 +7,7 @@
 #include "core/floating_label.h"
 #include "core/game_manager.h"
 #include "core/main_circle.h"
+#include "core/settings_panel.h"
 #include "effects/fx_math.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
@@ -54,6 +55,8 @@ void PanelPresenter::Start() {
   panels_[EndPanelSlot].panel = gm_->endPanel;
   panels_[2].panel = gm_->skinsPanel;
   panels_[3].panel = gm_->pausedPanel;
+  if (const SettingsPanel* settings = FindObjectOfType<SettingsPanel>())
+    panels_[4].panel = settings->panel;
   // A panel shown by the scene itself (the start panel at launch) fades in like any other.
   for (Watched& w : panels_) w.shown = false;
 }

@@ -47,7 +47,7 @@ class PanelPresenter : public Component {
   Routine FadeOut(Ref<GameObject> panel);
 
   Ref<GameManager> gm_;
-  std::array<Watched, 4> panels_;  // start, end, skins, pause
+  std::array<Watched, 5> panels_;  // start, end, skins, pause, settings
 };
 
 }  // namespace orv

@@ -163,7 +163,8 @@ Routine SpaceFX::BurstRoutine(glm::vec3 position, Color color, int count, float 
 void SpaceFX::PlaySound(const std::shared_ptr<AudioClip>& clip, float volume) {
   AudioManager* music = FindObjectOfType<AudioManager>();
   if (music && !music->soundIsOn) return;
-  if (AudioSource* source = audioSource.Get()) source->PlayOneShot(clip, volume);
+  if (AudioSource* source = audioSource.Get())
+    source->PlayOneShot(clip, volume * Sfx::EffectsVolume());
 }
 
 }  // namespace orv

@@ -2,6 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_source.h"
+#include "progress/save_system.h"
 #include "sound/sfx.h"
 
 namespace orv {
@@ -24,7 +25,15 @@ void AudioManager::Awake() {
   if (auto theme = Resources::Load<AudioClip>(ThemePath)) music->SetClip(std::move(theme));
   music->SetLoop(true);
   defaultMusic_ = AssetPtr<AudioClip>(music->sharedClip());
+  sceneVolume_ = music->volume();
+  ApplyMusicVolume();
   // Not started here: the game's sound check starts it.
+}
+
+void AudioManager::ApplyMusicVolume() {
+  if (AudioSource* music = backgroundMusic_)
+    music->SetVolume(sceneVolume_ * static_cast<float>(SaveSystem::MusicVolume()) /
+                     static_cast<float>(SaveSystem::FullVolume));
 }
 
 void AudioManager::SetMusic(std::shared_ptr<AudioClip> clip) {

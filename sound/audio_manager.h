@@ -5,7 +5,8 @@
 // offers one-line sound hooks that forward to Sfx. Effect sounds consult soundIsOn.
 //
 // Scene fields: backgroundMusic (the AudioSource that plays the music; its volume and other
-// settings are the scene's, only looping is set here). Main thread only.
+// settings are the scene's, only looping is set here, and the volume is scaled by the player's
+// music volume). Main thread only.
 #pragma once
 
 #include <memory>
@@ -46,6 +47,10 @@ class AudioManager : public Component {
   void NotEnoughTokenSound();  // "sfx_not_enough"
   void SkinSwitchSound();      // "sfx_skin_select"
 
+  // The music player's volume: the scene's own volume times the stored music volume
+  // (SaveSystem::MusicVolume). Run on creation and whenever the player moves that volume.
+  void ApplyMusicVolume();
+
   AudioSource* backgroundMusicSource() const { return backgroundMusic_; }
   AudioClip* defaultMusic() const { return defaultMusic_.Get(); }
 
@@ -56,6 +61,7 @@ class AudioManager : public Component {
  private:
   Ref<AudioSource> backgroundMusic_;
   AssetPtr<AudioClip> defaultMusic_;
+  float sceneVolume_ = 1;  // the music player's volume as the scene set it
 };
 
 }  // namespace orv

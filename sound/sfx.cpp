@@ -61,7 +61,12 @@ void Sfx::Play(std::string_view name, float volume, float pitch) {
   AudioSource* voice = NextSource();
   // Pitch belongs to the voice, so it also bends whatever that voice is still sounding.
   voice->SetPitch(pitch);
-  voice->PlayOneShot(clip, volume);
+  voice->PlayOneShot(clip, volume * EffectsVolume());
+}
+
+float Sfx::EffectsVolume() {
+  return static_cast<float>(SaveSystem::EffectsVolume()) /
+         static_cast<float>(SaveSystem::FullVolume);
 }
 
 void Sfx::ScoreCascade() {

@@ -46,6 +46,9 @@ class Sfx {
   // Whether effect sounds may play now: the scene's AudioManager's soundIsOn, or the saved sound
   // switch when the scene has none. Looked up on every call.
   static bool Enabled();
+  // The player's effects volume (SaveSystem::EffectsVolume) as a factor from 0 to 1; every
+  // effect sound, here and in the effect host, is played at its volume times this.
+  static float EffectsVolume();
   // Plays the named sound once, unless sound is off, the repeat limit drops it or it has no clip.
   static void Play(std::string_view name, float volume = 1, float pitch = 1);
   // Plays ScoreTick at volume 0.7, a step up the major scale for every tick that follows the

@@ -14,6 +14,8 @@
 #include "engine/audio/ogg_decoder.h"
 #include "engine/audio/wav_reader.h"
 #include "engine/input/app_signals.h"
+#include "engine/ui/slider.h"
+#include "progress/save_system.h"
 #include "sound/audio_manager.h"
 #include "sound/sfx.h"
 #include "tests/support/flow_fixture.h"
@@ -351,6 +353,42 @@ TEST_F(FlowSoundTest, AReviveSoundsAndItsGameOverSoundsAgain) {
   Frames(10);
   gameManager()->EndPanelActivation();
   EXPECT_EQ(Count(Heard(), Sfx::GameOver), 1);
+}
+
+// The settings panel's volumes, stored in steps of 5 %: the music player's volume is the scene's
+// times the music volume, and every effect is played at its volume times the effects volume,
+// from the next scene on as well.
+TEST_F(FlowSoundTest, TheVolumesScaleTheMusicAndEveryEffect) {
+  Frames(1);
+  const float sceneVolume = music()->volume();
+  ASSERT_GT(sceneVolume, 0);
+  Press("/Canvas/StartPanel/SafeArea/SettingsButton");
+  Frames(1);
+  auto slider = [&](const char* row) {
+    return Obj(std::string("/Canvas/SettingsPanel/SafeArea/Settings/") + row + "/Slider")
+        ->GetComponent<Slider>();
+  };
+  slider("Music")->SetValue(0.42f);
+  EXPECT_EQ(SaveSystem::MusicVolume(), 40);
+  EXPECT_NEAR(music()->volume(), sceneVolume * 0.4f, 1e-5f);
+  EXPECT_EQ(Label("/Canvas/SettingsPanel/SafeArea/Settings/Music/Value")->text, "40 %");
+  Heard();
+  slider("Effects")->SetValue(0.3f);
+  EXPECT_EQ(SaveSystem::EffectsVolume(), 30);
+  Frames(1);
+  auto heard = Heard();
+  ASSERT_EQ(Count(heard, Sfx::Button), 1);  // a tick at the new volume
+  EXPECT_NEAR(heard.back().volume, 0.3f, 1e-5f);
+  Sfx::Play(Sfx::Token, 0.8f);
+  Frames(1);
+  heard = Heard();
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_NEAR(heard[0].volume, 0.24f, 1e-5f);
+
+  Reload();
+  EXPECT_NEAR(music()->volume(), sceneVolume * 0.4f, 1e-5f);
+  EXPECT_NEAR(slider("Music")->value(), 0.4f, 1e-5f);
+  EXPECT_NEAR(slider("Effects")->value(), 0.3f, 1e-5f);
 }
 
 }  // namespace

@@ -105,8 +105,8 @@ TEST_F(GameFlowTest, EveryButtonOfTheSceneCallsARegisteredMethodOnAnObjectThatHa
         }
       },
       true);
-  // start 5, skins 7, pause 3, end 3, the play display's pause, and the test ads' 3
-  EXPECT_EQ(buttons, 22);
+  // start 6, skins 7, pause 4, end 3, settings 5, the play display's pause, the test ads' 3
+  EXPECT_EQ(buttons, 29);
 }
 
 // Types reach the registry only through the modules' Register…Types functions: a component the
@@ -240,7 +240,7 @@ TEST(GameScene, ButtonsFitAThumbAndLabelsCanBeRead) {
         for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, here);
       };
   for (const auto& o : scene["objects"]) walk(o, "");
-  EXPECT_EQ(buttons, 22);
+  EXPECT_EQ(buttons, 29);
   EXPECT_GT(labels, 20);
 }
 

@@ -98,6 +98,7 @@ def board_circle(index, angle_deg):
 GM = "#/Managers/GameManager"
 SKINS = "#/Managers/SkinManager"
 ADS = "#/AdManager/TestAds"
+SETTINGS = "#/Managers/GameManager"  # the SettingsPanel component sits beside the game manager
 
 COL = {
     "backdrop": "#050818",
@@ -239,9 +240,11 @@ def start_panel():
         ui("HighScoreText", (0.5, 1), pos=(0, -238), size=(400, 50), components=[text("BEST 0", 34, COL["gold"], bold=True)]),
         wide_button("PlayButton", "GameManager.StartButton", "JUGAR", "IconPlay", pos=(0, -25), size=(260, 104)),
         # Clear of the test banner along the bottom of the safe area.
-        icon_button("SkinsButton", "GameManager.SkinsButton", "IconSkins", pos=(-80, 178), anchor=(0.5, 0),
+        icon_button("SkinsButton", "GameManager.SkinsButton", "IconSkins", pos=(-150, 178), anchor=(0.5, 0),
                     size=96, caption="ASPECTOS"),
-        icon_button("SoundButton", "GameManager.AudioButton", "IconSound", pos=(80, 178), anchor=(0.5, 0),
+        icon_button("SettingsButton", "SettingsPanel.Open", "IconSettings", pos=(150, 178), anchor=(0.5, 0),
+                    size=96, caption="AJUSTES", target=SETTINGS),
+        icon_button("SoundButton", "GameManager.AudioButton", "IconSound", pos=(0, 178), anchor=(0.5, 0),
                     size=96, caption="SONIDO", children=[
                         # Covers the speaker while sound is off.
                         stretch("MuteMark", components=[image("UI/Rounded", COL["button"], sliced=True)],
@@ -312,7 +315,9 @@ def paused_panel():
         ui("Title", (0.5, 0.5), pos=(0, 150), size=(400, 90), components=[text("PAUSA", 64, bold=True)]),
         wide_button("ResumeButton", "GameManager.ResumeButton", "SEGUIR", "IconPlay", pos=(0, 10)),
         wide_button("HomeButton", "GameManager.HomeButton", "INICIO", "IconHome", pos=(0, -110), color=COL["button"]),
-        sound_switch(pos=(0, -250)),
+        sound_switch(pos=(-75, -250)),
+        icon_button("SettingsButton", "SettingsPanel.Open", "IconSettings", pos=(75, -250), size=88,
+                    caption="AJUSTES", target=SETTINGS),
     ])
 
 
@@ -338,6 +343,100 @@ def end_panel():
         wide_button("RestartButton", "GameManager.RestartButton", "OTRA VEZ", "IconRestart", pos=(-45, -190),
                     size=(270, 96), font=30),
         icon_button("HomeButton", "GameManager.HomeButton", "IconHome", pos=(150, -190), size=96),
+    ])
+
+
+def switch(name, call, target=SETTINGS):
+    """An on/off switch: a pill (its colour says on or off) with a knob the panel slides."""
+    return ui(name, (1, 0.5), pos=(-80, 0), size=(104, 64),
+              components=[image(None, "#00000000", tap=True), button(call, target)],  # a thumb's size
+              children=[ui("Track", size=(96, 52), components=[image("UI/Rounded", "#FFFFFF29", sliced=True)],
+                           children=[ui("Knob", (1, 0.5), pos=(-26, 0), size=(44, 44),
+                                        components=[image("UI/Circle", aspect=True)])])])
+
+
+def setting_row(name, label, icon_path, y, control):
+    """One line of the settings card: an icon and a label on the left, its control on the right."""
+    return ui(name, (0, 1), (1, 1), pos=(0, y), size=(0, 72), children=[
+        icon(icon_path, 40, pos=(52, 0), anchor=(0, 0.5)),
+        ui("Label", (0, 0), (1, 1), pos=(-33, 0), size=(-234, 0),
+           components=[text(label, 28, align="MiddleLeft", bold=True, wrap=False)]),
+    ] + control)
+
+
+def volume_slider(name, call):
+    """A track, its fill up to the value and a knob; the Slider moves the fill and the knob."""
+    path = "#/Canvas/SettingsPanel/SafeArea/Settings/%s/Slider" % name
+    return ui("Slider", (0, 0), (1, 0), pos=(0, 34), size=(-104, 52), components=[
+        image(None, "#00000000", tap=True),  # the whole height takes the finger, not only the track
+        {"type": "Slider", "fillRect": path + "/Track/Fill", "handleRect": path + "/Knob",
+         "onValueChanged": [{"target": SETTINGS, "call": call}]},
+    ], children=[
+        ui("Track", (0, 0.5), (1, 0.5), size=(0, 20), components=[image("UI/Rounded", "#FFFFFF24", sliced=True)],
+           children=[ui("Fill", (0, 0), (1, 1), size=(0, 0), pivot=(0, 0.5),
+                        components=[image("UI/Rounded", COL["primary"], sliced=True)])]),
+        ui("Knob", (1, 0.5), size=(44, 44), components=[image("UI/Circle", aspect=True)]),
+    ])
+
+
+def volume_row(name, label, icon_path, y, call):
+    return ui(name, (0, 1), (1, 1), pos=(0, y), size=(0, 120), children=[
+        icon(icon_path, 40, pos=(52, 22), anchor=(0, 0.5)),
+        ui("Label", (0, 0.5), (1, 0.5), pos=(-33, 22), size=(-234, 44),
+           components=[text(label, 28, align="MiddleLeft", bold=True, wrap=False)]),
+        ui("Value", (1, 0.5), pos=(-87, 22), size=(110, 44),
+           components=[text("100 %", 26, COL["soft"], "MiddleRight", bold=True, wrap=False)]),
+        volume_slider(name, call),
+    ])
+
+
+def link_button(name, call, label, target, size=(196, 72)):
+    return ui(name, (0.5, 0.5), size=size,
+              components=[image("UI/Rounded", COL["button"], sliced=True, tap=True), button(call, target)],
+              children=[stretch("Label", components=[text(label, 24, bold=True, wrap=False)])])
+
+
+CREDITS = ("Un juego de puzles para el bolsillo.\n\n"
+           "<color=#FFD54A>Diseño, código, gráficos,\nmúsica y sonido</color>\nel equipo de Orvanta\n\n"
+           "<color=#FFD54A>Hecho con</color>\nSDL2, SDL2_ttf, SDL2_image,\nSQLite, GLM, nlohmann/json,\nstb_vorbis y libpng\n\n"
+           "<color=#FFD54A>Tipografía</color>\nDejaVu Sans\n\n¡Gracias por jugar!")
+
+
+def settings_panel():
+    """Opened from the start and pause panels, drawn over them."""
+    sp = "#/Canvas/SettingsPanel/SafeArea"
+    card = ui("Settings", (0.5, 0.5), pos=(0, -20), size=(470, 580),
+              components=[image("UI/Rounded", COL["card"], sliced=True)], children=[
+                  volume_row("Music", "Música", "IconMusic", -70, "SettingsPanel.MusicChanged"),
+                  volume_row("Effects", "Efectos", "IconStar", -190, "SettingsPanel.EffectsChanged"),
+                  setting_row("Sound", "Sonido", "IconSound", -290,
+                              [switch("Switch", "GameManager.AudioButton", target=GM)]),
+                  setting_row("Vibration", "Vibración", "IconVibrate", -370,
+                              [switch("Switch", "SettingsPanel.VibrationButton")]),
+                  ui("Links", (0.5, 0), (0.5, 0), pos=(0, 70), size=(430, 72), components=[
+                      {"type": "HorizontalLayoutGroup", "spacing": 18, "childAlignment": "MiddleCenter",
+                       "childControlWidth": False, "childControlHeight": False,
+                       "childForceExpandWidth": False, "childForceExpandHeight": False},
+                      {"type": "PrivacyOptionsButton", "button": sp + "/Settings/Links/PrivacyButton"},
+                  ], children=[
+                      dict(link_button("PrivacyButton", "PrivacyOptionsButton.ShowPrivacyOptions", "PRIVACIDAD",
+                                       sp + "/Settings/Links"), active=False),
+                      link_button("CreditsButton", "SettingsPanel.CreditsButton", "CRÉDITOS", SETTINGS),
+                  ]),
+              ])
+    credits = ui("Credits", (0.5, 0.5), pos=(0, -20), size=(470, 580), active=False,
+                 components=[image("UI/Rounded", COL["card"], sliced=True)], children=[
+                     ui("Heading", (0.5, 1), pos=(0, -62), size=(300, 64),
+                        components=[text("ORVANTA", 48, bold=True, outline=(0.12, COL["primary"]), wrap=False)]),
+                     ui("Body", (0, 0), (1, 1), pos=(0, -40), size=(-60, -140),
+                        components=[text(CREDITS, 22, COL["soft"], "UpperCenter")]),
+                 ])
+    return panel("SettingsPanel", "F0", [
+        icon_button("BackButton", "SettingsPanel.Close", "IconBack", pos=(56, -TOP_ROW), anchor=(0, 1), size=76,
+                    target=SETTINGS),
+        ui("Title", (0.5, 1), pos=(0, -130), size=(400, 70), components=[text("AJUSTES", 48, bold=True)]),
+        card,
+        credits,
     ])
 
 
@@ -380,7 +479,8 @@ def canvas():
     return ui("Canvas", components=[
         {"type": "Canvas"},
         {"type": "CanvasScaler", "referenceResolution": [520, 924], "matchWidthOrHeight": 0},
-    ], children=[play_display, next_label, start_panel(), skins_panel(), paused_panel(), end_panel(), top_bar])
+    ], children=[play_display, next_label, start_panel(), skins_panel(), paused_panel(), end_panel(), top_bar,
+                 settings_panel()])
 
 
 def feel_components():
@@ -391,6 +491,16 @@ def feel_components():
         {"type": "PlayFeedback", "tokenText": c + "/TopBar/SafeArea/TokenCounter/TokenText"},
         {"type": "IdleLife", "playButton": c + "/StartPanel/SafeArea/PlayButton"},
         {"type": "FirstRunHint"},
+        {"type": "SettingsPanel", "panel": c + "/SettingsPanel",
+         "settingsCard": c + "/SettingsPanel/SafeArea/Settings",
+         "creditsCard": c + "/SettingsPanel/SafeArea/Credits",
+         "title": c + "/SettingsPanel/SafeArea/Title",
+         "musicSlider": c + "/SettingsPanel/SafeArea/Settings/Music/Slider",
+         "effectsSlider": c + "/SettingsPanel/SafeArea/Settings/Effects/Slider",
+         "musicValue": c + "/SettingsPanel/SafeArea/Settings/Music/Value",
+         "effectsValue": c + "/SettingsPanel/SafeArea/Settings/Effects/Value",
+         "soundToggle": c + "/SettingsPanel/SafeArea/Settings/Sound/Switch",
+         "vibrationToggle": c + "/SettingsPanel/SafeArea/Settings/Vibration/Switch"},
     ]
 
 

@@ -118,6 +118,43 @@ float IconStar(Vec2 p) {
   return SdPolygon(p, star) - 3.0f;
 }
 
+float IconSettings(Vec2 p) {
+  // A cog: a wheel with eight rounded teeth around a hole.
+  float cog = SdDisc(p, {}, 31);
+  for (int i = 0; i < 8; ++i) {
+    const Vec2 q = Rotate(p, -Radians(45.0f * static_cast<float>(i)));
+    cog = Union(cog, SdRoundBox(q, {0, 34}, {8.5f, 11}, 3));
+  }
+  return Subtract(cog, SdDisc(p, {}, 13));
+}
+
+float IconMusic(Vec2 p) {
+  // Two quavers joined by a beam.
+  float heads = Union(SdEllipse(Rotate(p - Vec2{-20, -26}, Radians(25)), {}, {15, 11}),
+                      SdEllipse(Rotate(p - Vec2{24, -18}, Radians(25)), {}, {15, 11}));
+  float stems = Union(SdSegment(p, {-7, -22}, {-7, 34}, Stroke - 1.0f),
+                      SdSegment(p, {37, -14}, {37, 42}, Stroke - 1.0f));
+  std::array<Vec2, 4> beam = {Vec2{-9.5f, 36}, Vec2{39.5f, 44}, Vec2{39.5f, 30}, Vec2{-9.5f, 22}};
+  return Union(Union(heads, stems), SdPolygon(p, beam));
+}
+
+float IconVibrate(Vec2 p) {
+  // A phone between two pairs of short buzz lines.
+  float phone = std::fabs(SdRoundBox(p, {}, {17, 30}, 7)) - Stroke + 1.0f;
+  phone = Union(phone, SdSegment(p, {-5, -21}, {5, -21}, 2.6f));
+  float lines = 0;
+  bool first = true;
+  for (float side : {-1.0f, 1.0f}) {
+    for (float x : {30.0f, 42.0f}) {
+      const float half = x < 35 ? 16.0f : 10.0f;
+      const float l = SdSegment(p, {side * x, -half}, {side * x, half}, Stroke - 1.5f);
+      lines = first ? l : Union(lines, l);
+      first = false;
+    }
+  }
+  return Union(phone, lines);
+}
+
 Canvas DrawRounded() {
   Canvas c(64, 64);
   c.FillColor([](Vec2 p) { return SdRoundBox(p, {}, {32, 32}, 24); }, White());
@@ -186,10 +223,11 @@ void MakeUiArt(SpriteSink& sink) {
   sink.Save("UI/Rounded", DrawRounded(), {.border = std::array<int, 4>{24, 24, 24, 24}});
   sink.Save("UI/Circle", DrawCircle());
   const std::vector<std::pair<std::string, Shape>> icons = {
-      {"IconPause", IconPause}, {"IconPlay", IconPlay},     {"IconSound", IconSound},
-      {"IconMute", IconMute},   {"IconHome", IconHome},     {"IconRestart", IconRestart},
-      {"IconSkins", IconSkins}, {"IconRevive", IconRevive}, {"IconMap", IconMap},
-      {"IconBack", IconBack},   {"IconLock", IconLock},     {"IconStar", IconStar},
+      {"IconPause", IconPause},       {"IconPlay", IconPlay},       {"IconSound", IconSound},
+      {"IconMute", IconMute},         {"IconHome", IconHome},       {"IconRestart", IconRestart},
+      {"IconSkins", IconSkins},       {"IconRevive", IconRevive},   {"IconMap", IconMap},
+      {"IconBack", IconBack},         {"IconLock", IconLock},       {"IconStar", IconStar},
+      {"IconSettings", IconSettings}, {"IconVibrate", IconVibrate}, {"IconMusic", IconMusic},
   };
   for (const auto& [name, shape] : icons) sink.Save("UI/" + name, DrawIcon(shape));
   sink.Save("UI/Token", DrawToken());
