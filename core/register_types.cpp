@@ -13,6 +13,7 @@
 #include "core/play_feedback.h"
 #include "core/safe_area.h"
 #include "core/score_manager.h"
+#include "core/settings_panel.h"
 #include "core/slice.h"
 #include "engine/core/type_info.h"
 
@@ -41,6 +42,13 @@ void RegisterGameCoreTypes() {
   TypeRegistry::Register<PlayFeedback>();
   TypeRegistry::Register<SafeArea>();
   TypeRegistry::Register<ScoreManager>();
+  TypeRegistry::Register<SettingsPanel>()
+      .Method("Open", &SettingsPanel::Open)
+      .Method("Close", &SettingsPanel::Close)
+      .Method("VibrationButton", &SettingsPanel::VibrationButton)
+      .Method("CreditsButton", &SettingsPanel::CreditsButton)
+      .Method("MusicChanged", &SettingsPanel::MusicChanged)
+      .Method("EffectsChanged", &SettingsPanel::EffectsChanged);
   TypeRegistry::Register<Slice>();
 }
 

@@ -15,14 +15,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(SettingsPanel)
-ORV_METHOD(SettingsPanel, Open)
-ORV_METHOD(SettingsPanel, Close)
-ORV_METHOD(SettingsPanel, VibrationButton)
-ORV_METHOD(SettingsPanel, CreditsButton)
-ORV_METHOD(SettingsPanel, MusicChanged)
-ORV_METHOD(SettingsPanel, EffectsChanged)
-
 namespace {
 
 const Color SwitchOn{0.18f, 0.78f, 0.45f, 1.0f};

@@ -15,6 +15,7 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
@@ -45,6 +46,7 @@ void RegisterEngineUiTypes() {
   TypeRegistry::Register<RectMask>();
   TypeRegistry::Register<RectTransform>();
   TypeRegistry::Register<ScrollView>();
+  TypeRegistry::Register<Slider>();
   TypeRegistry::Register<Text>();
   TypeRegistry::Register<VerticalLayoutGroup>();
 }

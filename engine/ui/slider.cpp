@@ -7,8 +7,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(Slider)
-
 void Slider::Reflect(FieldList& f) {
   f.Add("interactable", interactable);
   f.Add("value", value_);
