@@ -79,7 +79,9 @@ const char* UsageText() {
          "  --frames N           headless: run N frames, then exit\n"
          "  --screenshot F.png   headless: save the last frame as PNG\n"
          "  --audio-out F.wav    headless: write the mixed audio\n"
-         "  --ads-config F.json  settings of the test ads (consent, failures, delays)\n";
+         "  --ads-config F.json  settings of the test ads (consent, failures, delays)\n"
+         "  --draw-when-asked    headless: draw a frame only for a screenshot or the console's\n"
+         "                       `render` (fast bots; the game runs the same)\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -99,6 +101,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       out.headless = true;
     else if (a == "--console")
       out.console = true;
+    else if (a == "--draw-when-asked")
+      out.drawWhenAsked = true;
     else if (a == "--help" || a == "-h")
       out.help = true;
     else if (a == "--content") {

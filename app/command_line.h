@@ -24,6 +24,7 @@ struct AppOptions {
   std::string screenshot;              // headless: a PNG of the last frame
   std::string audioOut;                // headless: the mixed audio as WAV
   std::string adsConfig;               // advertising SDK settings (JSON); empty: defaults
+  bool drawWhenAsked = false;          // headless: draw only for a screenshot or `render`
 };
 
 // Parses argv; false with a message in `error` for unknown options or bad values.

@@ -332,8 +332,9 @@ json Console::Reload() {
 // What the last frame cost the renderer: lets a bot check in a window that the batching and the
 // layer of unchanged world draws are at work.
 json Console::RenderFigures() {
-  const RenderSystem* rs = RenderSystem::Of(app_.engine());
+  RenderSystem* rs = RenderSystem::Of(app_.engine());
   if (!rs) throw CommandError("no renderer");
+  if (!rs->drawsEveryFrame()) rs->DrawNow();  // --draw-when-asked: this is the asking
   const RenderStats& s = rs->stats();
   return json{{"drawCalls", s.drawCalls},
               {"quads", s.quads},

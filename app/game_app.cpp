@@ -225,7 +225,8 @@ bool GameApp::Setup() {
   if (options_.safeArea) Screen::Of(*engine_).SetSafeArea(*options_.safeArea);
   engine_->random().Seed(
       options_.seed.value_or(options_.headless ? 1 : SDL_GetPerformanceCounter()));
-  InstallRenderSystem(*engine_, *backend_);
+  RenderSystem& renderer = InstallRenderSystem(*engine_, *backend_);
+  if (options_.headless && options_.drawWhenAsked) renderer.SetDrawEveryFrame(false);
   InstallTapRouter(*engine_, input_);
   if (!options_.headless) pump_ = std::make_unique<SdlEventPump>(input_, *backend_);
   AudioOptions audio;

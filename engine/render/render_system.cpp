@@ -76,6 +76,14 @@ void RenderSystem::TellResourcesTheScreen() {
 }
 
 void RenderSystem::Render() {
+  if (drawEveryFrame_) {
+    DrawNow();
+    return;
+  }
+  TellResourcesTheScreen();
+}
+
+void RenderSystem::DrawNow() {
   TellResourcesTheScreen();
   DrawFrame();
   batcher_.EndFrame();

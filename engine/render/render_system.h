@@ -78,8 +78,14 @@ class RenderSystem {
   void AddOverlay(OverlayPass* pass);
   void RemoveOverlay(OverlayPass* pass);
 
-  // Draws the frame and presents it (the Render hook).
+  // Draws the frame and presents it (the Render hook; nothing while frames are drawn on demand).
   void Render();
+  // Off: frames are not drawn, only what asks for a picture draws one (Capture, DrawNow), for
+  // headless runs of bots that look seldom. On by default.
+  void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+  bool drawsEveryFrame() const { return drawEveryFrame_; }
+  // Draws the current state and presents it, whatever SetDrawEveryFrame says.
+  void DrawNow();
   // Draws the current state again, reads it back and presents it, so the picture is exactly
   // what the window shows. False (with a warning) when the backend cannot read back.
   bool Capture(Image& out);
@@ -140,6 +146,7 @@ class RenderSystem {
 
   void DrawFrame();
   void DrawWorld(const Camera& camera);
+  bool drawEveryFrame_ = true;
   void CollectWorldDraws(const Camera& camera);
   // Ages the draws against last frame's and picks what the layer shows; true to draw it anew.
   bool ChooseLayer(Color clear);

@@ -6,36 +6,116 @@ mutant. A mutant passes when the game either plays and exits 0 answering every c
 with exit 2 and a named "content: " error; a crash, a hang, any other exit or a sanitizer report
 fails it.
 
+Each mutant is driven until the game has read the file that was mutated: it plays, opens the
+shop and the star map, pauses, visits every planet (at two screen sizes) and plays a run to its
+end, stopping at the first of these steps that reads the file (watched with inotify; a deleted
+file counts as read once a warning names it). First an unmutated control run goes through every
+step: it must play to the end without one content warning, and only the files it reads are
+mutated. A mutant whose file was still not read is counted apart ("not read"), not as passed.
+
   tools/quality/content_mutator.py --binary build/asan/app/orvanta --seed 5 --budget 40
 
 Prints each mutation and its outcome and "N passed, N failed".
 """
 import argparse
+import ctypes
+import ctypes.util
+import errno
 import json
 import os
 import random
 import shutil
 import struct
-import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game import sanitizer_env, sanitizer_report, summary  # noqa: E402
+from game import Game, GameError, sanitizer_env, sanitizer_report, summary  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HOSTILE = [2147483648, -2147483649, 2147483647, -2147483648, 1e39, -1e39, 0, -5, -1, 0.0, 1e-45,
            "", None, [], {}, True, "x" * 5000, [[[[[]]]]], "sprite:../../etc/passwd", "#/Nowhere",
            "prefab:Nope", [2147483647] * 3, [-1, -1, -1], list(range(50))]
-SCRIPT = "frames 2\ntap-at 270 454\n" + "".join(
-    "tap /Board/Circle%d\nframes 20 %s\n" % (i % 6 + 1, ["0.0166", "0", "0.1"][i % 3]) for i in range(12)) + "quit\n"
+START = "/Canvas/StartPanel/SafeArea/"
+PLAY = "click " + START + "PlayButton"
+SCREENS = ["540x960", "1080x1920"]  # the larger one reads the larger drawings (@2x)
+# Only these files are mutated (those the control runs read), each at the first screen size that
+# read it; empty: any.
+READABLE = {}
+
+
+def taps(n, rng_seed):
+    r = random.Random(rng_seed)
+    out = []
+    for i in range(n):
+        out += ["tap /Board/Circle%d" % r.randrange(1, 7), "frames %d %s" % (r.randrange(5, 25), ["0.0166", "0", "0.1"][i % 3])]
+    return out
+
+
+def steps(content):
+    """The moves that make the game read its content, as (name, commands), in order."""
+    areas = sorted(os.path.splitext(n)[0] for n in os.listdir(os.path.join(content, "Areas")) if n.endswith(".json"))
+    # No interstitial after a restart: its card would cover the buttons the steps press.
+    yield "play", ["ads interstitialLoad nofill", "frames 2", PLAY] + taps(12, 1)
+    yield "shop", ["reload", "frames 2", "set-pref Token int 0", "click " + START + "SkinsButton", "frames 10",
+                   "click /Canvas/SkinsPanel/SafeArea/Skin2", "frames 5", "set-pref Token int 100000"] + [
+        "click /Canvas/SkinsPanel/SafeArea/Skin%d\nframes 5" % k for k in range(1, 6)] + [
+        "click /Canvas/SkinsPanel/SafeArea/BackButton", "frames 5"]
+    yield "pause", ["reload", "frames 2", PLAY, "frames 5", "click /Canvas/PlayDisplay/SafeArea/PauseButton",
+                    "frames 20", "back", "frames 10"]
+    for area in areas:
+        yield "planet " + area, ["set-pref AreaUnlocked_%s int 1" % area, "set-pref Area string %s" % area,
+                                 "reload", "frames 5", PLAY, "frames 10"] + taps(4, len(area))
+    # Every planet is open now: the star map shows them all.
+    yield "map", ["reload", "frames 5", "click /Canvas/StartPanel/AreaButton", "frames 40",
+                  "click /Canvas/AreaPanel/SafeArea/Scroll/Viewport/Content/Card_classic", "frames 20",
+                  "back", "frames 10"]
+    yield "run to its end", ["set-pref Area string classic", "reload", "frames 5", PLAY] + taps(150, 7)
+
+
+class Reads:
+    """The files of a folder tree opened since the last look, by inotify (IN_OPEN)."""
+    IN_OPEN = 0x20
+
+    def __init__(self, root):
+        self.root = root
+        self.libc = ctypes.CDLL(ctypes.util.find_library("c") or "libc.so.6", use_errno=True)
+        self.fd = self.libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        if self.fd < 0:
+            raise OSError(ctypes.get_errno(), "inotify_init1")
+        self.dirs = {}
+        for d, _, _ in os.walk(root):
+            wd = self.libc.inotify_add_watch(self.fd, d.encode(), self.IN_OPEN)
+            if wd >= 0:
+                self.dirs[wd] = os.path.relpath(d, root)
+        self.seen = set()
+
+    def poll(self):
+        while True:
+            try:
+                data = os.read(self.fd, 65536)
+            except BlockingIOError:
+                break
+            at = 0
+            while at + 16 <= len(data):
+                wd, _, _, length = struct.unpack_from("iIII", data, at)
+                name = data[at + 16:at + 16 + length].split(b"\0")[0].decode(errors="replace")
+                at += 16 + length
+                if name and wd in self.dirs:
+                    self.seen.add(os.path.normpath(os.path.join(self.dirs[wd], name)))
+        return self.seen
+
+    def close(self):
+        os.close(self.fd)
 
 
 def files(content, ext):
     out = []
     for d, _, names in os.walk(content):
-        out += [os.path.join(d, n) for n in names if n.endswith(ext)]
+        out += [os.path.join(d, n) for n in names if ext == "*" or n.endswith(ext)]
+    if READABLE and ext != "*":
+        out = [f for f in out if os.path.relpath(f, content) in READABLE] or out
     return sorted(out)
 
 
@@ -198,27 +278,55 @@ MUTATIONS = [(set_field, 8), (drop_key, 4), (truncate, 3), (garbage, 3), (lying_
              (many_objects, 1)]
 
 
-def judge(result, errors, timed_out):
-    if timed_out:
-        return "hung (no exit within the time limit)"
+def drive(binary, content, workdir, seed, env, target, deleted, screen):
+    """Runs the steps until the game has read `target` (all of them when None). Returns
+    (problem or None, verdict, steps taken, whether the target was read, files read, stderr)."""
+    err = os.path.join(workdir, "stderr.txt")
+    store = os.path.join(workdir, "prefs-%d.db" % seed)
+    if os.path.exists(store):
+        os.remove(store)
+    reads = Reads(content)
+    # One seed for all: a mutant plays the moves of the control, which read its file.
+    game = Game(binary, ["--content", content, "--prefs", store, "--seed", "3", "--screen", screen], err, env)
+    taken, read, problem, code = 0, False, None, None
+
+    def target_read():
+        if target is None:
+            return False
+        if deleted:  # nothing to open: a warning must name it
+            stem = os.path.splitext(target)[0]
+            return stem in game.stderr() or target in game.stderr()
+        return target in reads.poll()
+
+    try:
+        for name, commands in steps(content):
+            taken += 1
+            for command in commands:
+                for line in command.split("\n"):
+                    game.send(line, timeout=120)
+            if target_read():
+                read = True
+                break
+        code = game.quit(timeout=120)
+    except GameError as e:
+        code = game.wait(timeout=60)
+        if code is None:
+            problem = "hung: %s" % e
+        elif code != 2:
+            problem = "%s (exit %s)" % (e, "signal %d" % -code if code < 0 else code)
+    read = read or target_read()
+    files_read = reads.poll().copy()
+    reads.close()
+    errors = game.stderr()
     report = sanitizer_report(errors)
-    if report:
-        return "sanitizer: " + report
-    code = result.returncode
-    if code == 2:
-        return None if "content: " in errors else "exit 2 without a named content error"
-    if code != 0:
-        return "exit %d%s" % (code, " (signal %d)" % -code if code < 0 else "")
-    lines = result.stdout.splitlines()
-    for line in lines:
-        try:
-            if "ok" not in json.loads(line):
-                return "an answer without \"ok\": " + line[:120]
-        except ValueError:
-            return "a malformed answer: " + line[:120]
-    if len(lines) != SCRIPT.count("\n"):
-        return "%d answers to %d commands" % (len(lines), SCRIPT.count("\n"))
-    return None
+    if report and not problem:
+        problem = "sanitizer: " + report
+    if not problem and code == 2 and "content: " not in errors:
+        problem = "exit 2 without a named content error"
+    if not problem and code not in (0, 2):
+        problem = "exit %s" % code
+    verdict = "named error" if code == 2 else "played"
+    return problem, verdict, taken, read, files_read, errors
 
 
 def main():
@@ -227,44 +335,59 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--budget", type=int, default=20, help="mutants")
     ap.add_argument("--content", default=os.path.join(ROOT, "content"))
-    ap.add_argument("--timeout", type=float, default=120)
     ap.add_argument("--seconds", type=float, default=0, help="stop starting mutants after this long")
     args = ap.parse_args()
     rng = random.Random(args.seed)
     env = sanitizer_env()
-    passed = failed = refused = 0
+    passed = failed = refused = unread = 0
     start = time.time()
     with tempfile.TemporaryDirectory(prefix="orv-mutants-") as workdir:
+        content = os.path.join(workdir, "content")
+        shutil.copytree(args.content, content)
+        every = [os.path.relpath(f, content) for f in files(content, "*")]
+        # The controls: the real content, every step at each screen size, not one content warning.
+        for screen in SCREENS:
+            problem, verdict, taken, _, files_read, errors = drive(
+                args.binary, content, workdir, 999999, env, None, False, screen)
+            warned = [l for l in errors.splitlines() if "content: " in l]
+            if problem or verdict != "played" or warned:
+                print("control (unmutated content, %s): FAILED: %s" % (
+                    screen, problem or (warned[0] if warned else "exit 2, the content refused")), flush=True)
+                sys.stdout.write("".join(errors.splitlines(True)[-15:]))
+                return summary(0, 1)
+            for f in files_read:
+                READABLE.setdefault(f, screen)
+        never = sorted(f for f in every if f not in READABLE)
+        print("control: played every step (%d) at %s, read %d files; never read: %s" % (
+            taken, " and ".join(SCREENS), len(READABLE), ", ".join(never) or "none"), flush=True)
         n = 0
         while n < args.budget and (not args.seconds or time.time() - start < args.seconds):
-            content = os.path.join(workdir, "content")
             shutil.rmtree(content, ignore_errors=True)
             shutil.copytree(args.content, content)
             mutation = rng.choices([m for m, _ in MUTATIONS], [w for _, w in MUTATIONS])[0]
             what = mutation(rng, content)
-            timed_out = False
-            try:
-                result = subprocess.run([args.binary, "--headless", "--console", "--content", content,
-                                         "--prefs", os.path.join(workdir, "prefs.db"),
-                                         "--seed", str(n)], input=SCRIPT, capture_output=True,
-                                        text=True, errors="replace", env=env, timeout=args.timeout)
-                errors = result.stderr
-            except subprocess.TimeoutExpired as e:
-                timed_out, result, errors = True, None, str(e.stderr or "")
-            problem = judge(result, errors, timed_out)
-            verdict = "named error" if result is not None and result.returncode == 2 else "played"
+            target = what.split(":")[0]
+            if what.startswith("nothing to change"):
+                continue
+            problem, verdict, taken, read, _, errors = drive(
+                args.binary, content, workdir, n, env, target, mutation is delete_file,
+                READABLE.get(target, SCREENS[0]))
             if problem:
                 failed += 1
                 print("mutant %d: %s: FAILED: %s" % (n, what, problem), flush=True)
                 sys.stdout.write("".join(errors.splitlines(True)[-15:]))
+            elif not read:
+                unread += 1
+                print("mutant %d: %s: %s, but the file was not read in %d steps" % (n, what, verdict, taken), flush=True)
             else:
                 passed += 1
                 refused += verdict == "named error"
                 line = [l for l in errors.splitlines() if "content: " in l]
-                print("mutant %d: %s: %s%s" % (n, what, verdict, (" (" + line[0][:110] + ")") if line else ""), flush=True)
+                print("mutant %d: %s: %s after %d step%s%s" % (n, what, verdict, taken, "s" if taken > 1 else "",
+                                                         (" (" + line[0][:110] + ")") if line else ""), flush=True)
             n += 1
-    print("content mutator: %d mutants, %d refused with a named error, %d played on, %.0f s" % (
-        n, refused, passed - refused, time.time() - start))
+    print("content mutator: %d mutants, %d read their file (%d refused with a named error, %d played on), "
+          "%d not read, %.0f s" % (n, passed + failed, refused, passed - refused, unread, time.time() - start))
     return summary(passed, failed)
 
 

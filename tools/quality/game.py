@@ -21,6 +21,7 @@ class GameError(Exception):
 class Game:
     def __init__(self, binary, args, stderr_path, env=None):
         self.stderr_path = stderr_path
+        self.answers = 0
         self._err = open(stderr_path, "w")
         self.proc = subprocess.Popen([binary, "--headless", "--console"] + list(args),
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._err,
@@ -53,6 +54,7 @@ class Game:
             raise GameError("answer to %r is not JSON: %r" % (command, line[:200]))
         if not isinstance(answer, dict) or "ok" not in answer:
             raise GameError("answer to %r has no \"ok\": %r" % (command, line[:200]))
+        self.answers += 1
         return answer
 
     def value(self, path, field):
@@ -82,6 +84,16 @@ class Game:
         self.proc.kill()
         self.proc.wait()
         self._err.close()
+
+    def wait(self, timeout=60):
+        """The exit code of a game that is ending by itself; None (killed) if it does not."""
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            return None
+        finally:
+            self._err.close()
 
     def stderr(self):
         with open(self.stderr_path, errors="replace") as f:

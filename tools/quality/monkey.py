@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""A console monkey: drives the game with random taps, clicks, frames of random and zero length,
-resizes, reloads and time scales, and checks after every input that
+"""A console monkey: drives the game with every input a player (or the phone) can cause through
+the console: random taps, clicks, drags, wheel steps, the back key, losing and regaining focus,
+frames of random and zero length, resizes, reloads, time scales, the test ads' settings (fills,
+failures, delays: what the network does), screenshots and draws. It checks after every input that
 
   - every command is answered with one JSON line,
   - the score is never negative,
@@ -11,7 +13,9 @@ resizes, reloads and time scales, and checks after every input that
   tools/quality/monkey.py --binary build/asan/app/orvanta --seed 7 --budget 3000
 
 The budget is the number of inputs, spread over runs of --run-inputs each (a new process with a
-fresh store per run). Prints what it did and "N passed, N failed" (one verdict per run).
+fresh store per run). The game draws only when asked (--draw-when-asked: a screenshot or `render`,
+both among the inputs), which makes a run several times faster; --draw-every-frame draws them all.
+Prints what it did and "N passed, N failed" (one verdict per run).
 """
 import argparse
 import os
@@ -25,6 +29,18 @@ from game import Game, GameError, sanitizer_env, sanitizer_report, summary  # no
 
 SCREENS = [(540, 960), (1080, 1920), (1080, 2340), (1536, 2048), (320, 240), (1, 1), (2000, 500)]
 DTS = [0.0, 0.0, 1 / 60, 1 / 60, 1 / 30, 0.1, 0.5, 1.0, 1e-5]
+# The test ads' settings as the network and the player's answers make them.
+ADS = [("interstitialLoad", ["fill", "fill", "nofill", "error"]),
+       ("rewardedLoad", ["fill", "fill", "nofill", "error"]),
+       ("interstitialShowFails", ["false", "false", "true"]),
+       ("rewardedShowFails", ["false", "false", "true"]),
+       ("rewardWithheld", ["false", "false", "true"]),
+       ("bannerLoadError", ["", "no connection"]),
+       ("consentRequired", ["false", "true"]),
+       ("loadDelay", ["0", "0.2", "2"]),
+       ("eventDelay", ["0", "0.1", "1"]),
+       ("interstitialCountdown", ["0", "1", "5"]),
+       ("rewardedCountdown", ["0", "1", "5"])]
 
 
 class Monkey:
@@ -37,6 +53,7 @@ class Monkey:
         self.score_path = None
         self.tokens = None
         self.unlocked = set()
+        self.shot = None  # where screenshots go
 
     def count(self, kind):
         self.counts[kind] = self.counts.get(kind, 0) + 1
@@ -53,34 +70,69 @@ class Monkey:
 
     def act(self):
         """One random input; returns its kind and whether it may spend tokens."""
-        r = self.rng.random()
-        if r < 0.30 and self.circles:
-            self.g.send("tap " + self.rng.choice(self.circles))
+        g, rng = self.g, self.rng
+        r = rng.random()
+        if r < 0.27 and self.circles:
+            g.send("tap " + rng.choice(self.circles))
             return "tap", False
-        if r < 0.40:
-            self.g.send("tap-at %d %d" % (self.rng.randrange(-20, 1100), self.rng.randrange(-20, 2000)))
+        if r < 0.35:
+            g.send("tap-at %d %d" % (rng.randrange(-20, 1100), rng.randrange(-20, 2000)))
             return "tap-at", False
-        if r < 0.58 and self.buttons:
-            path = self.rng.choice(self.buttons)
-            self.g.send('click "%s"' % path if " " in path else "click " + path)
+        if r < 0.50 and self.buttons:
+            path = rng.choice(self.buttons)
+            g.send('click "%s"' % path if " " in path else "click " + path)
             return "click", "Skin" in path
-        if r < 0.86:
-            self.g.send("frames %d %r" % (self.rng.randrange(1, 40), self.rng.choice(DTS)))
+        if r < 0.73:
+            g.send("frames %d %r" % (rng.randrange(1, 40), rng.choice(DTS)))
             return "frames", False
-        if r < 0.91:
-            self.g.send("time-scale %r" % self.rng.choice([0, 0, 0.25, 1, 1, 1, 3, 100]))
+        if r < 0.76:
+            x, y = rng.randrange(-20, 1100), rng.randrange(-20, 2000)
+            g.send("drag %d %d %d %d %d" % (x, y, x + rng.randrange(-600, 600), y + rng.randrange(-900, 900),
+                                            rng.randrange(1, 30)))
+            return "drag", False
+        if r < 0.78:
+            g.send("wheel %d %d %d" % (rng.randrange(0, 1100), rng.randrange(0, 2000), rng.choice([-3, -1, 1, 3])))
+            return "wheel", False
+        if r < 0.80:
+            g.send("back")
+            return "back", False
+        if r < 0.82:
+            # Mostly a short trip away and back; now and then the game stays away a while.
+            g.send("focus 0")
+            if rng.random() < 0.8:
+                g.send("frames %d" % rng.randrange(0, 5))
+                g.send("focus 1")
+            return "focus", False
+        if r < 0.83:
+            g.send("focus 1")
+            return "focus", False
+        if r < 0.86:
+            name, values = rng.choice(ADS)
+            value = rng.choice(values)
+            g.send('ads %s "%s"' % (name, value) if not value or " " in value else "ads %s %s" % (name, value))
+            return "ads", False
+        if r < 0.88:
+            g.send("time-scale %r" % rng.choice([0, 0, 0.25, 1, 1, 1, 3, 100]))
             return "time-scale", False
-        if r < 0.95:
-            w, h = self.rng.choice(SCREENS)
-            self.g.send("screen %d %d" % (w, h))
+        if r < 0.91:
+            w, h = rng.choice(SCREENS)
+            g.send("screen %d %d" % (w, h))
             return "screen", False
-        if r < 0.97:
-            self.g.send("reload")
+        if r < 0.92:
+            g.send("reload")
             return "reload", False
-        if r < 0.98:
-            self.g.send("set-pref Token int %d" % self.rng.choice([0, 5, 40, 500, 100000]))
+        if r < 0.93:
+            g.send("set-pref Token int %d" % rng.choice([0, 5, 40, 500, 100000]))
             return "set-tokens", False
-        self.g.send(self.rng.choice(["sounds", "log", "get /Board/MainCircle", "time-scale"]))
+        if r < 0.95:
+            g.send("render")
+            return "render", False
+        if r < 0.96:
+            answer = g.send("screenshot " + self.shot)
+            if not answer.get("ok"):
+                raise GameError("screenshot refused: %s" % answer.get("error"))
+            return "screenshot", False
+        g.send(rng.choice(["sounds", "log", "get /Board/MainCircle", "time-scale", "ads", "prefs"]))
         return "observe", False
 
     def check(self, kind, may_spend):
@@ -105,12 +157,14 @@ class Monkey:
         return None
 
 
-def run_once(binary, seed, inputs, workdir, env):
+def run_once(binary, seed, inputs, workdir, env, draw_every_frame=False):
     rng = random.Random(seed)
     store = os.path.join(workdir, "prefs-%d.db" % seed)
     err = os.path.join(workdir, "stderr-%d.txt" % seed)
-    game = Game(binary, ["--seed", str(seed), "--prefs", store], err, env)
+    args = ["--seed", str(seed), "--prefs", store] + ([] if draw_every_frame else ["--draw-when-asked"])
+    game = Game(binary, args, err, env)
     m = Monkey(game, rng)
+    m.shot = os.path.join(workdir, "shot-%d.png" % seed)
     problem = None
     done = 0
     try:
@@ -146,6 +200,7 @@ def main():
     ap.add_argument("--budget", type=int, default=2000, help="inputs in all")
     ap.add_argument("--run-inputs", type=int, default=1500, help="inputs per game process")
     ap.add_argument("--seconds", type=float, default=0, help="stop starting runs after this long")
+    ap.add_argument("--draw-every-frame", action="store_true", help="draw every frame (slower)")
     args = ap.parse_args()
     env = sanitizer_env()
     passed = failed = total = 0
@@ -156,7 +211,7 @@ def main():
         while total < args.budget and (not args.seconds or time.time() - start < args.seconds):
             seed = args.seed * 100003 + run
             n = min(args.run_inputs, args.budget - total)
-            done, counts, problem = run_once(args.binary, seed, n, workdir, env)
+            done, counts, problem = run_once(args.binary, seed, n, workdir, env, args.draw_every_frame)
             total += done
             for k, v in counts.items():
                 totals[k] = totals.get(k, 0) + v

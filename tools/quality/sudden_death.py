@@ -12,8 +12,12 @@ with SIGKILL at random moments; after every kill it checks the preference store:
   tools/quality/sudden_death.py --binary build/asan/app/orvanta --seed 3 --budget 50
 
 Half the lives die in the middle of shopping, moments after a skin button is clicked; the others
-at a random moment of play. The budget is the number of kills, in stores of --lives kills each. Prints what it did and
-"N passed, N failed" (one verdict per kill).
+at a random moment of play, after their first report. A kill only counts when the game was alive
+to receive it: a game that ended by itself (a crash), never answered, or wrote a sanitizer report
+fails the kill. A report answered "saved": false is not held against the store (the answer said
+its saves were not in the file). The price probe at the start must itself run cleanly. The budget
+is the number of kills, in stores of --lives kills each. Prints what it did and "N passed,
+N failed" (one verdict per kill).
 """
 import argparse
 import os
@@ -28,7 +32,7 @@ import time
 import json
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game import sanitizer_env, summary  # noqa: E402
+from game import sanitizer_env, sanitizer_report, summary  # noqa: E402
 
 SKINS = "/Canvas/SkinsPanel/SafeArea/Skin%d"
 START = "/Canvas/StartPanel/SafeArea/"
@@ -76,12 +80,14 @@ class Life:
     """One game process fed a script; remembers the last `prefs` answer it read."""
 
     def __init__(self, binary, store, commands, env, err):
-        self.proc = subprocess.Popen([binary, "--headless", "--console", "--prefs", store],
+        # Drawn only when asked: the store is what is checked, and frames go several times faster.
+        self.proc = subprocess.Popen([binary, "--headless", "--console", "--draw-when-asked", "--prefs", store],
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=err,
                                      text=True, bufsize=1, env=env)
         self.reported = None
         self.answers = 0
         self.bad_answer = None
+        self.unsaved = False  # an answer said its saves were not in the file
         self.lock = threading.Lock()
         threading.Thread(target=self._write, args=(commands,), daemon=True).start()
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -104,7 +110,10 @@ class Life:
                 continue
             with self.lock:
                 self.answers += 1
-                if "prefs" in answer:
+                if isinstance(answer, dict) and answer.get("saved") is False:
+                    self.unsaved = True
+                # Only what is known to be in the file counts as reported.
+                if isinstance(answer, dict) and "prefs" in answer and not self.unsaved:
                     self.reported = answer["prefs"]
 
 
@@ -155,10 +164,28 @@ def verify(store, reported, prices):
 
 
 def prices_of(binary, env, workdir):
+    """The skin prices, from a run that must itself end cleanly; raises ValueError otherwise."""
     out = subprocess.run([binary, "--headless", "--console", "--prefs", os.path.join(workdir, "probe.db")],
                          input="frames 1\nget /Managers/SkinManager SkinManager.requiredTokensToUnlock\nquit\n",
                          capture_output=True, text=True, env=env, timeout=120)
-    return json.loads(out.stdout.splitlines()[1])["value"]
+    report = sanitizer_report(out.stderr)
+    if report:
+        raise ValueError("sanitizer: " + report)
+    if out.returncode != 0:
+        raise ValueError("exit %d" % out.returncode)
+    try:
+        return json.loads(out.stdout.splitlines()[1])["value"]
+    except (IndexError, ValueError, KeyError, TypeError):
+        raise ValueError("no prices in %r" % out.stdout[:200])
+
+
+def ended_by_itself(proc):
+    """Why the game ended before the kill, or None while it runs."""
+    code = proc.poll()
+    if code is None:
+        return None
+    return "the game ended by itself before the kill (%s)" % (
+        "signal %d" % -code if code < 0 else "exit %d" % code)
 
 
 def main():
@@ -176,7 +203,11 @@ def main():
     passed = failed = kills = answers = purchases = 0
     start = time.time()
     with tempfile.TemporaryDirectory(prefix="orv-sudden-") as workdir:
-        prices = prices_of(args.binary, env, workdir)
+        try:
+            prices = prices_of(args.binary, env, workdir)
+        except (ValueError, subprocess.TimeoutExpired) as e:
+            print("price probe: FAILED: %s" % e, flush=True)
+            return summary(0, 1)
         store = None
         while kills < args.budget and (not args.seconds or time.time() - start < args.seconds):
             if kills % args.lives == 0:
@@ -196,7 +227,12 @@ def main():
                     time.sleep(rng.uniform(0, 0.03))
                 else:
                     life = Life(args.binary, store, script(rng, kills), env, err)
+                    # The moment of death is counted from the first report: start-up is not play.
+                    deadline = time.time() + 60
+                    while life.reported is None and time.time() < deadline and life.proc.poll() is None:
+                        time.sleep(0.001)
                     time.sleep(rng.uniform(0.05, args.max_delay))
+                died = ended_by_itself(life.proc)
                 life.proc.send_signal(signal.SIGKILL)
                 life.proc.wait()
                 life.reader.join(timeout=10)
@@ -206,15 +242,21 @@ def main():
             answers += n
             with open(errfile, errors="replace") as f:
                 errors = f.read()
-            problem = verify(store, reported, prices)
+            problem = died
+            if not problem and reported is None and not life.unsaved:
+                problem = "no report before the kill (%d answers)" % n
+            if not problem and shop and n < 6:
+                problem = "only %d of 6 answers while shopping" % n
+            if not problem:
+                problem = verify(store, reported, prices)
             if not problem and shop and n >= 6:
                 problem = purchase_whole(before, read_store(store)[1], button, balance, prices)
             if not problem and any(m in errors for m in ("unusable", "moved it to", "left untouched")):
                 problem = "the game found the store unusable at start: " + errors.strip().splitlines()[-1]
             if not problem and life.bad_answer:
                 problem = "a malformed answer: %r" % life.bad_answer
-            if not problem and "runtime error:" in errors:
-                problem = "sanitizer: " + [line for line in errors.splitlines() if "runtime error:" in line][0]
+            if not problem and sanitizer_report(errors):
+                problem = "sanitizer: " + sanitizer_report(errors)
             after = read_store(store)[1] if os.path.exists(store) else {}
             purchases += sum(1 for k, v in after.items() if k.endswith("Unlocked") and v == 1 and before.get(k) != 1)
             if problem:
