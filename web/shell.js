@@ -274,7 +274,7 @@
   // A pack is one file of several content files end to end; its index says where each lies.
   function unpack(FS, pack, bytes) {
     for (const f of pack.files) {
-      const path = ContentRoot + '/' + f.path;
+      const path = f.path.startsWith('/') ? f.path : ContentRoot + '/' + f.path;
       FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
       FS.writeFile(path, bytes.subarray(f.offset, f.offset + f.size), { canOwn: false });
     }

@@ -122,6 +122,10 @@ def main():
     ap.add_argument("--icons", default=str(ROOT / "web" / "icons"))
     ap.add_argument("--cache", default=str(ROOT / "build" / "web-cache" / "encoded"))
     ap.add_argument("--name", default="orvanta", help="base name of the js and wasm")
+    ap.add_argument("--font", action="append", default=[
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"],
+        help="a font file the game falls back to, put in the first pack at the same path")
     args = ap.parse_args()
 
     content, page, out = Path(args.content), Path(args.page), Path(args.out)
@@ -156,6 +160,11 @@ def main():
     # The first planet's warp picture is shown only on arriving there again: it comes last.
     first_warp = [r for r in all_files if r.startswith("Planets/Warp/") and r not in later]
     groups = [("first", [r for r in all_files if r not in later and r not in first_warp], True)]
+    # The fonts at the absolute paths the game's font library falls back to.
+    for font in args.font:
+        if Path(font).is_file():
+            encoded[font] = (font, Path(font).read_bytes())
+            groups[0][1].append(font)
     for area, (order, paths) in sorted(planets.items(), key=lambda kv: kv[1][0]):
         groups.append((area, paths, False))
     groups.append(("first-warp", first_warp, False))
