@@ -19,8 +19,10 @@ fi
 
 "$root/scripts/web.sh"
 wasm=$root/build/web-cmake/app
-if ! grep -q orv_web_console "$wasm/orvanta.js" 2>/dev/null; then
-  echo "web test: skipped: the wasm build in $wasm does not export the page's calls yet"
+# The page loads the content in packs and calls the browser main's exports; a build that still
+# preloads its content (or lacks the exports) cannot run in it yet.
+if ! grep -q _orvanta_console "$wasm/orvanta.js" 2>/dev/null || grep -q 'orvanta[.]data' "$wasm/orvanta.js"; then
+  echo "web test: skipped: the wasm build in $wasm does not load its content from the page yet"
   exit 0
 fi
 python3 "$root/tools/web/make_web_folder.py" --wasm-dir "$wasm" --out "$root/build/web"

@@ -120,12 +120,13 @@
     const l = layout();
     const key = [l.w, l.h].concat(l.safe).join(',');
     if (key === lastLayout) return;
-    // The canvas itself follows its CSS size (the game's window is resizable); the game is told
-    // the safe area in its pixels.
+    // The game's window is sized in CSS pixels (its canvas gets them times the pixel ratio);
+    // the safe area is in the canvas's pixels.
     const m = shell.module;
-    if (m && m.calledRun && m._orv_web_safe_area) {
+    if (m && shell.running && m._orvanta_screen) {
       lastLayout = key;
-      m._orv_web_safe_area(l.safe[0], l.safe[1], l.safe[2], l.safe[3]);
+      m.ccall('orvanta_screen', 'string', ['number', 'number', 'number', 'number', 'number', 'number'],
+        [Math.round(l.cssW), Math.round(l.cssH), l.safe[0], l.safe[1], l.safe[2], l.safe[3]]);
     }
   }
   shell.fitCanvas = fitCanvas;
@@ -170,8 +171,8 @@
   // window, and the store is written out; shown again, the game has its focus back.
   function setFocus(focused) {
     const m = shell.module;
-    if (!m || !m.calledRun || !m._orv_web_focus) return;
-    m._orv_web_focus(focused ? 1 : 0);
+    if (!m || !shell.running || !m._orvanta_focus) return;
+    m._orvanta_focus(focused ? 1 : 0);
     if (!focused) flushStore();
   }
   document.addEventListener('visibilitychange', () => setFocus(document.visibilityState === 'visible'));
@@ -182,7 +183,7 @@
   function armBack() { history.pushState({ orvanta: true }, ''); }
   window.addEventListener('popstate', () => {
     const m = shell.module;
-    if (m && m.calledRun && m._orv_web_back) m._orv_web_back();
+    if (m && shell.running && m._orvanta_back) m._orvanta_back();
     armBack();
   });
 
@@ -221,8 +222,8 @@
 
   function flushStore() {
     const m = shell.module;
-    if (m && m.calledRun && m._orv_web_flush) m._orv_web_flush();  // commits, then syncs
-    else syncStore();
+    if (m && shell.running && m._orvanta_flush) m._orvanta_flush();  // every save in the file
+    syncStore();
   }
 
   function indexedDbUsable() {
@@ -408,6 +409,13 @@
         registerServiceWorker();
       },
       onAbort: (what) => fatal('El juego se detuvo: ' + what),
+      // The game is set up and its exports can be called (before its first frame).
+      orvantaStarted() { shell.running = true; fitCanvas(); },
+      orvantaEnded(code) {
+        shell.running = false;
+        syncStore();
+        if (code !== 0) fatal('El juego se detuvo (código ' + code + ').');
+      },
     };
     shell.module = m;
     window.Module = m;
@@ -423,7 +431,7 @@
     const m = shell.module;
     if (!m || !shell.started || !m.ccall)
       return JSON.stringify({ ok: false, error: 'the game has not started yet' });
-    return m.ccall('orv_web_console', 'string', ['string'], [String(line)]);
+    return m.ccall('orvanta_console', 'string', ['string'], [String(line)]);
   };
 
   // ------------------------------------------------------------------ offline

@@ -11,16 +11,21 @@
 static int width = 1, height = 1;
 static GLuint program;
 
-EMSCRIPTEN_KEEPALIVE const char* orv_web_console(const char* line) {
+static const char* const Ok = "{\"ok\": true}";
+EMSCRIPTEN_KEEPALIVE const char* orvanta_console(const char* line) {
   (void)line;
-  return "{\"ok\": true}";
+  return Ok;
 }
-EMSCRIPTEN_KEEPALIVE void orv_web_safe_area(int x, int y, int w, int h) {
-  (void)x, (void)y, (void)w, (void)h;
+EMSCRIPTEN_KEEPALIVE const char* orvanta_screen(int w, int h, int x, int y, int sw, int sh) {
+  (void)w, (void)h, (void)x, (void)y, (void)sw, (void)sh;
+  return Ok;
 }
-EMSCRIPTEN_KEEPALIVE void orv_web_focus(int focused) { (void)focused; }
-EMSCRIPTEN_KEEPALIVE void orv_web_back(void) {}
-EMSCRIPTEN_KEEPALIVE void orv_web_flush(void) {}
+EMSCRIPTEN_KEEPALIVE const char* orvanta_focus(int focused) {
+  (void)focused;
+  return Ok;
+}
+EMSCRIPTEN_KEEPALIVE const char* orvanta_back(void) { return Ok; }
+EMSCRIPTEN_KEEPALIVE int orvanta_flush(void) { return 1; }
 
 static GLuint Shader(GLenum kind, const char* text) {
   GLuint s = glCreateShader(kind);
@@ -99,6 +104,7 @@ int main(void) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, W, H, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   free(pixels);
 
+  EM_ASM(if (Module.orvantaStarted) Module.orvantaStarted());
   emscripten_set_main_loop(Frame, 0, 0);
   return 0;
 }

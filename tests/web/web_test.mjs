@@ -145,8 +145,9 @@ const slotIndex = (deg) => {
   return r % 6;
 };
 
-// Places up to `moves` pieces by touch where they fit; returns how many went in.
-async function playMoves(page, moves) {
+// Places up to `moves` pieces by touch where they fit, stopping early once `until()` holds;
+// returns how many went in.
+async function playMoves(page, moves, until = async () => false) {
   const circles = (await send(page, 'find Circle')).paths || [];
   let placed = 0;
   for (let tries = 0; placed < moves && tries < moves * 6; ++tries) {
@@ -170,6 +171,7 @@ async function playMoves(page, moves) {
     await touchWorld(page, best);
     await sleep(700);  // the piece's flight and the next piece
     placed++;
+    if (await until()) break;
   }
   return placed;
 }
@@ -266,6 +268,17 @@ async function main() {
       await shot(page, 'run');
       const steady = await frameTimes(page, 3000);
       figures.steady = steady;
+      // Playing on to the first warp, whose frames are timed as it runs.
+      const warping = async () => (await send(page, 'get /AreaTheme Journey.pending')).value === true;
+      await playMoves(page, 60, warping);
+      if (await warping()) {
+        await sleep(500);  // the travel waits 0.55 s before the warp starts
+        figures.warp = await frameTimes(page, 1500);
+        await shot(page, 'warp');
+        await sleep(2500);
+      }
+      check('a run by touch reaches the second planet', figures.warp !== undefined,
+        `score ${await val(page, '/Managers/ScoreManager', 'ScoreManager.score')}`);
 
       // The page hidden: the game pauses as on a lost window, and the store is written out.
       await page.evaluate(() => {
@@ -377,6 +390,12 @@ async function main() {
     const ratio = fl && fl.gap ? (st.gap / fl.gap).toFixed(2) : 'n/a';
     console.log(`  steady frame: every ${st.gap.toFixed(1)} ms, work ${st.work.toFixed(2)} ms (p95 ${st.workP95.toFixed(2)})` +
       (fl ? `; floor every ${fl.gap.toFixed(1)} ms, work ${fl.work.toFixed(2)} ms; ratio ${ratio} (goal <= 1.3)` : ''));
+  }
+  if (figures.warp) {
+    const w = figures.warp;
+    const fl = figures.floorSteady;
+    console.log(`  warp frame: every ${w.gap.toFixed(1)} ms, work ${w.work.toFixed(2)} ms (p95 ${w.workP95.toFixed(2)})` +
+      (fl && fl.gap ? `; ratio to the floor ${(w.gap / fl.gap).toFixed(2)}` : ''));
   }
   if (figures.floorFull) {
     const a = figures.floorSteady, b = figures.floorFull;
