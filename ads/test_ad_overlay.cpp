@@ -1,9 +1,14 @@
 #include "ads/test_ad_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
 #include "sdk/ads/ads_sdk.h"
 
 namespace orv {
@@ -64,7 +69,41 @@ void TestAdOverlay::DescribeState(StateList& state) {
       .Add("form", std::string(FormName(shown_.form)));
 }
 
+void TestAdOverlay::FitCanvas() {
+  auto* scaler = GetComponent<CanvasScaler>();
+  if (!scaler || scaler->referenceResolution.y <= 0) return;
+  const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+  const float reference = scaler->referenceResolution.x / scaler->referenceResolution.y;
+  const float match = aspect < reference ? 0.0f : 1.0f;
+  if (scaler->matchWidthOrHeight != match) scaler->matchWidthOrHeight = match;
+}
+
+void TestAdOverlay::StepCardFade(bool appeared) {
+  GameObject* go = card.Get();
+  if (!go) return;
+  if (appeared) {
+    cardT_ = 0;
+    cardSettled_ = false;
+  } else if (cardSettled_) {
+    return;
+  } else {
+    cardT_ += Time::unscaledDeltaTime();
+  }
+  auto* group = go->GetComponent<CanvasGroup>();
+  if (!group) group = go->AddComponent<CanvasGroup>();
+  const float x = std::clamp(cardT_ / CardFade, 0.0f, 1.0f);
+  const float k = x * x * (3 - 2 * x);
+  group->alpha = k;
+  // The card's content (its safe-area child) grows in as the game's panels do.
+  if (go->transform()->childCount() > 0) {
+    const float scale = 0.92f + 0.08f * k;
+    go->transform()->GetChild(0)->SetLocalScale(glm::vec3(scale, scale, 1));
+  }
+  if (x >= 1) cardSettled_ = true;
+}
+
 void TestAdOverlay::Update() {
+  FitCanvas();
   ads::AdsSdk* sdk = ads::AdsSdk::Current();
   const ads::AdScreen screen = sdk ? sdk->Screen() : ads::AdScreen{};
   Show(banner, screen.bannerShown);
@@ -84,6 +123,7 @@ void TestAdOverlay::ShowCard(const ads::AdScreen& screen) {
     shownSeconds_ = -1;
     return;
   }
+  StepCardFade(shown_.card == Card::None);
   const bool rewarded = screen.card == Card::Rewarded;
   if (screen.card != shown_.card)
     SetText(cardTitle, rewarded ? "Vídeo con recompensa" : "Anuncio intersticial");

@@ -29,6 +29,8 @@ class TestAdOverlay : public Component {
 
   void Reflect(FieldList& f) override;
   void DescribeState(StateList& state) override;
+  static constexpr float CardFade = 0.25f;  // seconds of real time
+
   void Update() override;
 
   // ---- buttons ----
@@ -39,8 +41,16 @@ class TestAdOverlay : public Component {
  private:
   void ShowCard(const ads::AdScreen& screen);
 
+  // The canvas takes the game canvas's fit: by width on screens narrower than the reference, by
+  // height on wider ones (a tablet), so a card never runs off a short screen.
+  void FitCanvas();
+  // A card that appears fades and scales in over CardFade seconds of real time.
+  void StepCardFade(bool appeared);
+
   ads::AdScreen shown_;
   int shownSeconds_ = -1;
+  float cardT_ = 0;
+  bool cardSettled_ = true;
 };
 
 }  // namespace orv

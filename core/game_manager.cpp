@@ -5,6 +5,7 @@
 
 #include "ads/ad_manager.h"
 #include "areas/area_selector_ui.h"
+#include "areas/area_theme.h"
 #include "areas/areas.h"
 #include "areas/journey.h"
 #include "core/circle.h"
@@ -14,6 +15,9 @@
 #include "engine/core/engine.h"
 #include "engine/input/app_signals.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_build.h"
+#include "engine/ui/ui_image.h"
 #include "progress/save_system.h"
 #include "progress/skin_manager.h"
 #include "sound/audio_manager.h"
@@ -71,6 +75,8 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
+  // A reloaded scene (a restart or a return home) comes in from the veil it went out under.
+  if (Time::time() != Time::timeSinceLevelLoad()) StartRoutine(FadeIn());
   CallAdmobAds();
   StartPanelActivation();
   HighScoreCheck();
@@ -102,6 +108,7 @@ void GameManager::ShowStoredProgress() {
 }
 
 void GameManager::BackKey() {
+  if (reloading_) return;  // the screen is fading out to the reload
   // A test ad or a consent form on screen takes the key first.
   if (AdManager* ads = AdManager::admanagerInstance(); ads && ads->HandleBackKey()) return;
   // The settings panel draws over the panel it was opened from.
@@ -124,7 +131,8 @@ void GameManager::BackKey() {
 void GameManager::FocusChanged(bool focused) {
   AudioManager* audio = Audio();
   if (!focused) {
-    if (Shown(pauseButton) && !gameIsOver && !Shown(pausedPanel)) PauseButton();
+    // Not while fading out to a reload: the next scene must not start with the clock stopped.
+    if (Shown(pauseButton) && !gameIsOver && !Shown(pausedPanel) && !reloading_) PauseButton();
     if (audio) audio->PauseBackgroundMusic();
     return;
   }
@@ -247,8 +255,9 @@ void GameManager::StartButton() {
 }
 
 void GameManager::RestartButton() {
+  if (reloading_) return;
   if (AudioManager* audio = Audio()) audio->ButtonClickSound();
-  ReloadScene();
+  FadeThenReload();
 }
 
 void GameManager::SkinsButton() {
@@ -289,8 +298,63 @@ void GameManager::ResumeButton() {
 }
 
 void GameManager::HomeButton() {
+  if (reloading_) return;
   ResumeButton();
+  FadeThenReload();
+}
+
+void GameManager::FadeThenReload() {
+  reloading_ = true;
+  StartRoutine(FadeOutAndReload());
+}
+
+namespace {
+
+const Color VeilColour{0.02f, 0.03f, 0.09f, 1.0f};  // the panels' backdrop
+
+// A full-screen veil over everything on the game canvas that takes every tap; null without one.
+UiImage* MakeVeil(float alpha) {
+  Canvas* canvas = AreaTheme::GameCanvas();
+  if (!canvas) return nullptr;
+  Color c = VeilColour;
+  c.a = alpha;
+  UiImage* veil =
+      MakeImage("ReloadVeil", canvas->transform(), FillParent, {.color = c, .raycastTarget = true});
+  veil->transform()->SetAsLastSibling();
+  return veil;
+}
+
+float Smooth(float x) {
+  x = std::clamp(x, 0.0f, 1.0f);
+  return x * x * (3 - 2 * x);
+}
+
+}  // namespace
+
+// Real time: a restart from a paused state must fade all the same. The veil goes with the scene.
+Routine GameManager::FadeOutAndReload() {
+  UiImage* veil = MakeVeil(0);
+  Ref<GameObject> go = veil ? veil->gameObject() : nullptr;
+  for (float t = 0; veil && t < ReloadFade; t += Time::unscaledDeltaTime()) {
+    if (!go) break;
+    veil->color.a = Smooth(t / ReloadFade);
+    co_await NextFrame();
+  }
   ReloadScene();
+}
+
+Routine GameManager::FadeIn() {
+  UiImage* veil = MakeVeil(1);
+  if (!veil) co_return;
+  Ref<GameObject> go = veil->gameObject();
+  // Taps pass once the scene shows through.
+  veil->raycastTarget = false;
+  for (float t = 0; t < ReloadFadeIn; t += Time::unscaledDeltaTime()) {
+    if (!go) co_return;
+    veil->color.a = 1 - Smooth(t / ReloadFadeIn);
+    co_await NextFrame();
+  }
+  if (go) Destroy(go.Get());
 }
 
 // With no rewarded advertisement ready nothing changes; the player may try again later.

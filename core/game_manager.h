@@ -20,6 +20,11 @@ class GameManager : public Component {
 
  public:
   static constexpr float RecordSoundDelay = 1.2f;  // real seconds after the end panel shows
+  // Restart and home fade the screen out over ReloadFade seconds of real time before the scene
+  // reloads, and a reloaded scene fades in from that colour over ReloadFadeIn seconds (under an
+  // interstitial, which fades in on its own canvas).
+  static constexpr float ReloadFade = 0.25f;
+  static constexpr float ReloadFadeIn = 0.3f;
 
   Ref<GameObject> startPanel;
   Ref<GameObject> endPanel;
@@ -65,6 +70,8 @@ class GameManager : public Component {
   void EndPanelActivation();
   void SkinsPanelActivation();
   void PausedPanelActivation();
+  // Whether a restart or home is fading out to the reload.
+  bool reloading() const { return reloading_; }
   // Files the score under the run's starting area and shows that area's best.
   void HighScoreCheck();
   void AudioCheck();
@@ -77,6 +84,11 @@ class GameManager : public Component {
 
  private:
   Routine PlayLater(std::string sound, float delay);
+  // The veil over the game canvas: fades out and reloads, or fades a reloaded scene in.
+  void FadeThenReload();
+  Routine FadeOutAndReload();
+  Routine FadeIn();
+  bool reloading_ = false;
   // Losing the window pauses a run in play and holds the music; regaining it lets the music go
   // on unless the game sits paused or a full-screen ad still holds it.
   void FocusChanged(bool focused);

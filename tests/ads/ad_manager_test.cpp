@@ -6,6 +6,10 @@
 #include <thread>
 
 #include "ad_fixture.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 #include "sound/audio_manager.h"
 
 namespace orv::test {
@@ -518,6 +522,60 @@ TEST_F(FreeClockTest, TheWholeFlowRunsWithTheWorkerOnItsOwnTime) {
   CloseCard();
   EXPECT_TRUE(FramesUntil([&] { return ads()->IsRewardedReady(); }));
   Press(StartReward);  // and quit with the reward on its way
+}
+
+// Home from the pause panel: the screen fades out under a veil that takes the taps, the scene
+// reloads, and the interstitial fades in over the fresh scene, which comes in from the same veil.
+TEST_F(AdGameTest, HomeFadesOutAndTheInterstitialFadesIn) {
+  Frames(5);
+  Play();
+  Press(PauseButton);
+  Press("/Canvas/PausedPanel/SafeArea/HomeButton");
+  const Ref<GameManager> old = gameManager();
+  Frames(1);
+  GameObject* veil = engine.FindPath("/Canvas/ReloadVeil", true);
+  ASSERT_NE(veil, nullptr);
+  auto alpha = [&] { return veil->GetComponent<UiImage>()->color.a; };
+  const float early = alpha();
+  EXPECT_TRUE(veil->GetComponent<UiImage>()->raycastTarget);
+  Press("/Canvas/PausedPanel/SafeArea/HomeButton");  // a second press starts nothing more
+  Frames(8);
+  EXPECT_TRUE(old);
+  EXPECT_GT(alpha(), early);
+  EXPECT_EQ(FindObjectsOfType<GameManager>().size(), 1u);
+  Frames(ReloadFrames);
+  EXPECT_FALSE(old);
+  ASSERT_EQ(Screen().card, ads::AdScreen::Card::Interstitial);
+  auto* card = Obj("/AdManager/TestAds/Card")->GetComponent<CanvasGroup>();
+  ASSERT_NE(card, nullptr);
+  EXPECT_GT(card->alpha, 0);
+  EXPECT_LT(card->alpha, 1);
+  GameObject* fresh = engine.FindPath("/Canvas/ReloadVeil", true);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_FALSE(fresh->GetComponent<UiImage>()->raycastTarget);
+  Seconds(0.5);
+  EXPECT_EQ(card->alpha, 1);
+  EXPECT_EQ(engine.FindPath("/Canvas/ReloadVeil", true), nullptr);
+}
+
+// On a tablet (wider than the reference) the ads' canvas is fitted by height, as the game's is:
+// the card stays on the screen and its close button clears the test badge.
+TEST_F(AdGameTest, OnATabletTheCardFitsAndItsCloseButtonClearsTheBadge) {
+  Screen::SetSize(768, 1024);
+  Frames(5);
+  Reload();
+  ASSERT_EQ(Screen().card, ads::AdScreen::Card::Interstitial);
+  Seconds(1.5);
+  ASSERT_TRUE(Shown("/AdManager/TestAds/Card/SafeArea/CloseButton"));
+  auto bounds = [&](const char* path) {
+    return RectTransform::Of(Obj(path)->transform())->WorldBounds();
+  };
+  const UiRect close = bounds("/AdManager/TestAds/Card/SafeArea/CloseButton");
+  const UiRect badge = bounds("/AdManager/TestAds/Card/SafeArea/Panel/TestTag");
+  const UiRect panel = bounds("/AdManager/TestAds/Card/SafeArea/Panel");
+  EXPECT_GT(close.min.y, badge.max().y);
+  EXPECT_GE(panel.min.y, 0);
+  EXPECT_LE(panel.max().y, 1024);
 }
 
 }  // namespace

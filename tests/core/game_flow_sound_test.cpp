@@ -187,7 +187,7 @@ TEST_F(FlowSoundTest, PauseStopsTheMusicAndHomeStartsItAgainWhenSoundIsOn) {
   EXPECT_EQ(Count(Heard(), Sfx::PanelOpen), 1);
   Press("/Canvas/PausedPanel/SafeArea/HomeButton");
   EXPECT_EQ(Count(Heard(), Sfx::PanelClose), 1);
-  Frames(2);
+  Frames(ReloadFrames);
   EXPECT_TRUE(Shown(StartPanel));
   EXPECT_TRUE(music()->isPlaying());
 }

@@ -79,7 +79,7 @@ TEST_F(GameFlowTest, ThePanelsFollowTheButtonsAsTheSceneBindsThem) {
 
   Press("/Canvas/EndPanel/SafeArea/RestartButton");
   const Ref<GameManager> old = gameManager();
-  Frames(2);
+  Frames(ReloadFrames);
   EXPECT_FALSE(old);  // a new scene
   EXPECT_EQ(Now(), AtStart);
   EXPECT_EQ(scoreManager()->score, 0);
@@ -182,7 +182,7 @@ TEST_F(GameFlowTest, HomeFromThePauseRestoresTheClockAndStartsAFreshRun) {
   Press(PauseButton);
   Press("/Canvas/PausedPanel/SafeArea/HomeButton");
   EXPECT_EQ(Time::timeScale(), 1.0f);
-  Frames(2);
+  Frames(ReloadFrames);
   EXPECT_EQ(Now(), AtStart);
   EXPECT_EQ(scoreManager()->score, 0);
   EXPECT_FALSE(mainCircle()->enabled());

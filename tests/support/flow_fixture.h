@@ -33,6 +33,8 @@ class FlowTest : public BoardTest {
     gameManager()->StartButton();
     Frames(1);
   }
+  // Restart and home fade out first; the frames until the new scene has started.
+  static constexpr int ReloadFrames = static_cast<int>(GameManager::ReloadFade * 60) + 3;
   // Restart / home take effect at the end of the frame; the new scene starts in the next one.
   void Reload() {
     engine.LoadScene(0);
