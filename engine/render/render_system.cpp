@@ -416,8 +416,10 @@ bool RenderSystem::PlanRepair(std::size_t lastCount) {
     ++head;
   if (head == held) return true;  // it shows this frame's start as it is
   // The layer then holds as many draws as before, or as many more as this frame has more (the
-  // change added or removed draws within it). Either way the draws after `head` that match the
-  // layer's last ones from the end are the same pictures, drawn in the same order.
+  // change added or removed draws within it). The draws of the layer and of this frame's start
+  // are matched in order (the longest common run of equal draws); every draw left unmatched on
+  // either side lies within the rect to mend, and outside it the same draws blend in the same
+  // order, as they did.
   struct Box {
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     void Add(float a, float b, float c, float d) {
@@ -432,20 +434,34 @@ bool RenderSystem::PlanRepair(std::size_t lastCount) {
   const std::size_t longer = held + n >= lastCount ? held + n - lastCount : 0;
   for (const std::size_t length : {held, longer}) {
     if (length <= head || length > n) continue;
-    std::size_t tail = 0;
-    while (tail < held - head && tail < length - head &&
-           layerDraws_[held - 1 - tail].signature == worldDraws_[length - 1 - tail].signature)
-      ++tail;
+    // Common runs of old[head..held) and new[head..length), from the end: run(i, j) for the
+    // suffixes starting at i and j.
+    const std::size_t a = held - head, b = length - head;
+    if (a * b > MaxMatchedPairs) continue;  // a change that large is not mended
+    common_.assign((a + 1) * (b + 1), 0);
+    auto run = [&](std::size_t i, std::size_t j) -> std::uint16_t& {
+      return common_[i * (b + 1) + j];
+    };
+    for (std::size_t i = a; i-- > 0;)
+      for (std::size_t j = b; j-- > 0;)
+        run(i, j) = layerDraws_[head + i].signature == worldDraws_[head + j].signature
+                        ? static_cast<std::uint16_t>(run(i + 1, j + 1) + 1)
+                        : std::max(run(i + 1, j), run(i, j + 1));
     Box box;
-    for (std::size_t i = head; i < held - tail; ++i) {
-      const LayerDraw& d = layerDraws_[i];
-      box.Add(d.x0, d.y0, d.x1, d.y1);
-    }
-    for (std::size_t i = head; i < length - tail; ++i) {
-      const WorldDraw& d = worldDraws_[i];
-      box.Add(d.x0, d.y0, d.x1, d.y1);
+    std::size_t i = 0, j = 0;
+    while (i < a || j < b) {
+      if (i < a && j < b && layerDraws_[head + i].signature == worldDraws_[head + j].signature) {
+        ++i, ++j;
+      } else if (j == b || (i < a && run(i + 1, j) >= run(i, j + 1))) {
+        const LayerDraw& d = layerDraws_[head + i++];
+        box.Add(d.x0, d.y0, d.x1, d.y1);
+      } else {
+        const WorldDraw& d = worldDraws_[head + j++];
+        box.Add(d.x0, d.y0, d.x1, d.y1);
+      }
     }
     if (best < 0 || box.area() < best) best = box.area(), bestLength = length, bestBox = box;
+    if (longer == held) break;
   }
   const glm::vec2 output = backend_.OutputSize();
   if (best < 0 || best > MaxRepairScreens * output.x * output.y) return false;

@@ -116,6 +116,8 @@ class RenderSystem {
   static constexpr std::uint32_t ReleaseLayerAfterFrames = 60;
   // A change within the layer over more than this many screens of pixels drops it instead.
   static constexpr float MaxRepairScreens = 0.5f;
+  // Draws of the layer and of the frame compared pair by pair to find what changed, at most.
+  static constexpr std::size_t MaxMatchedPairs = std::size_t{1} << 16;
 
   // What a further rect of a picture's cover costs, in screen pixels: its two triangles cost a
   // software rasteriser about as much as blending 400 to 800 pixels, and its vertices cost this
@@ -199,6 +201,7 @@ class RenderSystem {
   };
   std::vector<LayerDraw> layerDraws_;  // what the layer shows, in order
   PixelRect repair_;                   // the part of the layer to draw anew this frame
+  std::vector<std::uint16_t> common_;  // PlanRepair's table of common runs
   bool repairDue_ = false;
   std::size_t stableDraws_ = 0;     // of this frame, stable long enough for the layer
   std::uint32_t framesUnused_ = 0;  // since the layer was last shown

@@ -503,7 +503,9 @@ void SdlRenderBackend::EndFrame() {
     SDL_RenderFlush(renderer_);
     // Nothing presents offscreen, so the GL driver would queue frames without bound: wait for
     // the drawing every few frames, which keeps memory flat and lets the driver overlap the rest.
-    if (frame_ % HeadlessSyncEvery == 0) Sync();
+    // The first frame is waited for too: whoever waits for it (a console's first answer, a
+    // screenshot tool) gets a finished picture.
+    if (frame_ % HeadlessSyncEvery == 0 || frame_ == 1) Sync();
   } else {
     SDL_RenderPresent(renderer_);
   }

@@ -174,6 +174,7 @@ TEST_F(FramePixels, FramesWhoseBoardChangesAreTheSameWithTheLayer) {
   gm->StartButton();
   Frames(30);
   int shown = 0, redrawn = 0, mended = 0;
+  std::size_t largestMend = 0;
   auto step = [&](int frames, const std::string& what) {
     for (int i = 0; i < frames; ++i) {
       SCOPED_TRACE(what + ", frame " + std::to_string(i));
@@ -181,6 +182,7 @@ TEST_F(FramePixels, FramesWhoseBoardChangesAreTheSameWithTheLayer) {
       shown += render->stats().layered > 0 ? 1 : 0;
       redrawn += render->stats().layerDrawn ? 1 : 0;
       mended += render->stats().layerRepaired > 0 ? 1 : 0;
+      largestMend = std::max(largestMend, render->stats().layerRepaired);
       Image shot;  // the frame drawn again as it is: the layer as the frame left it
       ASSERT_TRUE(render->Capture(shot));
       redrawn += render->stats().layerDrawn ? 1 : 0;
@@ -197,6 +199,8 @@ TEST_F(FramePixels, FramesWhoseBoardChangesAreTheSameWithTheLayer) {
   EXPECT_EQ(shown, 90) << "a piece landing should be mended in the layer, not drop it";
   EXPECT_EQ(redrawn, 0);
   EXPECT_GT(mended, 0);
+  // Around the one circle that changed, not the whole board its draws are sorted among.
+  EXPECT_LT(largestMend, std::size_t{360} * 640 / 12);
   gl->Resize(300, 560);
   redrawn = 0;
   step(20, "a smaller screen");
