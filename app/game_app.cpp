@@ -293,7 +293,11 @@ void GameApp::InstallAds(const ads::AdsSettings& settings) {
 
 void GameApp::Step(double dt) {
   if (pump_) pump_->Pump();  // a window stays responsive while commands run frames
+  if (frameLog_) frameLog_->BeginFrame();
   engine_->Frame(dt);
+  if (frameLog_)
+    if (const RenderSystem* render = RenderSystem::Of(*engine_))
+      frameLog_->EndFrame(engine_->time().frameCount, render->stats());
   if (prefetch_) {
     // What the first frame did not take is not kept: later frames decode on first use.
     Resources::Of(*engine_).prefetch.reset();

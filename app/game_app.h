@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/frame_log.h"
 #include "engine/assets/picture_prefetch.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -59,6 +60,7 @@ class GameApp {
   // first frame.
   std::shared_ptr<PicturePrefetch> prefetch_;
   std::string contentDir_;
+  std::unique_ptr<FrameLog> frameLog_ = FrameLog::FromEnvironment();  // for the benchmarks
   std::unique_ptr<Engine> engine_;  // last: destroyed first, while the backend still stands
 };
 
