@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
   for (int y = 0; y < th; ++y)
     for (int x = 0; x < tw; ++x) {
       std::uint8_t* p = &px[(static_cast<std::size_t>(y) * tw + x) * 4];
-      p[0] = static_cast<std::uint8_t>(x * 255 / tw), p[1] = static_cast<std::uint8_t>(y * 255 / th);
+      p[0] = static_cast<std::uint8_t>(x * 255 / tw),
+      p[1] = static_cast<std::uint8_t>(y * 255 / th);
       p[2] = static_cast<std::uint8_t>((x ^ y) & 255), p[3] = 255;
     }
   SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);

@@ -26,8 +26,7 @@ TEST(FrameLog, ALinePerFrameWithItsTimesCallsLayerAndMemory) {
   std::string line;
   while (std::getline(in, line)) {
     long number = 0;
-    std::istringstream(line) >> number >> wall >> cpu >> calls >> layered >> drawn >> mended >>
-        rss;
+    std::istringstream(line) >> number >> wall >> cpu >> calls >> layered >> drawn >> mended >> rss;
     EXPECT_EQ(number, ++frame) << line;
     EXPECT_GE(wall, 0);
     EXPECT_GE(cpu, 0);
@@ -39,9 +38,9 @@ TEST(FrameLog, ALinePerFrameWithItsTimesCallsLayerAndMemory) {
   EXPECT_GT(layered, 0) << "play settles onto the layer: " << line;
   std::filesystem::remove_all(dir);
 
-  const ProcessResult unwritable = RunGame("--headless --console --prefs /dev/null/none",
-                                           "frames 2\nquit\n",
-                                           "ORVANTA_FRAME_LOG=/dev/null/none/frames.log");
+  const ProcessResult unwritable =
+      RunGame("--headless --console --prefs /dev/null/none", "frames 2\nquit\n",
+              "ORVANTA_FRAME_LOG=/dev/null/none/frames.log");
   EXPECT_EQ(unwritable.exitCode, 0);
   EXPECT_NE(unwritable.errors.find("bench: cannot write the frame log"), std::string::npos)
       << unwritable.errors;
