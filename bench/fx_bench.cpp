@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -88,6 +89,12 @@ struct Game {
     fx->Warp(all[1], nullptr, nullptr);
     return true;
   }
+  // Called after every frame TravelTo runs (the journey's memory is sampled there).
+  std::function<void()> afterFrame;
+  void Tick() {
+    engine->Frame(FrameTime);
+    if (afterFrame) afterFrame();
+  }
   // Travels to area `index` as the journey does: unlocked, selected, the look swapped half-way.
   bool TravelTo(std::size_t index) {
     SpaceFX* fx = SpaceFX::Instance();
@@ -103,8 +110,8 @@ struct Game {
           if (MainCircle* centre = FindObjectOfType<MainCircle>()) centre->RefreshSkin();
         },
         nullptr);
-    while (SpaceFX::Warping) engine->Frame(FrameTime);
-    Frames(150);
+    while (SpaceFX::Warping) Tick();
+    for (int i = 0; i < 150; ++i) Tick();
     return true;
   }
   void RunWarp() {
@@ -352,7 +359,9 @@ void BM_FrameShape(benchmark::State& state) {
 }
 
 // Resident memory with the GL renderer and audio: after the first planet's first frames, after
-// the first travel, and after travelling through every planet (peak and current).
+// the first travel, and after travelling through every planet; sampled after every frame of the
+// journey, its highest value (the peak right after a warp) and the highest settled value (150
+// frames after each arrival). VmHWM is the process's own peak, start-up included.
 void BM_JourneyMemory(benchmark::State& state) {
   for (auto _ : state) {
     Game game(true, 540, 960, true);
@@ -361,14 +370,23 @@ void BM_JourneyMemory(benchmark::State& state) {
       return;
     }
     const double first = static_cast<double>(ProcStatusKb("VmRSS")) / 1024;
+    double highest = first, settled = first;
+    game.afterFrame = [&highest] {
+      highest = std::max(highest, static_cast<double>(ProcStatusKb("VmRSS")) / 1024);
+    };
     // The render system's layer (one screen of RGBA), formed in the first frames of play.
     state.counters["layer_MB"] = static_cast<double>(game.gl->LayerBytes()) / (1 << 20);
     std::size_t visited = 1;
     double second = first;
     for (std::size_t i = 1; i < Areas::All().size(); ++i) {
       visited += game.TravelTo(i) ? 1 : 0;
-      if (i == 1) second = static_cast<double>(ProcStatusKb("VmRSS")) / 1024;
+      const double now = static_cast<double>(ProcStatusKb("VmRSS")) / 1024;
+      settled = std::max(settled, now);
+      if (i == 1) second = now;
     }
+    game.afterFrame = nullptr;
+    state.counters["journey_peak_MB"] = highest;
+    state.counters["journey_settled_MB"] = settled;
     state.counters["planets"] = static_cast<double>(visited);
     state.counters["rss_first_MB"] = first;
     // After the first warp: the warp's own code, shaders and pools are in by then.

@@ -2,20 +2,25 @@
 // ("frame") on stdout once it is, exit. Headless (SDL_VIDEODRIVER=offscreen) it draws into a
 // target texture and reads one pixel back, as the game's headless renderer does; in a window it
 // presents to the window. bench/run.sh times it to the line, as it times the game to the answer
-// of its first frame.
-//   floor_startup [--window] [WIDTH HEIGHT]
+// of its first frame. With --textured the frame also shows one 720 × 1280 picture over the whole
+// output (uploaded and drawn blended, as the game's background): what the GL driver costs for a
+// first textured draw alone (its shaders, the texture's pages).
+//   floor_startup [--window] [--textured] [WIDTH HEIGHT]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <SDL.h>
 
 int main(int argc, char** argv) {
-  bool window = false;
+  bool window = false, textured = false;
   int w = 540, h = 960;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0)
       window = true;
+    else if (std::strcmp(argv[i], "--textured") == 0)
+      textured = true;
     else if (i + 1 < argc)
       w = std::atoi(argv[i]), h = std::atoi(argv[i + 1]), ++i;
   }
@@ -38,6 +43,16 @@ int main(int argc, char** argv) {
   }
   SDL_SetRenderDrawColor(r, 10, 20, 40, 255);
   SDL_RenderClear(r);
+  if (textured) {
+    const int tw = 720, th = 1280;
+    std::vector<Uint8> px(static_cast<std::size_t>(tw) * th * 4);
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<Uint8>((i * 7) >> 3);
+    SDL_Texture* tex =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
+    SDL_UpdateTexture(tex, nullptr, px.data(), tw * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(r, tex, nullptr, nullptr);
+  }
   if (window) {
     SDL_RenderPresent(r);
   } else {
