@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "areas/area_data.h"
@@ -14,6 +15,8 @@
 #include "effects/fx_math.h"
 #include "effects/space_fx.h"
 #include "effects/warp_pose.h"
+#include "engine/assets/picture_prefetch.h"
+#include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -49,18 +52,31 @@ void ShowWhenVisible(SpriteRenderer& sr, float alpha) {
 }  // namespace
 
 void SpaceFX::PrepareWarp(const AreaData& target) {
-  const Engine* engine = Engine::Current();
-  RenderSystem* render = engine ? RenderSystem::Of(*engine) : nullptr;
+  Engine* engine = Engine::Current();
+  if (!engine) return;
+  RenderSystem* render = RenderSystem::Of(*engine);
+  std::vector<std::filesystem::path> files;
   for (const Sprite* sprite : WarpPictures(target)) {
     TextureId held = NoTexture;
     if (!sprite || (render && render->backend().FindTexture(sprite->textureKey(), held))) continue;
-    sprite->Pixels();  // the first draw uploads them and lets them go
+    const Sprite& page = sprite->texturePage();
+    if (!page.pixelsLoaded() && !page.source().empty()) files.push_back(page.source());
+  }
+  if (files.empty()) return;
+  // Decoded on a worker while the explosion plays; the warp's first draw of each takes its
+  // pixels (waiting for the worker if it has not finished), uploads them and lets them go.
+  std::shared_ptr<PicturePrefetch>& ahead = Resources::Of(*engine).prefetch;
+  if (ahead) {
+    for (const auto& file : files) ahead->Add(file);
+  } else {
+    ahead = std::make_shared<PicturePrefetch>([files] { return files; }, 1);
   }
 }
 
 void SpaceFX::UnprepareWarp(const AreaData& target) {
-  for (const Sprite* sprite : WarpPictures(target))
-    if (sprite) sprite->ReleasePixels();
+  (void)target;
+  // What was decoded ahead and not drawn goes with the workers.
+  if (Engine* engine = Engine::Current()) Resources::Of(*engine).prefetch.reset();
 }
 
 void SpaceFX::Warp(std::shared_ptr<const AreaData> target, std::function<void()> onSwap,
@@ -113,6 +129,12 @@ Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::functi
 
   GameObject* bgObject = GameObject::Find("Bg");
   Ref<SpriteRenderer> oldBg = bgObject ? bgObject->GetComponent<SpriteRenderer>() : nullptr;
+  // The view is all motion from here: the layer of the still world is freed at once, not after
+  // it has gone unused a while, so it is not held beside the pictures the warp brings.
+  Engine* engine = Engine::Current();
+  RenderSystem* render = engine ? RenderSystem::Of(*engine) : nullptr;
+  if (render) render->DropLayer();
+  const std::shared_ptr<Sprite> leftBehind = oldBg ? oldBg->sprite.Shared() : nullptr;
   const glm::vec3 oldScale = oldBg ? oldBg->transform()->localScale() : glm::vec3(1);
   const bool oldShown = oldBg && oldBg->enabled();
   SpriteRenderer* newBg = Get(area.background, IncomingBackgroundOrder);
@@ -187,6 +209,10 @@ Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::functi
       swapped = true;
       if (onSwap) onSwap();
       if (SpriteRenderer* bg = oldBg.Get()) bg->color.a = 0;
+      // The old planet's background is not drawn again: its texture goes now, not a few
+      // seconds after its last use.
+      if (render && leftBehind && oldBg && oldBg->sprite.Get() != leftBehind.get())
+        render->backend().ReleaseTexture(leftBehind->textureKey());
       Shake(k.swapShake);
     }
     // From the swap on the old background fades out (off once it is at alpha 0, grown 2.6×)
@@ -211,9 +237,13 @@ Routine SpaceFX::WarpRoutine(std::shared_ptr<const AreaData> target, std::functi
     bg->SetEnabled(oldShown);
   }
   Release(newBg);
+  // The target's planet is shown only by the warp.
+  if (render && area.WarpPlanet() && planet->sprite.Get() == area.WarpPlanet().Get())
+    render->backend().ReleaseTexture(area.WarpPlanet()->textureKey());
   Release(planet);
   Release(core);
   if (UiImage* f = flash.Get()) Destroy(f->gameObject());
+  UnprepareWarp(area);
   Warping = false;
   StartRoutine(Banner(canvas, target));
   if (onFinished) onFinished();

@@ -7,9 +7,18 @@
 // arena returns it to the main heap, where the next allocations reuse it, at no measurable cost
 // in frame time (the steady frame allocates nothing). Call first thing in main(), before any
 // thread starts; elsewhere, and with other C libraries, it does nothing.
+//
+// It also keeps blocks of LargeBlockBytes and more out of the heap: each is mapped on its own and
+// given back to the system as soon as it is freed, so the pictures of a planet left behind do not
+// stay resident in the heap (the C library would otherwise raise that bound to the largest block
+// ever freed).
 #pragma once
 
+#include <cstddef>
+
 namespace orv {
+
+inline constexpr std::size_t LargeBlockBytes = std::size_t{1} << 20;
 
 void LimitAllocatorArenas();
 

@@ -188,6 +188,12 @@ void RenderSystem::DrawWorld(const Camera& camera) {
   SendWorldDraws(from, worldDraws_.size());
 }
 
+void RenderSystem::DropLayer() {
+  layered_ = 0;
+  framesUnused_ = 0;
+  batcher_.ReleaseLayer();
+}
+
 void RenderSystem::NoteLayerUnused() {
   if (framesUnused_ < ReleaseLayerAfterFrames) {
     ++framesUnused_;

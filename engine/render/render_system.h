@@ -105,6 +105,8 @@ class RenderSystem {
   // (the layer counts as unused: kept for ReleaseLayerAfterFrames frames, and used again when
   // turned on within them while still right).
   void SetLayerCache(bool on) { layerOn_ = on; }
+  // Frees the layer now (everything is about to move); the world's still start forms it again.
+  void DropLayer();
 
   // Frames the start of the world must stay the same before it is drawn into the layer.
   static constexpr std::uint32_t LayerStableFrames = 4;

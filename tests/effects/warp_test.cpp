@@ -1,6 +1,7 @@
 // The warp: its timeline, what it leaves behind, its sprites, its sound and the flash overlay.
 #include <algorithm>
 
+#include "engine/assets/resources.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_image.h"
 #include "tests/support/fx_scene.h"
@@ -120,9 +121,11 @@ TEST_F(WarpTest, TheLargePlanetPictureIsShownAtTheIconsSizeOrTheIconStandsIn) {
   ASSERT_TRUE(large.warpPlanet);
   EXPECT_FALSE(large.warpPlanet->pixelsLoaded());
   SpaceFX::PrepareWarp(large);
-  EXPECT_TRUE(large.warpPlanet->pixelsLoaded());
+  // Decoded ahead on a worker: the warp's first draw takes the pixels from it.
+  ASSERT_NE(Resources::Of(*engine).prefetch, nullptr);
   SpaceFX::UnprepareWarp(large);
-  EXPECT_FALSE(large.warpPlanet->pixelsLoaded());  // a warp that does not come frees them
+  EXPECT_EQ(Resources::Of(*engine).prefetch, nullptr);  // a warp that does not come drops them
+  EXPECT_FALSE(large.warpPlanet->pixelsLoaded());
 
   float shownWidth[2] = {0, 0};
   for (int i = 0; i < 2; ++i) {
@@ -132,10 +135,10 @@ TEST_F(WarpTest, TheLargePlanetPictureIsShownAtTheIconsSizeOrTheIconStandsIn) {
     ASSERT_EQ(InUseWithOrder(40).size(), 1u);
     SpriteRenderer* planet = InUseWithOrder(40)[0];
     EXPECT_EQ(planet->sprite.Get(), i == 0 ? large.warpPlanet.Get() : Area(i + 1)->icon.Get());
-    EXPECT_TRUE(planet->sprite->pixelsLoaded());
     Frames(54);  // the planet fully shown
     shownWidth[i] = planet->transform()->localScale().x * planet->sprite->boundsSize().x;
     for (int f = 0; f < 200 && SpaceFX::Warping; ++f) Frames(1);
+    EXPECT_EQ(Resources::Of(*engine).prefetch, nullptr);  // what was decoded ahead is gone
   }
   EXPECT_FLOAT_EQ(shownWidth[0], shownWidth[1]);
 }
