@@ -33,6 +33,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, fmt, *args):  # quiet: the test reads the network itself
         pass
 
+    @classmethod
+    def warm(cls, root):
+        """Compresses every file once before serving, as a host that stores .gz files would."""
+        for dirpath, _, names in os.walk(root):
+            for n in names:
+                path = os.path.join(dirpath, n)
+                data = Path(path).read_bytes()
+                cls.gz_cache[(path, os.stat(path).st_mtime_ns)] = gzip.compress(data, 6, mtime=0)
+
     def do_GET(self):
         path = self.translate_path(self.path.split("?", 1)[0])
         if os.path.isdir(path):
@@ -76,6 +85,7 @@ def main():
     args = ap.parse_args()
     if not os.path.isfile(os.path.join(args.dir, "index.html")):
         sys.exit(f"serve_web: no index.html in {args.dir} (run scripts/web.sh first)")
+    Handler.warm(os.path.abspath(args.dir))
     handler = lambda *a, **k: Handler(*a, directory=args.dir, **k)  # noqa: E731
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
     print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)

@@ -23,7 +23,9 @@
     bytes: { wasm: 0, content: 0 },
     firstFrameAt: 0,
     errors: [],
+    marks: {},           // when each start-up step ended (ms after navigation)
   };
+  const mark = (name) => { shell.marks[name] = Math.round(performance.now()); };
   window.orvantaShell = shell;
 
   // ------------------------------------------------------------------ messages and progress
@@ -179,13 +181,21 @@
   window.addEventListener('pagehide', () => setFocus(false));
   window.addEventListener('pageshow', (e) => { if (e.persisted) setFocus(true); });
 
-  // The browser's back is the game's back: one history entry of our own stays on top.
-  function armBack() { history.pushState({ orvanta: true }, ''); }
+  // The browser's back is the game's back: one history entry of our own stays on top. Browsers
+  // skip entries a page added without a user gesture, so it is added (again) on a touch.
+  let backArmed = false;
+  function armBack() {
+    if (backArmed) return;
+    backArmed = true;
+    history.pushState({ orvanta: true }, '');
+  }
   window.addEventListener('popstate', () => {
+    backArmed = false;
     const m = shell.module;
     if (m && shell.running && m._orvanta_back) m._orvanta_back();
-    armBack();
   });
+  for (const type of ['touchend', 'pointerup', 'keydown'])
+    window.addEventListener(type, armBack, { capture: true, passive: true });
 
   window.addEventListener('resize', () => { fitCanvas(); if (shell.started) fetchLaterPacks(); });
   window.addEventListener('orientationchange', () => setTimeout(fitCanvas, 50));
@@ -199,24 +209,79 @@
   };
 
   // ------------------------------------------------------------------ the store in IndexedDB
-  // Called by the game after every committed save, and on the way out: the file system's
-  // changes go to IndexedDB. Syncs never overlap; a save during one is synced right after it.
-  function syncStore(done) {
-    if (done) shell.syncWaiters.push(done);
-    if (!shell.persistent) { flushWaiters(); return; }
-    if (shell.syncing) { shell.syncAgain = true; return; }
-    shell.syncing = true;
-    shell.module.FS.syncfs(false, (err) => {
-      shell.syncing = false;
-      if (err) {
-        shell.persistent = false;
-        notice('No se puede guardar el progreso en este navegador: se perderá al cerrar.');
-      }
-      if (shell.syncAgain) { shell.syncAgain = false; syncStore(); return; }
-      flushWaiters();
+  // The game's store is an SQLite file in the per-user folder. Its files are kept in IndexedDB,
+  // one record per file: read into the file system before the game starts, and written back
+  // after every committed save, in one transaction asked for at once (and committed at once
+  // where the browser can), so a tab closed right after a purchase keeps it.
+  const StoreDb = 'orvanta-store';
+  const Files = 'files';
+  let db = null;
+
+  function openStoreDb() {
+    return new Promise((resolve) => {
+      let req;
+      try { req = indexedDB.open(StoreDb, 1); } catch (e) { resolve(null); return; }
+      req.onupgradeneeded = () => req.result.createObjectStore(Files);
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = () => resolve(null);
+      req.onblocked = () => resolve(null);
     });
   }
-  function flushWaiters() { for (const w of shell.syncWaiters.splice(0)) w(); }
+
+  function readStoredFiles(database) {
+    return new Promise((resolve) => {
+      const out = [];
+      try {
+        const tx = database.transaction(Files, 'readonly');
+        const req = tx.objectStore(Files).openCursor();
+        req.onsuccess = () => {
+          const c = req.result;
+          if (!c) { resolve(out); return; }
+          out.push([c.key, c.value]);
+          c.continue();
+        };
+        req.onerror = () => resolve(null);
+      } catch (e) { resolve(null); }
+    });
+  }
+
+  function storeFiles(FS) {
+    const files = [];
+    const walk = (dir) => {
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const p = dir + '/' + name;
+        if (FS.isDir(FS.stat(p).mode)) walk(p);
+        else if (!name.endsWith('-journal')) files.push(p);  // a journal only lives inside a save
+      }
+    };
+    try { walk(StoreMount); } catch (e) { /* no folder yet */ }
+    return files;
+  }
+
+  const known = new Set();  // the paths IndexedDB holds
+  function syncStore(done) {
+    if (db && shell.module && shell.module.FS) {
+      try {
+        const FS = shell.module.FS;
+        const tx = db.transaction(Files, 'readwrite');
+        const files = tx.objectStore(Files);
+        const now = storeFiles(FS);
+        for (const p of now) { files.put(FS.readFile(p), p); known.add(p); }
+        for (const p of [...known]) if (!now.includes(p)) { files.delete(p); known.delete(p); }
+        tx.oncomplete = () => { if (done) done(); };
+        tx.onerror = tx.onabort = () => {
+          notice('No se puede guardar el progreso en este navegador: se perderá al cerrar.', 8);
+          if (done) done();
+        };
+        if (tx.commit) tx.commit();  // nothing more comes: written without waiting for the page
+        return;
+      } catch (e) {
+        console.warn('web: the store could not be written to IndexedDB (' + e.message + ')');
+      }
+    }
+    if (done) done();
+  }
   shell.storeCommitted = () => syncStore();
   shell.syncStore = () => new Promise((resolve) => syncStore(resolve));
 
@@ -226,49 +291,25 @@
     syncStore();
   }
 
-  function indexedDbUsable() {
-    return new Promise((resolve) => {
-      let req;
-      try { req = indexedDB.open('orvanta-probe'); } catch (e) { resolve(false); return; }
-      req.onsuccess = () => { req.result.close(); resolve(true); };
-      req.onerror = () => resolve(false);
-      req.onblocked = () => resolve(false);
-    });
-  }
-
-  function hasStore(FS) {
-    const walk = (dir) => FS.readdir(dir).some((name) => {
-      if (name === '.' || name === '..') return false;
-      const p = dir + '/' + name;
-      return FS.isDir(FS.stat(p).mode) ? walk(p) : name.endsWith('.db');
-    });
-    try { return walk(StoreMount); } catch (e) { return false; }
-  }
-
-  function mountStore(m, usable) {
+  // Before the game starts: the stored files into the file system. A browser that refuses
+  // IndexedDB (private modes) plays on with a warning and memory-only progress.
+  function loadStore(m, database, stored) {
     const FS = m.FS;
     FS.mkdirTree(StoreMount);
-    if (!usable || !m.IDBFS && !FS.filesystems.IDBFS) {
+    if (!database || !stored) {
+      db = null;
       notice('Este navegador no guarda datos (¿modo privado?): puedes jugar, pero el progreso se ' +
              'perderá al cerrar.', 8);
-      return;
+      return false;
     }
-    FS.mount(FS.filesystems.IDBFS || m.IDBFS, {}, StoreMount);
-    m.addRunDependency('orvanta-store');
-    FS.syncfs(true, (err) => {
-      if (err) {
-        notice('No se pudo leer el progreso guardado: se juega sin guardar.', 8);
-      } else {
-        shell.persistent = true;
-        // A returning player may start on any planet reached before: all of them are loaded
-        // first (from the cache after the first visit).
-        if (hasStore(FS)) {
-          m.addRunDependency('orvanta-later');
-          fetchLaterPacks().finally(() => m.removeRunDependency('orvanta-later'));
-        }
-      }
-      m.removeRunDependency('orvanta-store');
-    });
+    db = database;
+    shell.persistent = true;
+    for (const [p, bytes] of stored) {
+      FS.mkdirTree(p.substring(0, p.lastIndexOf('/')));
+      FS.writeFile(p, bytes);
+      known.add(p);
+    }
+    return stored.length > 0;
   }
 
   // ------------------------------------------------------------------ content packs
@@ -354,23 +395,35 @@
 
   // ------------------------------------------------------------------ start
   async function start() {
-    armBack();
     fitCanvas();
     await takeLock();
     const buildRes = await fetch('build.json', { cache: 'no-cache' }).catch(() => caches.match('build.json'));
     if (!buildRes || !buildRes.ok) { fatal('No se pudo cargar el juego. Comprueba la conexión.'); return; }
     shell.build = await buildRes.json();
+    mark('build');
     const build = shell.build;
     const firstPacks = build.packs.filter((p) => p.first && wanted(p));
     progress.total = build.wasm.size + firstPacks.reduce((n, p) => n + p.size, 0);
     showProgress();
     const count = (kind) => (n) => { progress.loaded += n; shell.bytes[kind] += n; showProgress(); };
 
-    const storeUsable = indexedDbUsable();
-    const wasmBytes = cachedFetch(build.wasm.url).then((r) => readCounted(r, count('wasm')));
+    const storeRead = openStoreDb().then(async (database) =>
+      [database, database ? await readStoredFiles(database) : null]);
+    // The wasm compiles while it downloads, counted into the bar as it comes.
+    const wasmModule = cachedFetch(build.wasm.url).then((res) => {
+      if (!res.ok) throw new Error(res.url + ': ' + res.status);
+      const counter = count('wasm');
+      const counted = res.body.pipeThrough(new TransformStream({
+        transform(chunk, out) { counter(chunk.length); out.enqueue(chunk); },
+      }));
+      const streamed = new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+      const compiled = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(streamed)
+        : streamed.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+      return compiled.then((module) => { mark('wasm'); return module; });
+    });
     const packBytes = Promise.all(firstPacks.map(
       (p) => cachedFetch(p.url).then((r) => readCounted(r, count('content')))));
-    const usable = await storeUsable;
+    const [database, stored] = await storeRead;
 
     const m = {
       canvas: $('canvas'),
@@ -384,23 +437,29 @@
           console.log(text);
       },
       instantiateWasm(imports, done) {
-        wasmBytes.then((bytes) => WebAssembly.instantiate(bytes, imports))
-          .then((r) => done(r.instance, r.module))
+        wasmModule.then((module) => WebAssembly.instantiate(module, imports)
+          .then((instance) => done(instance, module)))
           .catch((e) => fatal('No se pudo iniciar el juego: ' + e.message));
         return {};
       },
       preRun: [function () {
         m.addRunDependency('orvanta-content');
+        const returning = loadStore(m, database, stored);
         packBytes.then((all) => {
+          mark('packs');
           firstPacks.forEach((p, i) => { unpack(m.FS, p, all[i]); p.ready = true; });
-          m.removeRunDependency('orvanta-content');
-        }).catch((e) => fatal('No se pudo descargar el juego: ' + e.message));
-        mountStore(m, usable);
+          mark('unpacked');
+          // A returning player may start on any planet reached before: all of them are loaded
+          // first (from the cache after the first visit), over their stand-ins.
+          return returning ? fetchLaterPacks() : null;
+        }).then(() => m.removeRunDependency('orvanta-content'))
+          .catch((e) => fatal('No se pudo descargar el juego: ' + e.message));
       }],
       postMainLoop() {
         if (shell.started) return;
         shell.started = true;
         shell.firstFrameAt = performance.now();
+        mark('frame');
         document.body.classList.add('started');
         $('loading').classList.add('done');
         setTimeout(() => { $('loading').hidden = true; }, 300);
@@ -410,7 +469,7 @@
       },
       onAbort: (what) => fatal('El juego se detuvo: ' + what),
       // The game is set up and its exports can be called (before its first frame).
-      orvantaStarted() { shell.running = true; fitCanvas(); },
+      orvantaStarted() { mark('setup'); shell.running = true; fitCanvas(); },
       orvantaEnded(code) {
         shell.running = false;
         syncStore();

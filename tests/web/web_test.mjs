@@ -71,7 +71,7 @@ async function launch() {
 
 // A page that counts what it transferred and fails the run on any error it shows.
 async function openPage(browser, label) {
-  const page = await browser.newPage();
+  const page = await browser.newPage();  // a browser or a context of its own
   await page.setViewport(Phone);
   const net = { bytes: 0, requests: [] };
   const cdp = await page.createCDPSession();
@@ -97,7 +97,7 @@ async function waitFirstFrame(page, timeout = 60000) {
     { timeout, polling: 20 });
   return page.evaluate(() => {
     const nav = performance.getEntriesByType('navigation')[0];
-    return { ms: orvantaShell.firstFrameAt - (nav ? nav.startTime : 0) };
+    return { ms: orvantaShell.firstFrameAt - (nav ? nav.startTime : 0), marks: orvantaShell.marks };
   });
 }
 
@@ -221,7 +221,6 @@ function sizes(dir) {
 async function firstFrames(browser, url, label) {
   const { page, net } = await openPage(browser, label);
   await page.goto(url, { waitUntil: 'domcontentloaded' });
-  if (label === 'game') await shot(page, 'loading');
   const cold = await waitFirstFrame(page);
   const coldBytes = net.bytes;
   // let the service worker install and the later packs arrive before the reload
@@ -231,7 +230,8 @@ async function firstFrames(browser, url, label) {
   net.bytes = 0;
   await page.reload({ waitUntil: 'domcontentloaded' });
   const warm = await waitFirstFrame(page);
-  return { page, net, cold: cold.ms, coldBytes, allBytes, warm: warm.ms, warmBytes: net.bytes };
+  return { page, net, cold: cold.ms, coldBytes, allBytes, warm: warm.ms, warmBytes: net.bytes,
+    coldMarks: cold.marks, warmMarks: warm.marks };
 }
 
 const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
@@ -254,6 +254,21 @@ async function main() {
       const ratio = await page.evaluate(() => orvantaShell.layout());
       check('canvas fills the viewport', ratio.cssW === 390 && ratio.cssH === 844 && ratio.w > 390,
         `${ratio.w}x${ratio.h} pixels at ratio ${ratio.ratio}`);
+      // The page hidden: the game holds its music as on a lost window (the start screen's music).
+      await page.evaluate(() => {
+        Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await sleep(300);
+      const focusLost = await val(page, '/Managers/AudioManager', 'AudioManager.musicPaused');
+      await page.evaluate(() => {
+        Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await sleep(300);
+      const focusBack = await val(page, '/Managers/AudioManager', 'AudioManager.musicPaused');
+      check('a hidden page holds the music, a shown one gives it back', focusLost === true && focusBack === false);
+
       // A run by touch.
       await send(page, 'set-pref HintDone int 1');
       await touchUi(page, '/Canvas/StartPanel/SafeArea/PlayButton');
@@ -280,25 +295,11 @@ async function main() {
       check('a run by touch reaches the second planet', figures.warp !== undefined,
         `score ${await val(page, '/Managers/ScoreManager', 'ScoreManager.score')}`);
 
-      // The page hidden: the game pauses as on a lost window, and the store is written out.
-      await page.evaluate(() => {
-        Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-        document.dispatchEvent(new Event('visibilitychange'));
-      });
-      const paused = await val(page, '/Canvas/PausedPanel', 'active');
-      const focusLost = await val(page, '/Managers/AudioManager', 'AudioManager.musicPaused');
-      await page.evaluate(() => {
-        Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
-        document.dispatchEvent(new Event('visibilitychange'));
-      });
-      check('a hidden page holds the game', focusLost === true || paused === true,
-        `music held ${focusLost}, pause panel ${paused}`);
-
       // Browser back is the game's back (a run: the pause panel).
       await page.evaluate(() => history.back());
       await sleep(300);
       const pausedByBack = (await send(page, 'get /Canvas/PausedPanel')).object;
-      check('browser back reaches the game', pausedByBack && pausedByBack.active === true);
+      check('browser back reaches the game (a run pauses)', pausedByBack && pausedByBack.active === true);
       if (pausedByBack && pausedByBack.active) await touchUi(page, '/Canvas/PausedPanel/SafeArea/ResumeButton');
 
       // Progress kept across a reload: the best score and the tokens are in IndexedDB.
@@ -364,6 +365,19 @@ async function main() {
         await floor.page.close();
       } finally { floorServer.stop(); }
     }
+    // The loading screen, on a slow line so that its bar is seen part way.
+    if (args.shots) {
+      // A context of its own: no service worker, no cache, no stored progress.
+      const context = await browser.createBrowserContext();
+      const { page: slow, cdp } = await openPage(context, 'slow line');
+      await cdp.send('Network.emulateNetworkConditions',
+        { offline: false, latency: 40, downloadThroughput: 2e6, uploadThroughput: 1e6 });
+      await slow.goto(server.url, { waitUntil: 'domcontentloaded' });
+      await slow.waitForFunction(() => Number(document.getElementById('loading').getAttribute('aria-valuenow')) >= 30,
+        { timeout: 60000, polling: 50 }).catch(() => {});
+      await shot(slow, 'loading');
+      await context.close();
+    }
   } finally {
     await browser.close();
     cleanup();
@@ -378,6 +392,8 @@ async function main() {
   const g = figures.game;
   console.log('web bench (390x844 at 3x, headless Chromium, SwiftShader, loopback):');
   console.log(`  first frame: cold ${g.cold.toFixed(0)} ms (goal <= 1000), reload ${g.warm.toFixed(0)} ms`);
+  const steps = (m) => Object.entries(m || {}).map(([k, v]) => `${k} ${v}`).join(', ');
+  console.log(`  start-up steps cold (ms): ${steps(g.coldMarks)}; reload: ${steps(g.warmMarks)}`);
   console.log(`  bytes before it: cold ${mb(g.coldBytes)} (goal <= 5 MB), reload ${mb(g.warmBytes)}`);
   console.log(`  wasm ${mb(s.wasm)} (${mb(s.wasmGz)} gzip, goal <= 1.5), js ${mb(s.js)} (${mb(s.jsGz)} gzip), ` +
     `content ${mb(s.content)} (${mb(s.contentGz)} gzip; first pack ${mb(s.firstGz)}), all ${mb(s.totalGz)} gzip (goal <= 20)`);

@@ -18,14 +18,29 @@ import hashlib
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 PAGE_FILES = ["index.html", "shell.js", "shell.css", "manifest.webmanifest"]
 ICONS = ["icon-192.png", "icon-512.png"]
+
+
+def tiny_png() -> bytes:
+    """A 1 x 1 transparent PNG."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    header = struct.pack(">IIBBBBB", 1, 1, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(b"\x00\x00\x00\x00\x00")) + chunk(b"IEND", b""))
+
+
+TINY_PNG = tiny_png()
 
 
 def sha(data: bytes) -> str:
@@ -160,14 +175,28 @@ def main():
     # The first planet's warp picture is shown only on arriving there again: it comes last.
     first_warp = [r for r in all_files if r.startswith("Planets/Warp/") and r not in later]
     groups = [("first", [r for r in all_files if r not in later and r not in first_warp], True)]
+    # The planet records name their pictures and music, and a record whose files are missing is
+    # skipped when the records load: the first pack holds the small sidecars of the later files
+    # and a stand-in for each file a record names (a 1 x 1 picture, an empty sound), which the
+    # later pack overwrites when it arrives, before the journey gets there.
+    stand_ins = []
+    for rel in sorted(later | set(first_warp)):
+        if rel.endswith(".meta.json"):
+            groups[0][1].append(rel)
+        elif not larger_from(content, rel):
+            stand_ins.append(rel)
+    for rel in stand_ins:
+        web_rel = encoded[rel][0]
+        encoded["stand-in:" + rel] = (web_rel, TINY_PNG if rel.endswith(".png") else b"")
+        groups[0][1].append("stand-in:" + rel)
     # The fonts at the absolute paths the game's font library falls back to.
     for font in args.font:
         if Path(font).is_file():
             encoded[font] = (font, Path(font).read_bytes())
             groups[0][1].append(font)
     for area, (order, paths) in sorted(planets.items(), key=lambda kv: kv[1][0]):
-        groups.append((area, paths, False))
-    groups.append(("first-warp", first_warp, False))
+        groups.append((area, [r for r in paths if not r.endswith(".meta.json")], False))
+    groups.append(("first-warp", [r for r in first_warp if not r.endswith(".meta.json")], False))
     packs = []
     for name, paths, first in groups:
         # Larger drawings (X@2x.png) go in a pack of their own, fetched only by a screen whose
