@@ -70,7 +70,7 @@ void Circle::OnTap() {
   if (!Fits(s, n)) {
     Sfx::Play(Sfx::NoFit, 1.0f, 1.0f);
     Vibration::Refused();
-    PlayFeedback::Refused(*this);
+    PlayFeedback::Refused(*this, s, n);
     return;
   }
   for (int j = 0; j < n; ++j) isEmpty[static_cast<std::size_t>((s + j) % SlotCount)] = false;
@@ -87,7 +87,8 @@ void Circle::CheckFullSlices() {
   if (fullSlicesCount != SlotCount) return;
   Sfx::Play(Sfx::CircleComplete, 0.8f, 1.0f);
   Sfx::Play(Sfx::Explosion, 1.0f, 1.0f);
-  // The pulse grows with the neighbours that burst too.
+  // This circle and the neighbours that burst with it, holding pieces: the pulse grows with
+  // them, and two or more make a combo.
   int bursting = 1;
   for (std::size_t i = 0; i < 2 && i < neighbours.size(); ++i)
     if (GameObject* n = neighbours[i].Get())
@@ -95,6 +96,7 @@ void Circle::CheckFullSlices() {
   Vibration::Clear(bursting);
   ResetSlices(true);
   ResetNeighbours();
+  PlayFeedback::Cleared(bursting, transform()->position());
 }
 
 void Circle::ResetSlices(bool canScore) {

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "areas/area_theme.h"
+#include "core/circle.h"
 #include "core/floating_label.h"
 #include "core/game_manager.h"
 #include "core/main_circle.h"
 #include "core/settings_panel.h"
+#include "core/slot_ghosts.h"
 #include "effects/fx_math.h"
 #include "engine/core/engine.h"
+#include "engine/core/instantiate.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -23,6 +27,7 @@ namespace {
 
 constexpr int EndPanelSlot = 1;
 const Color NoRoomRed{1.0f, 0.36f, 0.36f, 1.0f};
+constexpr float NoRoomTagHeight = 46;  // canvas units the tag's letters take at scale 1
 
 CanvasGroup* GroupOf(GameObject* panel) {
   auto* g = panel->GetComponent<CanvasGroup>();
@@ -124,19 +129,46 @@ Routine PanelPresenter::FadeOut(Ref<GameObject> panel) {
   if (go) Destroy(go.Get());
 }
 
-// The piece that found no room glows red and shakes; a tag under the centre says why.
+// The run's final score, as the play display showed it: a copy of the score label that stays
+// while the label itself is off (the end panel shows the score once it is in).
+static GameObject* FinalScoreCopy(const GameManager& gm) {
+  Text* score = gm.scoreText.Get();
+  if (!score) return nullptr;
+  Transform* parent = score->transform()->parent();
+  GameObject* copy = Instantiate(score->gameObject(), parent);
+  copy->SetName("FinalScore");
+  if (auto* text = copy->GetComponent<Text>()) {
+    text->text = score->text;
+    text->SetEnabled(true);
+  }
+  return copy;
+}
+
+// The piece that found no room glows red and shakes; a tag under the centre says why, every
+// circle shows the piece's shape on its slots (red where they are taken), and the final score
+// stays where the player saw it.
 Routine PanelPresenter::NoRoomCue() {
   MainCircle* centre = FindObjectOfType<MainCircle>();
   Ref<GameObject> piece = centre ? centre->tempSlice : Ref<GameObject>();
   Canvas* canvas = AreaTheme::GameCanvas();
   Ref<GameObject> tag;
+  Ref<GameObject> finalScore = gm_ ? FinalScoreCopy(*gm_) : nullptr;
   glm::vec3 home{0};
-  if (piece) home = piece->transform()->localPosition();
+  std::vector<SlotGhosts> needs;
+  if (piece) {
+    home = piece->transform()->localPosition();
+    const int s = MainCircle::SlotIndex(piece->transform());
+    const int n = piece->transform()->childCount();
+    for (GameObject* go : GameObject::FindGameObjectsWithTag("Circle"))
+      if (auto* c = go->GetComponent<Circle>()) needs.emplace_back(*c, s, n);
+  }
+  float fit = 1;  // the tag's scale, smaller where the band under the board is low (tablets)
   if (canvas && centre) {
-    // Under the board, where it covers none of the pieces that show why.
-    const glm::vec3 below = centre->transform()->position() - glm::vec3(0, 3.0f, 0);
+    // Under the board, where it covers none of the pieces that show why, and above the banner.
+    const BandUnderBoard band = FreeBandUnderBoard(*canvas);
+    fit = std::clamp(band.height() / NoRoomTagHeight, 0.55f, 1.0f);
     Text* label = CreateFloatingLabel(*canvas, "NoRoom", "SIN ESPACIO", 40, NoRoomRed,
-                                      CanvasPointOf(*canvas, below));
+                                      {band.centreX, band.top - NoRoomTagHeight * fit * 0.5f});
     tag = label->gameObject();
   }
   float t = 0;
@@ -151,21 +183,33 @@ Routine PanelPresenter::NoRoomCue() {
         if (auto* sr = p->child(i)->GetComponent<SpriteRenderer>())
           sr->color = glm::mix(Color(1), NoRoomRed, glow);
     }
+    // The ghosts come in with the tag and are gone as the panel eases in.
+    const float in = SmoothStep(t / 0.15f), out = 1 - SmoothStep((t - NoRoomHold) / PanelFade);
+    const float ghost = in * (1 - SmoothStep((t - NoRoomHold + 0.25f) / 0.25f));
+    // The slices that are not in the way step back, so the shape against the slots reads.
+    for (SlotGhosts& g : needs) {
+      g.Follow();
+      g.Tint(Color(1, 1, 1, 0.6f * ghost), Color(1.0f, 0.12f, 0.12f, 0.95f * ghost));
+      g.DimOthers(1 - 0.7f * ghost);
+    }
     if (GameObject* g = tag.Get()) {
-      const float in = SmoothStep(t / 0.15f), out = 1 - SmoothStep((t - NoRoomHold) / PanelFade);
-      const float pop = 0.7f + 0.3f * in;
+      const float pop = (0.7f + 0.3f * in) * fit;
       g->transform()->SetLocalScale(glm::vec3(pop, pop, 1));
       if (auto* label = g->GetComponent<Text>()) label->color.a = in * out;
     }
+    if (GameObject* f = finalScore.Get())
+      if (auto* label = f->GetComponent<Text>()) label->color.a = out;
     co_await NextFrame();
     t += Time::unscaledDeltaTime();
   }
+  for (SlotGhosts& g : needs) g.Clear();
   if (GameObject* p = piece.Get()) {
     p->transform()->SetLocalPosition(home);
     for (int i = 0; i < p->childCount(); ++i)
       if (auto* sr = p->child(i)->GetComponent<SpriteRenderer>()) sr->color = Color(1);
   }
   if (GameObject* g = tag.Get()) Destroy(g);
+  if (GameObject* f = finalScore.Get()) Destroy(f);
 }
 
 }  // namespace orv

@@ -8,7 +8,9 @@
 #include "areas/area_theme.h"
 #include "core/circle.h"
 #include "core/floating_label.h"
+#include "core/play_tips.h"
 #include "core/score_manager.h"
+#include "core/slot_ghosts.h"
 #include "effects/fx_math.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_build.h"
 #include "engine/ui/ui_image.h"
+#include "sound/sfx.h"
 
 namespace orv {
 
@@ -25,6 +28,7 @@ namespace {
 
 const Color RefusedRed{1.0f, 0.42f, 0.42f, 1.0f};
 const Color PopupGold{1.0f, 0.84f, 0.29f, 1.0f};
+const Color ComboPink{1.0f, 0.45f, 0.78f, 1.0f};
 
 // The canvas point at the centre of a UI rect, through the canvas's own corners, so it holds
 // whatever units the UI draws in.
@@ -60,8 +64,20 @@ void PlayFeedback::LateUpdate() {
   haveOrigin_ = false;
 }
 
-void PlayFeedback::Refused(Circle& circle) {
-  if (PlayFeedback* fx = Instance()) fx->StartRoutine(fx->Shake(&circle));
+void PlayFeedback::Refused(Circle& circle, int slot, int count) {
+  PlayTips::TapRefused();
+  if (PlayFeedback* fx = Instance()) fx->StartRoutine(fx->Shake(&circle, slot, count));
+}
+
+std::string PlayFeedback::ComboText(int circles) {
+  return "¡COMBO ×" + std::to_string(circles) + "!";
+}
+
+void PlayFeedback::Cleared(int circles, glm::vec3 world) {
+  if (circles < 2) return;
+  // A step up for every circle past two: the bigger the combo, the higher it rings.
+  Sfx::Play(Sfx::Combo, 1.0f, 1.0f + 0.12f * static_cast<float>(circles - 2));
+  if (PlayFeedback* fx = Instance()) fx->StartRoutine(fx->ComboPop(circles, world));
 }
 
 void PlayFeedback::ScoreFrom(glm::vec3 world) {
@@ -75,35 +91,61 @@ void PlayFeedback::TokenFrom(glm::vec3 world) {
   if (PlayFeedback* fx = Instance()) fx->StartRoutine(fx->FlyToken(world));
 }
 
-// The circle shakes sideways around its home and the pieces on it flash red: those are the
-// slots in the way. Real time, so even a paused board answers.
-Routine PlayFeedback::Shake(Ref<Circle> circle) {
+// The circle shakes sideways around its home, hard enough to see at arm's length, while a red
+// ghost of the piece flashes on the slots it needed and the slices in the way flash red with it.
+// Real time, so even a paused board answers.
+Routine PlayFeedback::Shake(Ref<Circle> circle, int slot, int count) {
   if (!circle) co_return;
-  std::vector<Ref<SpriteRenderer>> taken;
-  std::vector<Color> colours;
-  Transform* t = circle->transform();
-  for (int i = Circle::FixedChildren; i < t->childCount(); ++i)
-    for (int j = 0; j < t->GetChild(i)->childCount(); ++j)
-      if (auto* sr = t->GetChild(i)->GetChild(j)->GetComponent<SpriteRenderer>()) {
-        taken.push_back(sr);
-        colours.push_back(sr->color);
-      }
+  SlotGhosts ghosts(*circle, slot, count);
   const glm::vec3 home = circle->startPosition;
   float time = 0;
   while (time < ShakeTime) {
     Circle* c = circle.Get();
-    if (!c) co_return;
-    const float fade = 1 - time / ShakeTime;
-    c->transform()->SetPosition(home + glm::vec3(0.08f * std::sin(time * 70.0f) * fade, 0, 0));
-    const float flash = std::abs(std::sin(time * 3.14159265f * 3 / ShakeTime)) * fade;
-    for (std::size_t k = 0; k < taken.size(); ++k)
-      if (SpriteRenderer* sr = taken[k].Get()) sr->color = glm::mix(colours[k], RefusedRed, flash);
+    if (!c) break;
+    const float k = time / ShakeTime;
+    const float fade = 1 - k * k;
+    // Four swings, the first the widest.
+    const float swing = std::sin(k * 3.14159265f * 8) * ShakeAmplitude * fade;
+    c->transform()->SetPosition(home + glm::vec3(swing, 0, 0));
+    ghosts.Follow();
+    // Two quick flashes: full red at once, again at half time, gone by the end.
+    const float flash = std::abs(std::cos(k * 3.14159265f * 2)) * fade;
+    ghosts.Tint(Color(1.0f, 0.16f, 0.16f, 0.85f * flash), Color(1.0f, 0.16f, 0.16f, 0.6f * flash));
+    ghosts.FlashInTheWay(RefusedRed, flash);
     co_await NextFrame();
     time += Time::unscaledDeltaTime();
   }
+  ghosts.Clear();
   if (Circle* c = circle.Get()) c->transform()->SetPosition(home);
-  for (std::size_t k = 0; k < taken.size(); ++k)
-    if (SpriteRenderer* sr = taken[k].Get()) sr->color = colours[k];
+}
+
+// "¡COMBO ×N!" bursts in over the cleared circle, a little larger for every circle, holds and
+// floats up as it fades.
+Routine PlayFeedback::ComboPop(int circles, glm::vec3 world) {
+  Canvas* canvas = AreaTheme::GameCanvas();
+  if (!canvas) co_return;
+  // On the circle just emptied, under the "+N" that rises above it.
+  const glm::vec2 at = CanvasPointOf(*canvas, world - glm::vec3(0, 0.2f, 0));
+  Text* label = CreateFloatingLabel(*canvas, "Combo", ComboText(circles), 40 + 6 * (circles - 2),
+                                    ComboPink, at);
+  Ref<GameObject> go = label->gameObject();
+  float time = 0;
+  while (time < ComboTime) {
+    GameObject* g = go.Get();
+    if (!g) co_return;
+    const float k = time / ComboTime;
+    // Overshoots to 1.25 in the first 0.15 s, settles at 1, then rises and fades.
+    const float pop = time < 0.15f  ? 0.4f + 0.85f * SmoothStep(time / 0.15f)
+                      : time < 0.3f ? 1.25f - 0.25f * SmoothStep((time - 0.15f) / 0.15f)
+                                    : 1.0f;
+    g->transform()->SetLocalScale(glm::vec3(pop, pop, 1));
+    if (auto* rt = RectTransform::Of(g->transform()))
+      rt->SetAnchoredPosition(at + glm::vec2(0, 50.0f * SmoothStep((k - 0.5f) / 0.5f)));
+    if (auto* text = g->GetComponent<Text>()) text->color.a = 1 - SmoothStep((k - 0.65f) / 0.35f);
+    co_await NextFrame();
+    time += Time::deltaTime();
+  }
+  if (GameObject* g = go.Get()) Destroy(g);
 }
 
 // "+N" rises a little and fades out over the board.

@@ -42,6 +42,7 @@ class Sfx {
   static constexpr std::string_view Unlock = "sfx_unlock";
   static constexpr std::string_view NotEnough = "sfx_not_enough";
   static constexpr std::string_view Reward = "sfx_reward";
+  static constexpr std::string_view Combo = "sfx_combo";  // one landing clears several circles
 
   // Whether effect sounds may play now: the scene's AudioManager's soundIsOn, or the saved sound
   // switch when the scene has none. Looked up on every call.

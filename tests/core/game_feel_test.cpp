@@ -1,26 +1,35 @@
 // Motion and feedback around the game flow: the back key and the window's focus, the labels
 // after a store loaded late, the end panel held behind the no-room cue, the record mark, the
-// refused tap, the first-run hint and the skin cards' selection mark.
+// refused tap, the first-run hint, the one-time tips, the combo pop and the skin cards'
+// selection mark.
 #include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
+#include "areas/area_theme.h"
 #include "areas/areas.h"
 #include "core/board_fit.h"
 #include "core/count_up.h"
 #include "core/first_run_hint.h"
+#include "core/floating_label.h"
 #include "core/panel_presenter.h"
+#include "core/play_feedback.h"
+#include "core/play_tips.h"
 #include "core/score_manager.h"
+#include "core/slot_ghosts.h"
 #include "effects/space_fx.h"
 #include "engine/input/app_signals.h"
 #include "engine/input/haptics.h"
 #include "engine/input/tap_router.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "progress/save_system.h"
@@ -45,6 +54,30 @@ class GameFeelTest : public FlowTest {
   void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
   CanvasGroup* Group(const char* panel) { return Obj(panel)->GetComponent<CanvasGroup>(); }
   static constexpr const char* SkinLock2 = "/Canvas/SkinsPanel/SafeArea/Skin2/Lock";
+
+  // The slot ghosts in the scene, split by their tint: red (a taken slot at the end, any slot
+  // of a refused tap) and the others.
+  struct Ghosts {
+    int red = 0, other = 0;
+  };
+  Ghosts CountGhosts() {
+    Ghosts g;
+    for (SpriteRenderer* sr : FindObjectsOfType<SpriteRenderer>())
+      if (sr->gameObject()->name() == "SlotGhost" && sr->color.a > 0.05f)
+        ++(sr->color.g < 0.5f ? g.red : g.other);
+    return g;
+  }
+  int GhostObjects() {
+    int n = 0;
+    for (SpriteRenderer* sr : FindObjectsOfType<SpriteRenderer>())
+      n += sr->gameObject()->name() == "SlotGhost";
+    return n;
+  }
+  // The tip line on screen, or null.
+  Text* TipLine() {
+    GameObject* go = engine.FindPath("/Canvas/Tip", false);
+    return go ? go->GetComponent<Text>() : nullptr;
+  }
 };
 
 TEST_F(GameFeelTest, TheBackKeyClosesTheTopPanelOrPausesAndResumes) {
@@ -259,19 +292,145 @@ TEST_F(GameFeelTest, TheRecordMarkShowsOnlyForANewBest) {
   EXPECT_TRUE(Shown("/Canvas/EndPanel/SafeArea/NewRecord"));
 }
 
-TEST_F(GameFeelTest, ARefusedTapShakesItsCircleAndFlashesThePiecesInTheWay) {
+TEST_F(GameFeelTest, ARefusedTapShakesItsCircleHardAndFlashesTheSlotsItNeeded) {
   Play();
+  Fill(2, {0});
+  SetCurrentPiece(2, 5);  // needs slots 5 (free) and 0 (taken)
+  circle(2)->OnTap();
+  float widest = 0;
+  bool flashed = false, piecesFlashed = false;
+  Transform* landed = circle(2)->transform()->GetChild(Circle::FixedChildren);
+  auto* inTheWay = landed->GetChild(0)->GetComponent<SpriteRenderer>();
+  for (int f = 0; f < 12; ++f) {
+    Frames(1);
+    widest = std::max(widest,
+                      std::abs(circle(2)->transform()->position().x - circle(2)->startPosition.x));
+    flashed = flashed || CountGhosts().red == 2;
+    piecesFlashed = piecesFlashed || inTheWay->color != Color(1);
+  }
+  // Several pixels on a phone: a world unit is about 75 px at 540 x 960.
+  EXPECT_GE(widest, 0.1f);
+  EXPECT_TRUE(flashed);  // a red ghost on each slot the piece needed
+  EXPECT_TRUE(piecesFlashed);
+
+  Seconds(0.5f);
+  EXPECT_EQ(GhostObjects(), 0);
+  EXPECT_EQ(inTheWay->color, Color(1));
+  EXPECT_EQ(circle(2)->transform()->position(), circle(2)->startPosition);
+  EXPECT_EQ(circle(2)->fullSlicesCount, 1);
+  EXPECT_TRUE(circle(2)->isEmpty[5]);
+}
+
+// Each tip once per player: shown the first time, stored through the save system, never again
+// (not in this run, not after a reload); it sits under the board and lets taps through.
+TEST_F(GameFeelTest, EachTipShowsOnceWhenItsMomentFirstComes) {
+  struct Case {
+    const char* what;
+    PlayTips::Tip tip;
+    std::string_view text;
+    std::function<void()> moment;
+  };
+  const Case cases[] = {
+      {"refused tap", PlayTips::Tip::NoFit, PlayTips::NoFitText,
+       [this] {
+         Fill(2, {0});
+         SetCurrentPiece(1, 0);
+         circle(2)->OnTap();
+       }},
+      {"one slice from full", PlayTips::Tip::FullCircle, PlayTips::FullCircleText,
+       [this] {
+         Fill(4, {0, 1, 2, 3});
+         SetCurrentPiece(1, 4);
+         TapAndLand(4);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerPrefs::DeleteAll();
+    Reload();
+    Play();
+    c.moment();
+    Frames(2);
+    ASSERT_NE(TipLine(), nullptr);
+    EXPECT_EQ(TipLine()->text, c.text);
+    EXPECT_TRUE(SaveSystem::HintDone(PlayTips::Name(c.tip)));
+
+    // Under every circle of the board.
+    Canvas* canvas = AreaTheme::GameCanvas();
+    auto* rt = RectTransform::Of(TipLine()->transform());
+    const float top = rt->anchoredPosition().y + rt->size().y * 0.5f;
+    for (int k = 1; k <= 6; ++k)
+      EXPECT_LT(
+          top,
+          CanvasPointOf(*canvas, circle(k)->transform()->position() - glm::vec3(0, 0.65f, 0)).y)
+          << k;
+    // A tap goes through to the board while the tip shows.
+    SetCurrentPiece(1, 3);
+    TapAndLand(3);
+    EXPECT_EQ(PiecesOn(3), 1);
+
+    Seconds(PlayTips::TipTime + 0.1f);
+    EXPECT_EQ(TipLine(), nullptr);
+    Reload();
+    Play();
+    c.moment();
+    Frames(2);
+    EXPECT_EQ(TipLine(), nullptr);  // seen: not in the next run
+  }
+}
+
+TEST_F(GameFeelTest, BothTipsInOneFrameShowOneAfterTheOther) {
+  Play();
+  Fill(4, {0, 1, 2, 3, 4});
   Fill(2, {0});
   SetCurrentPiece(1, 0);
   circle(2)->OnTap();
-  Frames(3);
-  Transform* landed = circle(2)->transform()->GetChild(Circle::FixedChildren);
-  auto* sr = landed->GetChild(0)->GetComponent<SpriteRenderer>();
-  EXPECT_NE(sr->color, Color(1));
-  Seconds(0.5f);
-  EXPECT_EQ(sr->color, Color(1));
-  EXPECT_EQ(circle(2)->transform()->position(), circle(2)->startPosition);
-  EXPECT_EQ(circle(2)->fullSlicesCount, 1);
+  Frames(2);
+  ASSERT_NE(TipLine(), nullptr);
+  const std::string first = TipLine()->text;
+  Seconds(PlayTips::TipTime + 0.1f);
+  ASSERT_NE(TipLine(), nullptr);
+  EXPECT_NE(TipLine()->text, first);
+  EXPECT_TRUE(SaveSystem::HintDone("NoFit"));
+  EXPECT_TRUE(SaveSystem::HintDone("FullCircle"));
+}
+
+// The end explains itself: while the panel waits, the final score stays where it was and every
+// circle shows the piece's shape on its slots, red where they are taken; then all of it goes.
+TEST_F(GameFeelTest, TheEndCueKeepsTheScoreAndShowsWhereEachCircleLacksRoom) {
+  Play();
+  EndRunByPlay();  // a three-slice piece at slot 0 and a full board but slot 4 of circle 1
+  ASSERT_TRUE(gameManager()->gameIsOver);
+  Seconds(0.4f);
+  EXPECT_FALSE(Label(ScoreLabel)->enabled());  // the play display's label is off, as ever
+  GameObject* copy = engine.FindPath("/Canvas/PlayDisplay/SafeArea/FinalScore", false);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->GetComponent<Text>()->enabled());
+  EXPECT_EQ(copy->GetComponent<Text>()->text, Label(ScoreLabel)->text);
+  EXPECT_GT(copy->GetComponent<Text>()->color.a, 0.9f);
+  // Six circles, three slots each (0-2), all taken: eighteen red ghosts.
+  const Ghosts g = CountGhosts();
+  EXPECT_EQ(g.red, 18);
+  EXPECT_EQ(g.other, 0);
+
+  Seconds(PanelPresenter::NoRoomHold + PanelPresenter::PanelFade);
+  EXPECT_EQ(GhostObjects(), 0);
+  EXPECT_EQ(engine.FindPath("/Canvas/PlayDisplay/SafeArea/FinalScore", true), nullptr);
+  EXPECT_EQ(Group(EndPanel)->alpha, 1);
+}
+
+TEST_F(GameFeelTest, TheEndCueTellsFreeSlotsFromTakenOnes) {
+  Play();
+  for (int k = 2; k <= 6; ++k) Fill(k, {0, 1, 2, 3, 4, 5});
+  Fill(1, {0, 2, 4});  // a two-slice piece at slot 0 finds slot 1 free and slot 0 taken
+  SetPreview(2, 0);
+  SetCurrentPiece(1, 5);
+  TapAndLand(1);
+  ASSERT_TRUE(gameManager()->gameIsOver);
+  Seconds(0.4f);
+  const Ghosts g = CountGhosts();
+  EXPECT_EQ(g.other, 1);
+  EXPECT_EQ(g.red, 11);
 }
 
 // A refused tap ticks; a clear pulses longer for each neighbour that bursts with it; the stored

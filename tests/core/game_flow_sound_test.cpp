@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/play_feedback.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/file_bytes.h"
 #include "engine/audio/limiter.h"
@@ -16,6 +17,7 @@
 #include "engine/input/app_signals.h"
 #include "engine/ui/slider.h"
 #include "progress/save_system.h"
+#include "engine/ui/text.h"
 #include "sound/audio_manager.h"
 #include "sound/sfx.h"
 #include "tests/support/flow_fixture.h"
@@ -55,6 +57,43 @@ class FlowSoundTest : public FlowTest {
   }
   AudioSource* music() { return FindObjectOfType<AudioManager>()->backgroundMusicSource(); }
 };
+
+// A landing that clears pieces on two or three circles pops its combo and rings the sting, a
+// step higher for three; a clear of one circle's pieces alone is no combo.
+TEST_F(FlowSoundTest, ALandingThatClearsSeveralCirclesIsACombo) {
+  struct Case {
+    std::initializer_list<int> neighboursWithPieces;  // circle 1's neighbours are 6 and 2
+    int combo;                                        // 0: none
+  } cases[] = {{{}, 0}, {{6}, 2}, {{2}, 2}, {{6, 2}, 3}};
+  float lastPitch = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.combo);
+    Reload();
+    Play();
+    Fill(1, {1, 2, 3, 4, 5});
+    for (int k : c.neighboursWithPieces) Fill(k, {3});
+    SetCurrentPiece(1, 0);
+    Heard();
+    TapAndLand(1);
+    const auto log = HeardOver(0.2);
+    GameObject* pop = engine.FindPath("/Canvas/Combo", false);
+    if (c.combo == 0) {
+      EXPECT_EQ(Count(log, Sfx::Combo), 0);
+      EXPECT_EQ(pop, nullptr);
+      continue;
+    }
+    ASSERT_EQ(Count(log, Sfx::Combo), 1);
+    const auto sting =
+        std::find_if(log.begin(), log.end(), [](const auto& e) { return e.name == Sfx::Combo; });
+    EXPECT_GE(sting->pitch, lastPitch);
+    lastPitch = sting->pitch;
+    ASSERT_NE(pop, nullptr);
+    EXPECT_EQ(pop->GetComponent<Text>()->text, PlayFeedback::ComboText(c.combo));
+    EXPECT_EQ(PlayFeedback::ComboText(c.combo), "¡COMBO ×" + std::to_string(c.combo) + "!");
+    HeardOver(PlayFeedback::ComboTime);
+    EXPECT_EQ(engine.FindPath("/Canvas/Combo", true), nullptr);
+  }
+}
 
 TEST_F(FlowSoundTest, TheRecordSoundPlaysOnlyForANewBestOfAtLeastOne) {
   struct Case {

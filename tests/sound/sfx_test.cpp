@@ -246,7 +246,7 @@ TEST_F(SfxTest, TheRealContentHasEveryNamedClip) {
         Sfx::ScoreTick,   Sfx::Token,      Sfx::NextPiece,  Sfx::Warp,           Sfx::NewArea,
         Sfx::GameOver,    Sfx::NewRecord,  Sfx::Revive,     Sfx::Button,         Sfx::PanelOpen,
         Sfx::PanelClose,  Sfx::AreaSelect, Sfx::SkinSelect, Sfx::Unlock,         Sfx::NotEnough,
-        Sfx::Reward}) {
+        Sfx::Reward,      Sfx::Combo}) {
     auto clip = Sfx::Clip(name);
     ASSERT_NE(clip, nullptr) << name;
     std::vector<float> samples(static_cast<std::size_t>(clip->samples() * clip->channels()));

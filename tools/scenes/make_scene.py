@@ -501,6 +501,7 @@ def feel_components():
          "effectsValue": c + "/SettingsPanel/SafeArea/Settings/Effects/Value",
          "soundToggle": c + "/SettingsPanel/SafeArea/Settings/Sound/Switch",
          "vibrationToggle": c + "/SettingsPanel/SafeArea/Settings/Vibration/Switch"},
+        {"type": "PlayTips"},
     ]
 
 

@@ -122,6 +122,19 @@ Mono Explosion() {
   return Finish(WithRoom(s, 0.25, 0.4), 0.86);
 }
 
+// Sounds just after the completion chord: a sweep climbs two octaves under a fast run of bright
+// FM notes, ending high on E7, so a combo rings above the clear it comes with.
+Mono Combo() {
+  Mono s = Silence(0.12);
+  Mix(s, Glide(NoteHz(72), NoteHz(96), 0.28, 0.16, 0.03), Frames(0.1), 0.3);  // C5 → C7
+  const double run[] = {84, 88, 91, 96, 100};                                 // C6 E6 G6 C7 E7
+  for (int i = 0; i < 5; ++i)
+    Mix(s, FmTone(NoteHz(run[i]), 0.45, 2.0, 1.4, 0.05, i == 4 ? 0.3 : 0.12),
+        Frames(0.12 + 0.05 * i), 0.5 + 0.08 * i);
+  Mix(s, Bell(NoteHz(100), 0.8, 0.35, GlassPartials()), Frames(0.32), 0.45);  // the top rings on
+  return Finish(WithRoom(s, 0.3, 0.5), 0.72);
+}
+
 Mono ScoreTick() {
   // C5: the cascade climbs the C major scale from here. Partials that would pass ~3.3 kHz are
   // left out so the tick stays clean when the cascade plays it up to six times faster.
@@ -314,6 +327,7 @@ std::vector<Effect> MakeEffects() {
       {"sfx_unlock", 1, -16, Unlock()},
       {"sfx_not_enough", 1, -18, NotEnough()},
       {"sfx_reward", 1, -15, Reward()},
+      {"sfx_combo", 1, -15, Combo()},
   };
   for (Effect& e : effects) {
     const double asPlayed = MomentaryLoudness(e.samples) + 20 * std::log10(e.callVolume);
