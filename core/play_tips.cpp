@@ -19,8 +19,6 @@
 
 namespace orv {
 
-ORV_REGISTER_COMPONENT(PlayTips)
-
 namespace {
 
 const Color TipColour{1.0f, 0.93f, 0.62f, 1.0f};
@@ -80,7 +78,8 @@ void PlayTips::LateUpdate() {
     return;
   }
   Place();
-  const float in = SmoothStep(shownFor_ / Fade), out = 1 - SmoothStep((shownFor_ - TipTime + Fade) / Fade);
+  const float in = SmoothStep(shownFor_ / Fade),
+              out = 1 - SmoothStep((shownFor_ - TipTime + Fade) / Fade);
   if (auto* text = line->GetComponent<Text>()) text->color.a = in * out;
   const float pop = 0.85f + 0.15f * in;
   line->transform()->SetLocalScale(glm::vec3(pop, pop, 1));
@@ -91,21 +90,20 @@ void PlayTips::Show(Tip tip) {
   if (!canvas) return;
   SaveSystem::SetHintDone(Name(tip));
   // Narrower than the screen, on two lines when it needs them.
-  Text* label = MakeLabel("Tip", canvas->transform(),
-                          {.anchorMin = {0, 0},
-                           .anchorMax = {0, 0},
-                           .size = {TipWidth, MaxTipHeight}},
-                          {.text = std::string(tip == Tip::FullCircle ? FullCircleText : NoFitText),
-                           .fontSize = TipSize,
-                           .alignment = TextAnchor::MiddleCenter,
-                           .color = TipColour,
-                           .bold = true,
-                           .wrap = true,
-                           .bestFit = true,
-                           .bestFitMin = TipMinSize,
-                           .bestFitMax = TipSize,
-                           .outlineWidth = 0.2f,
-                           .outlineColor = Color(0.04f, 0.06f, 0.15f, 0.85f)});
+  Text* label =
+      MakeLabel("Tip", canvas->transform(),
+                {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .size = {TipWidth, MaxTipHeight}},
+                {.text = std::string(tip == Tip::FullCircle ? FullCircleText : NoFitText),
+                 .fontSize = TipSize,
+                 .alignment = TextAnchor::MiddleCenter,
+                 .color = TipColour,
+                 .bold = true,
+                 .wrap = true,
+                 .bestFit = true,
+                 .bestFitMin = TipMinSize,
+                 .bestFitMax = TipSize,
+                 .outlineWidth = 0.2f,
+                 .outlineColor = Color(0.04f, 0.06f, 0.15f, 0.85f)});
   label->color.a = 0;
   line_ = label->gameObject();
   shownFor_ = 0;

@@ -11,6 +11,7 @@
 #include "core/main_circle.h"
 #include "core/panel_presenter.h"
 #include "core/play_feedback.h"
+#include "core/play_tips.h"
 #include "core/safe_area.h"
 #include "core/score_manager.h"
 #include "core/settings_panel.h"
@@ -40,6 +41,7 @@ void RegisterGameCoreTypes() {
   TypeRegistry::Register<MainCircle>();
   TypeRegistry::Register<PanelPresenter>();
   TypeRegistry::Register<PlayFeedback>();
+  TypeRegistry::Register<PlayTips>();
   TypeRegistry::Register<SafeArea>();
   TypeRegistry::Register<ScoreManager>();
   TypeRegistry::Register<SettingsPanel>()

@@ -46,7 +46,8 @@ void SlotGhosts::FlashInTheWay(Color colour, float k) {
 
 void SlotGhosts::DimOthers(float alpha) {
   for (const Held& h : others_)
-    if (SpriteRenderer* sr = h.slice.Get()) sr->color = Color(h.colour.r, h.colour.g, h.colour.b, h.colour.a * alpha);
+    if (SpriteRenderer* sr = h.slice.Get())
+      sr->color = Color(h.colour.r, h.colour.g, h.colour.b, h.colour.a * alpha);
 }
 
 void SlotGhosts::Tint(Color free, Color taken) {

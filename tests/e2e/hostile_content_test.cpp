@@ -113,7 +113,7 @@ const Mutant Mutants[] = {
      0, "classic.json: field 'scoreMultiplier': -1 is out of range (1 to 1000); record skipped"},
     {"OverflowingSizeWeights",
      [](const fs::path& c) {
-       Replace(c / "Areas/classic.json", "17,\n    2,\n    1",
+       Replace(c / "Areas/classic.json", "0,\n    0,\n    1",
                "2147483647,\n    2147483647,\n    2147483647");
      },
      0, "classic.json: field 'sizeWeights': 2.14748e+09 is out of range"},

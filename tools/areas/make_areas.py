@@ -7,6 +7,10 @@ draw bigger pieces more often (harder to fit) and multiply the score more, and t
 scores grow so that a good run spends a minute or two on each planet: each step asks for about
 a hundred points before the multiplier (some fifty pieces placed).
 
+The first planet deals only three-slice pieces: two that meet fill a circle, so nearly every new
+player sees a circle burst in the first minute. (With mostly single slices, one first run in five
+ended before any circle was full: a slot taken on all six circles refuses the next single.)
+
 A new planet is one entry of AREAS here, plus its art (tools/sprites/areas.cpp) and, for music
 of its own, a loop in tools/synth/music.cpp (see "Adding a planet" in README.md).
 """
@@ -45,7 +49,7 @@ AREAS = [
     ("classic", "Clásico",
      "El cielo de siempre: azul profundo, calma y ninguna prisa. Aquí empieza todo viaje.",
      ("#0B1026", "#FFFFFF", "#FFFFFF", "#FFFFFF8C", "#73C0FF"), False, "#73C0FF",
-     [17, 2, 1], 1, 0, None),
+     [0, 0, 1], 1, 0, None),
     ("selene", "Selene",
      "Una luna pálida sembrada de cráteres. Las piezas grandes llegan más a menudo, pero cada punto "
      "vale el doble.",
