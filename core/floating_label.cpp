@@ -1,5 +1,6 @@
 #include "core/floating_label.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/circle.h"
@@ -22,9 +23,29 @@ glm::vec2 CanvasPointOf(const Canvas& canvas, glm::vec3 world) {
 }
 
 namespace {
+
 constexpr float CircleRadius = 0.65f;  // world units, at the board's own scale
-constexpr float GapUnderBoard = 10;    // canvas units
-constexpr float BannerTop = 74;        // canvas units above the safe bottom: the banner and a gap
+constexpr float GapUnderBoard = 4;     // canvas units
+constexpr float GapOverBanner = 4;     // canvas units
+constexpr const char* BannerPath = "/AdManager/TestAds/SafeArea/Banner";
+
+// The top of a shown UI rect in screen pixels from the bottom, through its own canvas (the ads
+// draw on a canvas of their own, scaled apart from the game's); -1 when it is not shown.
+float ScreenTopOf(const char* path) {
+  GameObject* go = GameObject::Find(path);
+  if (!go || !go->activeInHierarchy()) return -1;
+  const auto* rect = RectTransform::Of(go->transform());
+  const Canvas* canvas = nullptr;
+  for (Transform* t = go->transform(); t && !canvas; t = t->parent())
+    canvas = t->gameObject()->GetComponent<Canvas>();
+  const RectTransform* root = canvas ? canvas->rectTransform() : nullptr;
+  if (!rect || !root) return -1;
+  const auto c = root->GetWorldCorners();
+  const auto r = rect->GetWorldCorners();
+  const float span = std::max(c[2].y - c[0].y, 1e-4f);
+  return (r[2].y - c[0].y) / span * static_cast<float>(Screen::height());
+}
+
 }  // namespace
 
 BandUnderBoard FreeBandUnderBoard(const Canvas& canvas) {
@@ -44,8 +65,10 @@ BandUnderBoard FreeBandUnderBoard(const Canvas& canvas) {
   if (count > 0) x /= static_cast<float>(count);  // the board's middle
   const glm::vec2 edge = CanvasPointOf(canvas, glm::vec3(x, low - radius, 0));
   const float k = canvas.scaleFactor() > 0 ? canvas.scaleFactor() : 1.0f;
-  const float safeBottom = static_cast<float>(Screen::safeArea().y) / k;
-  return {edge.y - GapUnderBoard, safeBottom + BannerTop, edge.x};
+  const float banner = ScreenTopOf(BannerPath);
+  const float floor = banner >= 0 ? banner / k + GapOverBanner
+                                  : static_cast<float>(Screen::safeArea().y) / k + GapOverBanner;
+  return {edge.y - GapUnderBoard, floor, edge.x};
 }
 
 Text* CreateFloatingLabel(Canvas& canvas, std::string_view name, std::string_view text, int size,

@@ -19,7 +19,7 @@ class Text;
 glm::vec2 CanvasPointOf(const Canvas& canvas, glm::vec3 world);
 
 // The free band under the board, in canvas units: from a little under its lowest circle down to
-// just above the ad banner that sits at the bottom of the safe area. `top` may lie below
+// just above the ad banner when it shows, else the safe area's bottom. `top` may lie below
 // `bottom` when the board leaves no room.
 struct BandUnderBoard {
   float top = 0, bottom = 0, centreX = 0;

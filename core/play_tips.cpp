@@ -22,10 +22,10 @@ namespace orv {
 namespace {
 
 const Color TipColour{1.0f, 0.93f, 0.62f, 1.0f};
-constexpr int TipSize = 22, TipMinSize = 15;
+constexpr int TipSize = 22, TipMinSize = 14;
 constexpr float TipWidth = 420;  // canvas units of the 520 the canvas is wide
 // Two lines of the full size at most; one line of the smallest at least.
-constexpr float MaxTipHeight = TipSize * 2.6f, MinTipHeight = TipMinSize * 1.5f;
+constexpr float MaxTipHeight = TipSize * 2.6f, MinTipHeight = TipMinSize * 1.3f;
 
 }  // namespace
 
