@@ -185,9 +185,13 @@ void AreaSelectorUI::BuildPanel(Transform* canvas) {
   CreateText("X", close->transform(), FillParent,
              {.text = "X", .fontSize = 30, .alignment = TextAnchor::MiddleCenter});
 
-  RectTransform* scrollRect =
-      MakeRect("Scroll", safeArea,
-               {.anchorMin = Zero, .anchorMax = One, .position = {0, -70}, .size = {-30, -260}});
+  // From 200 below the safe top to ColumnBottom above the safe bottom: the column ends above the
+  // banner along the bottom of the safe area, so no card scrolls under it.
+  RectTransform* scrollRect = MakeRect("Scroll", safeArea,
+                                       {.anchorMin = Zero,
+                                        .anchorMax = One,
+                                        .position = {0, (ColumnBottom - ColumnTop) / 2},
+                                        .size = {-30, -(ColumnTop + ColumnBottom)}});
   auto* scroll = scrollRect->gameObject()->AddComponent<ScrollView>();
   scroll->horizontal = false;
   scroll->vertical = true;

@@ -37,6 +37,10 @@ class AreaSelectorUI : public Component {
 
  public:
   static constexpr float CardHeight = 124;
+  // The card column's insets from the safe area's top and bottom; the bottom one clears the
+  // banner (66 high, 35 above the safe bottom at its centre) with a little air.
+  static constexpr float ColumnTop = 200;
+  static constexpr float ColumnBottom = 90;
 
   Ref<GameManager> gameManager;     // found at start; hosts the button and refreshes records
   std::shared_ptr<Sprite> rounded;  // "UI/Rounded": button, close button and cards; may be none

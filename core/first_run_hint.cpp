@@ -42,6 +42,9 @@ bool FirstRunHint::Build() {
              .raycastTarget = false});
   pointer_ = ring->gameObject();
   Text* label = CreateFloatingLabel(*canvas, "Hint", HintText, 24, Color(1, 1, 1, 1), {0, 0});
+  // Wrapped within HintWidth, so it keeps a margin on the narrowest screens (two lines there).
+  label->horizontalOverflow = HorizontalOverflow::Wrap;
+  if (auto* rt = RectTransform::Of(label->transform())) rt->SetSizeDelta({HintWidth, 80});
   hint_ = label->gameObject();
   return true;
 }

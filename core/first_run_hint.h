@@ -24,7 +24,8 @@ class FirstRunHint : public Component {
  public:
   static constexpr std::string_view HintName = "tap";  // SaveSystem::HintDone
   static constexpr const char* HintText = "Toca un círculo para colocar la pieza";
-  static constexpr float Cycle = 1.6f;  // seconds of one glide and tap
+  static constexpr float Cycle = 1.6f;     // seconds of one glide and tap
+  static constexpr float HintWidth = 400;  // canvas units (of 520 and more across)
 
   void Start() override;
   void LateUpdate() override;

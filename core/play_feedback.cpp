@@ -160,6 +160,8 @@ Routine PlayFeedback::Popup(int points, glm::vec3 world) {
   while (time < PopupTime) {
     GameObject* g = go.Get();
     if (!g) co_return;
+    // A stopped clock (the pause panel) would leave it frozen over the dimmed screen.
+    if (Time::timeScale() == 0) break;
     const float k = time / PopupTime;
     auto* rt = RectTransform::Of(g->transform());
     if (rt) rt->SetAnchoredPosition(at + glm::vec2(0, 60.0f * SmoothStep(k)));
@@ -191,6 +193,7 @@ Routine PlayFeedback::FlyToken(glm::vec3 world) {
   float time = 0;
   while (time < FlightTime) {
     if (!coin) co_return;
+    if (Time::timeScale() == 0) break;  // as the "+N": nothing hangs over the pause panel
     const float k = SmoothStep(time / FlightTime);
     // The counter's place is read each frame: a resized window moves it.
     const glm::vec2 to =

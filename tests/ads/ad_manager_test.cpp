@@ -7,9 +7,12 @@
 
 #include "ad_fixture.h"
 #include "engine/render/screen.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_system.h"
 #include "sound/audio_manager.h"
 
 namespace orv::test {
@@ -576,6 +579,98 @@ TEST_F(AdGameTest, OnATabletTheCardFitsAndItsCloseButtonClearsTheBadge) {
   EXPECT_GT(close.min.y, badge.max().y);
   EXPECT_GE(panel.min.y, 0);
   EXPECT_LE(panel.max().y, 1024);
+}
+
+// Every panel on the four screens the game is tried on: no two tap targets overlap each other or
+// the test banner, and each lies on the screen, inside the safe area where there is one.
+TEST_F(AdGameTest, NoTapTargetOverlapsAnotherOrTheBannerOnAnyScreen) {
+  struct Size {
+    int w, h;
+    ScreenRect safe;
+  };
+  const Size sizes[] = {{540, 960, {0, 0, 540, 960}},
+                        {1080, 2340, {0, 60, 1080, 2190}},  // a notch strip and a home bar
+                        {768, 1024, {0, 0, 768, 1024}},
+                        {1440, 3200, {0, 0, 1440, 3200}}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    Screen::SetSize(size.w, size.h);
+    Screen::SetSafeArea(size.safe);
+    Reload();
+    Seconds(1.5);
+    if (Screen().card != ads::AdScreen::Card::None) {
+      Seconds(5);
+      CloseCard();
+      Frames(3);
+    }
+    ASSERT_TRUE(Screen().bannerShown);
+    auto check = [&](const std::string& what, std::size_t atLeast) {
+      SCOPED_TRACE(what);
+      Frames(20);  // faded in and laid out
+      std::vector<std::pair<std::string, UiRect>> targets;
+      engine.ForEachObject([&](GameObject* go) {
+        if (!go->activeInHierarchy()) return;
+        if (!go->GetComponent<Button>() && !go->GetComponent<Slider>()) return;
+        if (go->Path().find("/AreaPanel/") != std::string::npos &&
+            go->Path().find("/Card_") != std::string::npos)
+          return;  // the star map's cards scroll inside their clipped column
+        auto* rt = RectTransform::Of(go->transform());
+        if (!rt) return;
+        // Only what a finger can reach: a panel drawn over another covers the one beneath.
+        const UiRect r = rt->WorldBounds();
+        Graphic* hit = UiSystem::Of(engine)->Raycast(r.center());
+        bool reachable = false;
+        for (Transform* t = hit ? hit->transform() : nullptr; t && !reachable; t = t->parent())
+          reachable = t == go->transform();
+        if (reachable) targets.emplace_back(go->Path(), r);
+      });
+      EXPECT_GE(targets.size(), atLeast);
+      const UiRect banner =
+          RectTransform::Of(Obj("/AdManager/TestAds/SafeArea/Banner")->transform())->WorldBounds();
+      auto overlap = [](const UiRect& a, const UiRect& b) {
+        return a.min.x < b.max().x - 0.5f && b.min.x < a.max().x - 0.5f &&
+               a.min.y < b.max().y - 0.5f && b.min.y < a.max().y - 0.5f;
+      };
+      for (std::size_t i = 0; i < targets.size(); ++i) {
+        const auto& [path, r] = targets[i];
+        if (path.starts_with("/AdManager")) continue;
+        EXPECT_FALSE(overlap(r, banner)) << path;
+        EXPECT_GE(r.min.x, size.safe.x - 0.5f) << path;
+        EXPECT_GE(r.min.y, size.safe.y - 0.5f) << path;
+        EXPECT_LE(r.max().x, size.safe.x + size.safe.width + 0.5f) << path;
+        EXPECT_LE(r.max().y, size.safe.y + size.safe.height + 0.5f) << path;
+        for (std::size_t j = i + 1; j < targets.size(); ++j)
+          EXPECT_FALSE(overlap(r, targets[j].second)) << path << " and " << targets[j].first;
+      }
+    };
+    check("start", 6);
+    Press("/Canvas/StartPanel/SafeArea/SettingsButton");
+    check("settings", 4);
+    Press("/Canvas/SettingsPanel/SafeArea/BackButton");
+    Press("/Canvas/StartPanel/SafeArea/SkinsButton");
+    check("skins", 7);
+    Press("/Canvas/SkinsPanel/SafeArea/BackButton");
+    Press("/Canvas/StartPanel/AreaButton");
+    check("star map", 1);
+    // The card column ends above the banner.
+    EXPECT_GE(RectTransform::Of(Obj("/Canvas/AreaPanel/SafeArea/Scroll")->transform())
+                  ->WorldBounds()
+                  .min.y,
+              RectTransform::Of(Obj("/AdManager/TestAds/SafeArea/Banner")->transform())
+                  ->WorldBounds()
+                  .max()
+                  .y);
+    AppSignals::PushBack();
+    Frames(1);
+    Play();
+    check("play", 1);
+    Press(PauseButton);
+    check("pause", 4);
+    Press("/Canvas/PausedPanel/SafeArea/ResumeButton");
+    gameManager()->EndPanelActivation();
+    Seconds(1.5);
+    check("end", 3);
+  }
 }
 
 }  // namespace

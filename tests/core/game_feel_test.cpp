@@ -480,6 +480,21 @@ TEST_F(GameFeelTest, TheFirstRunHintShowsUntilTheFirstPlacementAndThenNeverAgain
   EXPECT_EQ(engine.FindPath("/Canvas/Hint", true), nullptr);
 }
 
+// The "+N" of a landing and a token's flight end when the clock stops, so nothing frozen shows
+// over the pause panel; in play they run their course.
+TEST_F(GameFeelTest, APauseEndsTheScorePopupsAndFlyingTokens) {
+  Play();
+  Fill(2, {1, 2, 3, 4, 5});
+  SetCurrentPiece(1, 0);
+  TapAndLand(2);  // a clear: points and tokens on their way
+  ASSERT_NE(engine.FindPath("/Canvas/ScorePopup", true), nullptr);
+  ASSERT_NE(engine.FindPath("/Canvas/FlyingToken", true), nullptr);
+  Press(PauseButton);
+  Frames(2);
+  EXPECT_EQ(engine.FindPath("/Canvas/ScorePopup", true), nullptr);
+  EXPECT_EQ(engine.FindPath("/Canvas/FlyingToken", true), nullptr);
+}
+
 TEST_F(GameFeelTest, TheSelectedSkinsCardIsMarked) {
   auto marked = [&] {
     int which = -1;
@@ -496,6 +511,7 @@ TEST_F(GameFeelTest, TheSelectedSkinsCardIsMarked) {
   Press("/Canvas/StartPanel/SafeArea/SkinsButton");
   Press("/Canvas/SkinsPanel/SafeArea/Skin2");  // bought and selected
   EXPECT_EQ(marked(), 2);
+  EXPECT_EQ(Label("/Canvas/SkinsPanel/SafeArea/Skin2/Selected/InUse")->text, "EN USO");
   Press("/Canvas/SkinsPanel/SafeArea/Skin4");  // too dear: the selection stays
   EXPECT_EQ(marked(), 2);
   SaveSystem::SetSelectedSkin(9);

@@ -2,7 +2,8 @@
 """Films the game in a real window, played with real mouse clicks and keys (xdotool), as a new
 player would meet it: the start panel fading in, the first-run hint, a refused tap, points
 popping up, a warp with its banner (paused with the pause button, resumed with Escape), the end
-of the run, the start panel again and the skins panel. Every step is a numbered PNG sequence.
+of the run, the start panel again, the skins panel and the settings panel (its music slider
+dragged, closed with Escape). Every step is a numbered PNG sequence.
 
 Run it on an X display (Xvfb) as large as the screen asked for:
   Xvfb :77 -screen 0 1600x3400x24 &
@@ -14,6 +15,7 @@ window system. Game state is read through the console to pick where to click.
 import argparse
 import json
 import os
+import select
 import subprocess
 import sys
 import time
@@ -39,19 +41,58 @@ env = dict(os.environ); env.pop("SDL_VIDEODRIVER", None); env["SDL_AUDIODRIVER"]
 args = [binary, "--console", "--screen", "%dx%d" % (W, H), "--prefs", prefs, "--seed", seed]
 if safe: args += ["--safe-area", safe]
 p = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1, env=env)
+ANSWER_TIMEOUT = 120  # seconds a console answer may take (a few hundred frames of a window)
+def give_up(why):
+    print("film_window: " + why, file=sys.stderr)
+    p.kill(); p.wait()
+    sys.exit(3)
 def send(line):
-    p.stdin.write(line + "\n"); p.stdin.flush()
-    return json.loads(p.stdout.readline())
+    try:
+        p.stdin.write(line + "\n"); p.stdin.flush()
+    except BrokenPipeError:
+        give_up("the game has ended (at '%s')" % line)
+    ready, _, _ = select.select([p.stdout], [], [], ANSWER_TIMEOUT)
+    answer = p.stdout.readline() if ready else ""
+    if not answer:
+        give_up("no answer to '%s' within %d s" % (line, ANSWER_TIMEOUT) if not ready else
+                "the game has ended (at '%s')" % line)
+    return json.loads(answer)
+def xdo(*args, timeout=10):
+    """One xdotool call with a time limit; None (and a note) when it did not finish."""
+    try:
+        return subprocess.run(["xdotool"] + [str(a) for a in args], capture_output=True, text=True,
+                              timeout=timeout)
+    except subprocess.TimeoutExpired:
+        log.append("xdotool %s took over %d s" % (args[0], timeout))
+        return None
+log = []
 def val(path, field):
     a = send("get %s %s" % (path, field)); return a.get("value") if a.get("ok") else None
 send("frames 2")
-wid = subprocess.run(["xdotool", "search", "--sync", "--pid", str(p.pid)], capture_output=True, text=True).stdout.split()[-1]
-geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], capture_output=True, text=True).stdout
-g = dict(l.split("=") for l in geo.split())
+wid = None
+for _ in range(100):  # the window, polled: `search --sync` would wait forever for a lost one
+    found = xdo("search", "--pid", p.pid, timeout=5)
+    if found and found.stdout.split():
+        wid = found.stdout.split()[-1]; break
+    time.sleep(0.1)
+if wid is None: give_up("no window of the game appeared within 10 s")
+geo = xdo("getwindowgeometry", "--shell", wid)
+g = dict(l.split("=") for l in (geo.stdout if geo else "").split() if "=" in l)
+if "X" not in g: give_up("the window's geometry could not be read")
 X0, Y0 = int(g["X"]), int(g["Y"])
-log = []
+def pointer_at(tx, ty):
+    r = xdo("getmouselocation", "--shell", timeout=5)
+    loc = dict(l.split("=") for l in (r.stdout if r else "").split() if "=" in l)
+    return loc.get("X") == str(tx) and loc.get("Y") == str(ty)
 def click_px(x, y):  # engine pixels, origin bottom-left
-    subprocess.run(["xdotool", "mousemove", "--sync", str(int(X0 + x)), str(int(Y0 + H - y)), "click", "1"])
+    tx, ty = int(X0 + x), int(Y0 + H - y)
+    xdo("mousemove", tx, ty)
+    for _ in range(50):  # at most a second for the pointer to arrive (it may already be there)
+        if pointer_at(tx, ty): break
+        time.sleep(0.02)
+    else:
+        log.append("pointer not at %d,%d after 1 s; clicked anyway" % (tx, ty))
+    xdo("click", 1)
     time.sleep(0.15)  # the window system delivers the click in its own time
     send("frames 2")
 def click_ui(path):
@@ -111,8 +152,8 @@ while moves < 300 and not val("/Managers/GameManager", "GameManager.gameIsOver")
         # the pause button during the banner (real click), then resume with Escape
         click_ui("/Canvas/PlayDisplay/SafeArea/PauseButton")
         film("banner_paused", 3, 6)
-        subprocess.run(["xdotool", "windowfocus", "--sync", wid])
-        subprocess.run(["xdotool", "key", "Escape"]); time.sleep(0.2); send("frames 2")
+        xdo("windowfocus", wid)
+        xdo("key", "Escape"); time.sleep(0.2); send("frames 2")
         esc = send("get /Canvas/PausedPanel")["object"]["active"]
         log.append("escape resumed" if not esc else "escape not delivered; resumed by click")
         if esc: click_ui("/Canvas/PausedPanel/SafeArea/ResumeButton")
@@ -131,6 +172,24 @@ click_ui("/Canvas/SkinsPanel/SafeArea/Skin2")
 film("skins_after", 3, 20)
 click_ui("/Canvas/SkinsPanel/SafeArea/BackButton")
 film("back", 3, 3)
+click_ui("/Canvas/StartPanel/SafeArea/SettingsButton")
+film("settings", 5, 3)
+# a real drag of the music slider to its middle, then Escape closes the panel
+track = send("get /Canvas/SettingsPanel/SafeArea/Settings/Music/Slider/Track")["object"]["transform"]["worldPosition"]
+knob = send("get /Canvas/SettingsPanel/SafeArea/Settings/Music/Slider/Knob")["object"]["transform"]["worldPosition"]
+sx, sy = int(X0 + knob[0]), int(Y0 + H - knob[1])
+xdo("mousemove", sx, sy); xdo("mousedown", 1)
+for k in range(1, 9):
+    xdo("mousemove", int(sx + (X0 + track[0] - sx) * k / 8), sy); time.sleep(0.03); send("frames 1")
+xdo("mouseup", 1); time.sleep(0.15); send("frames 2")
+log.append("music volume after the drag: %s" % send("prefs")["prefs"].get("MusicVolume"))
+film("settings_dragged", 2, 3)
+xdo("windowfocus", wid); xdo("key", "Escape"); time.sleep(0.2); send("frames 2")
+film("settings_closed", 3, 3)
 print(json.dumps({"log": log, "moves": moves, "score": val("/Managers/ScoreManager", "ScoreManager.score"), "warped": warped,
                   "refused": refused, "shots": len(shots), "tokens": send("prefs")["prefs"].get("Token")}))
-send("quit"); p.wait(timeout=20)
+send("quit")
+try:
+    p.wait(timeout=20)
+except subprocess.TimeoutExpired:
+    give_up("the game did not quit within 20 s")

@@ -285,7 +285,10 @@ def skin_card(i, pos):
               children=[
                   # The selected skin's card wears a gold frame and a check.
                   stretch("Selected", inset=(-5, -5), components=[image("UI/Rounded", COL["gold"], sliced=True)],
-                          children=[stretch("Inner", inset=(5, 5), components=[image("UI/Rounded", COL["button"], sliced=True)])],
+                          children=[stretch("Inner", inset=(5, 5), components=[image("UI/Rounded", COL["button"], sliced=True)]),
+                                    # Where a locked card shows its price.
+                                    ui("InUse", (0.5, 0), pos=(0, 29), size=(124, 32),
+                                       components=[text("EN USO", 22, COL["gold"], bold=True, wrap=False)])],
                           active=False),
                   skin_preview(i),
                   # Locked: the piece stays visible under a light veil, the price sits below it.
