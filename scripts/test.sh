@@ -51,12 +51,24 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 run_tests asan -R '^(SdlHeadless|Fr
 "$root/tools/quality/run_all.sh" "$root/build/asan/app/orvanta" "${ORVANTA_QUALITY_SEED:-1}" 400 12 16
 
 # ThreadSanitizer over the code that runs on more than one thread: the main-thread queue and the
-# log (engine core), the preference store's writer thread, the pictures decoded ahead (assets), the advertising SDK and the game's ads (its worker thread), and audio (the
-# device thread). Only these programs are defined and built. No suppressions are needed.
+# log (engine core), the preference store's writer thread, the pictures decoded ahead (assets),
+# the advertising SDK and the game's ads (its worker thread), and audio (the device thread). Only
+# these programs are defined and built (and the game binary). No suppressions are needed here.
 tsan_programs="test_engine_core;test_engine_prefs;test_engine_assets;test_engine_audio;test_sdk_ads;test_sound;test_ads"
 build_suite tsan -DCMAKE_BUILD_TYPE=Debug -DORVANTA_TSAN=ON "-DORVANTA_TEST_PROGRAMS=$tsan_programs" \
-  --target ${tsan_programs//;/ }
+  --target ${tsan_programs//;/ } orvanta
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_tests tsan
+
+# The game binary itself under ThreadSanitizer, all its threads together (start-up workers, the
+# store's writer, the SDK's worker, audio, the GL driver's): the monkey (every console input,
+# frames drawn on screenshots and `render`) and the sudden-death runner (the writer killed
+# mid-save), on a small budget. scripts/tsan.supp holds the GL driver's reports only.
+tsan_game() {  # tool, arguments...
+  TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp:second_deadlock_stack=1" python3 \
+    "$root/tools/quality/$1" --binary "$root/build/tsan/app/orvanta" --seed "${ORVANTA_QUALITY_SEED:-1}" "${@:2}"
+}
+tsan_game monkey.py --budget 300 --run-inputs 150
+tsan_game sudden_death.py --budget 6
 
 # The web build, played by touch in a phone-sized headless Chromium (scripts/web_test.sh).
 if [[ -x "$root/scripts/web.sh" ]]; then

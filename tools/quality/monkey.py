@@ -157,7 +157,7 @@ class Monkey:
         return None
 
 
-def run_once(binary, seed, inputs, workdir, env, draw_every_frame=False):
+def run_once(binary, seed, inputs, workdir, env, draw_every_frame=False, deadline=None):
     rng = random.Random(seed)
     store = os.path.join(workdir, "prefs-%d.db" % seed)
     err = os.path.join(workdir, "stderr-%d.txt" % seed)
@@ -172,6 +172,9 @@ def run_once(binary, seed, inputs, workdir, env, draw_every_frame=False):
         game.send("frames 2")
         game.send("tap-at 270 454")  # the play button of the start panel
         for done in range(1, inputs + 1):
+            if deadline and time.time() > deadline:
+                done -= 1
+                break  # the time is up: this run ends here, judged like any other
             if done % 15 == 0:
                 m.look()
             kind, may_spend = m.act()
@@ -199,7 +202,7 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--budget", type=int, default=2000, help="inputs in all")
     ap.add_argument("--run-inputs", type=int, default=1500, help="inputs per game process")
-    ap.add_argument("--seconds", type=float, default=0, help="stop starting runs after this long")
+    ap.add_argument("--seconds", type=float, default=0, help="stop after this long (the run under way ends then)")
     ap.add_argument("--draw-every-frame", action="store_true", help="draw every frame (slower)")
     args = ap.parse_args()
     env = sanitizer_env()
@@ -211,8 +214,9 @@ def main():
         while total < args.budget and (not args.seconds or time.time() - start < args.seconds):
             seed = args.seed * 100003 + run
             n = min(args.run_inputs, args.budget - total)
-            done, counts, problem = run_once(args.binary, seed, n, workdir, env, args.draw_every_frame)
-            total += done
+            done, counts, problem = run_once(args.binary, seed, n, workdir, env, args.draw_every_frame,
+                                             start + args.seconds if args.seconds else None)
+            total += max(done, 1)  # a run that fails at once still uses up the budget
             for k, v in counts.items():
                 totals[k] = totals.get(k, 0) + v
             if problem:
