@@ -419,6 +419,24 @@ TEST_F(GameFeelTest, TheEndCueKeepsTheScoreAndShowsWhereEachCircleLacksRoom) {
   EXPECT_EQ(Group(EndPanel)->alpha, 1);
 }
 
+// On a tablet the board grows down towards the banner: the no-room tag still sits under it.
+TEST_F(GameFeelTest, OnATabletTheNoRoomTagStaysUnderTheBoard) {
+  Screen::SetSize(768, 1024);
+  Play();
+  Frames(1);
+  EndRunByPlay();
+  Seconds(0.3f);
+  Canvas* canvas = AreaTheme::GameCanvas();
+  auto* rt = RectTransform::Of(Obj("/Canvas/NoRoom")->transform());
+  const float top = rt->anchoredPosition().y + 23.0f * rt->localScale().y;  // half the letters
+  const float radius = 0.65f * Obj("/Board")->transform()->localScale().y;
+  for (int k = 1; k <= 6; ++k)
+    EXPECT_LT(
+        top, CanvasPointOf(*canvas, circle(k)->transform()->position() - glm::vec3(0, radius, 0)).y)
+        << k;
+  Screen::SetSize(540, 960);
+}
+
 TEST_F(GameFeelTest, TheEndCueTellsFreeSlotsFromTakenOnes) {
   Play();
   for (int k = 2; k <= 6; ++k) Fill(k, {0, 1, 2, 3, 4, 5});
