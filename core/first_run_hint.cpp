@@ -44,7 +44,7 @@ bool FirstRunHint::Build() {
   Text* label = CreateFloatingLabel(*canvas, "Hint", HintText, 24, Color(1, 1, 1, 1), {0, 0});
   // Wrapped within HintWidth, so it keeps a margin on the narrowest screens (two lines there).
   label->horizontalOverflow = HorizontalOverflow::Wrap;
-  if (auto* rt = RectTransform::Of(label->transform())) rt->SetSizeDelta({HintWidth, 80});
+  if (auto* rt = RectTransform::Of(label->transform())) rt->SetSizeDelta({HintWidth, HintHeight});
   hint_ = label->gameObject();
   return true;
 }
@@ -114,10 +114,14 @@ void FirstRunHint::LateUpdate() {
   if (pointer_->transform()->childCount() > 0)
     if (auto* tip = pointer_->transform()->GetChild(0)->GetComponent<UiImage>())
       tip->color.a = alpha * 0.9f;
-  // The hint sits below the board, clear of the pieces.
-  const glm::vec2 below =
-      CanvasPointOf(*canvas, centre->transform()->position() - glm::vec3(0, 3.1f, 0));
-  if (auto* hr = RectTransform::Of(hint_->transform())) hr->SetAnchoredPosition(below);
+  // The hint sits at the top of the free band under the board, clear of its circles and of the
+  // banner, on two lines where one does not fit within HintWidth.
+  if (auto* hr = RectTransform::Of(hint_->transform())) {
+    const BandUnderBoard band = FreeBandUnderBoard(*canvas);
+    const float height = std::clamp(band.height(), 34.0f, HintHeight);
+    hr->SetSizeDelta({HintWidth, height});
+    hr->SetAnchoredPosition({band.centreX, band.top - height * 0.5f});
+  }
 }
 
 }  // namespace orv

@@ -26,6 +26,7 @@ class FirstRunHint : public Component {
   static constexpr const char* HintText = "Toca un círculo para colocar la pieza";
   static constexpr float Cycle = 1.6f;     // seconds of one glide and tap
   static constexpr float HintWidth = 400;  // canvas units (of 520 and more across)
+  static constexpr float HintHeight = 72;  // two lines
 
   void Start() override;
   void LateUpdate() override;
