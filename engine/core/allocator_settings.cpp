@@ -10,9 +10,10 @@ namespace orv {
 void LimitAllocatorArenas() {
 #if defined(__GLIBC__)
   mallopt(M_ARENA_MAX, 1);
-  // Blocks of a megabyte and more (pictures, textures, the layer) are mapped on their own and
-  // unmapped when freed. Left to itself the C library raises this bound to the largest block
-  // freed, and later pictures of that size then stay in the heap once freed.
+  // Blocks of 128 KB and more (pictures, textures, the layer, decoder buffers) are mapped on
+  // their own and unmapped when freed: the C library's own starting bound, kept. Left to itself
+  // it raises the bound to the largest block freed, and later blocks of that size then stay in
+  // the heap once freed (a journey settled 2.3 MB higher with the bound at 1 MB than at 128 KB).
   mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
 #endif
 }

@@ -18,7 +18,7 @@
 
 namespace orv {
 
-inline constexpr std::size_t LargeBlockBytes = std::size_t{1} << 20;
+inline constexpr std::size_t LargeBlockBytes = std::size_t{128} << 10;
 
 void LimitAllocatorArenas();
 
