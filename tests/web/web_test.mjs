@@ -7,6 +7,7 @@
 //
 //   node tests/web/web_test.mjs --web build/web [--floor build/web-floor] [--shots DIR]
 //                               [--chromium /usr/bin/chromium] [--bench-only]
+// WEB_TEST_LOG=1 echoes the pages' console.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -84,6 +85,7 @@ async function openPage(browser, label) {
   });
   page.on('pageerror', (e) => problems.push(`${label}: page error: ${e.message}`));
   page.on('console', (m) => {
+    if (process.env.WEB_TEST_LOG) console.log('  [' + label + '] ' + m.type() + ': ' + m.text().slice(0, 200));
     if (m.type() === 'error') problems.push(`${label}: console error: ${m.text()}`);
   });
   page.on('requestfailed', (r) => {
@@ -284,8 +286,23 @@ async function main() {
       const steady = await frameTimes(page, 3000);
       figures.steady = steady;
       // Playing on to the first warp, whose frames are timed as it runs.
+      // A run that ends first is followed by another, started by touch from the start screen
+      // (with no interstitial ad in the way).
       const warping = async () => (await send(page, 'get /AreaTheme Journey.pending')).value === true;
-      await playMoves(page, 60, warping);
+      await send(page, 'ads interstitialLoad nofill');
+      for (let run = 0; run < 4 && !(await warping()); ++run) {
+        const n = await playMoves(page, 60, warping);
+        console.log(`web: run ${run + 1}: ${n} pieces by touch, score ` +
+          `${await val(page, '/Managers/ScoreManager', 'ScoreManager.score')}`);
+        if (await warping()) break;
+        await sleep(1500);  // the end panel comes in
+        if (await val(page, '/Managers/GameManager', 'GameManager.gameIsOver')) {
+          await touchUi(page, '/Canvas/EndPanel/SafeArea/HomeButton');
+          await sleep(1200);
+          await touchUi(page, '/Canvas/StartPanel/SafeArea/PlayButton');
+        }
+        await sleep(800);
+      }
       if (await warping()) {
         await sleep(500);  // the travel waits 0.55 s before the warp starts
         figures.warp = await frameTimes(page, 1500);
