@@ -147,6 +147,21 @@ const slotIndex = (deg) => {
   return r % 6;
 };
 
+// A test ad card on screen (an interstitial after a restart) is closed by touch once it may be.
+async function closeAdCard(page) {
+  for (let i = 0; i < 40; ++i) {
+    const ads = await send(page, 'ads');
+    const card = ads.screen ? ads.screen.card : 'none';
+    if (!card || card === 'none') return;
+    if (ads.screen.cardCanClose) {
+      await touchUi(page, '/AdManager/TestAds/Card/SafeArea/CloseButton');
+      await sleep(500);
+    } else {
+      await sleep(250);
+    }
+  }
+}
+
 // Places up to `moves` pieces by touch where they fit, stopping early once `until()` holds;
 // returns how many went in.
 async function playMoves(page, moves, until = async () => false) {
@@ -273,6 +288,7 @@ async function main() {
 
       // A run by touch.
       await send(page, 'set-pref HintDone int 1');
+      await send(page, 'ads interstitialLoad nofill');  // before the first load completes
       await touchUi(page, '/Canvas/StartPanel/SafeArea/PlayButton');
       await sleep(600);
       const running = await val(page, '/Managers/GameManager', 'GameManager.gameIsOver');
@@ -289,7 +305,6 @@ async function main() {
       // A run that ends first is followed by another, started by touch from the start screen
       // (with no interstitial ad in the way).
       const warping = async () => (await send(page, 'get /AreaTheme Journey.pending')).value === true;
-      await send(page, 'ads interstitialLoad nofill');
       for (let run = 0; run < 4 && !(await warping()); ++run) {
         const n = await playMoves(page, 60, warping);
         console.log(`web: run ${run + 1}: ${n} pieces by touch, score ` +
@@ -300,6 +315,7 @@ async function main() {
           await touchUi(page, '/Canvas/EndPanel/SafeArea/HomeButton');
           await sleep(1200);
           await touchUi(page, '/Canvas/StartPanel/SafeArea/PlayButton');
+          await closeAdCard(page);
         }
         await sleep(800);
       }
