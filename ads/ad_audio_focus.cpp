@@ -2,12 +2,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
-#include "engine/input/app_signals.h"
 #include "sound/audio_manager.h"
 
 namespace orv {
 
-void AdAudioFocus::Update(bool adOnScreen) {
+void AdAudioFocus::Update(bool adOnScreen, bool windowFocused) {
   if (!adOnScreen && !taken_) return;
   AudioManager* audio = FindObjectOfType<AudioManager>();
   AudioSource* music = audio ? audio->backgroundMusicSource() : nullptr;
@@ -22,7 +21,7 @@ void AdAudioFocus::Update(bool adOnScreen) {
   taken_ = false;
   // A paused game, or one whose window is away, gives the music back when it resumes;
   // ResumeBackgroundMusic honours the switch.
-  if (audio && Time::timeScale() != 0 && AppSignals::focused()) audio->ResumeBackgroundMusic();
+  if (audio && Time::timeScale() != 0 && windowFocused) audio->ResumeBackgroundMusic();
 }
 
 }  // namespace orv

@@ -12,8 +12,9 @@ namespace orv {
 
 class AdAudioFocus {
  public:
-  // `adOnScreen`: a full-screen ad covers the game this frame.
-  void Update(bool adOnScreen);
+  // `adOnScreen`: a full-screen ad covers the game this frame; `windowFocused`: the window has
+  // the player's attention (AppSignals).
+  void Update(bool adOnScreen, bool windowFocused);
   bool musicTaken() const { return taken_; }
 
  private:

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/app_signals.h"
 
 namespace orv {
 
@@ -41,13 +42,14 @@ void AdManager::Awake() {
   instance = this;
   self_ = this;
   DontDestroyOnLoad(gameObject());
-  sdk_ = ads::AdsSdk::Current();
+  sdk_ = ads::AdsSdk::Of(*engine());
   RequestConsentAndInitialize();
 }
 
 void AdManager::Update() {
   if (!sdk_) return;
-  audioFocus_.Update(sdk_->Screen().card != ads::AdScreen::Card::None);
+  audioFocus_.Update(sdk_->Screen().card != ads::AdScreen::Card::None,
+                     AppSignals::Of(*engine()).focused());
 }
 
 void AdManager::OnDestroy() {

@@ -104,7 +104,7 @@ void TestAdOverlay::StepCardFade(bool appeared) {
 
 void TestAdOverlay::Update() {
   FitCanvas();
-  ads::AdsSdk* sdk = ads::AdsSdk::Current();
+  ads::AdsSdk* sdk = ads::AdsSdk::Of(*engine());
   const ads::AdScreen screen = sdk ? sdk->Screen() : ads::AdScreen{};
   Show(banner, screen.bannerShown);
   Show(dialog, screen.form != ads::AdScreen::Form::None);
@@ -147,15 +147,15 @@ void TestAdOverlay::ShowCard(const ads::AdScreen& screen) {
 }
 
 void TestAdOverlay::CloseCard() {
-  if (ads::AdsSdk* sdk = ads::AdsSdk::Current()) sdk->CloseFullScreenAd();
+  if (ads::AdsSdk* sdk = ads::AdsSdk::Of(*engine())) sdk->CloseFullScreenAd();
 }
 
 void TestAdOverlay::AcceptConsent() {
-  if (ads::AdsSdk* sdk = ads::AdsSdk::Current()) sdk->AnswerForm(true);
+  if (ads::AdsSdk* sdk = ads::AdsSdk::Of(*engine())) sdk->AnswerForm(true);
 }
 
 void TestAdOverlay::RejectConsent() {
-  if (ads::AdsSdk* sdk = ads::AdsSdk::Current()) sdk->AnswerForm(false);
+  if (ads::AdsSdk* sdk = ads::AdsSdk::Of(*engine())) sdk->AnswerForm(false);
 }
 
 }  // namespace orv

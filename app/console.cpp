@@ -125,12 +125,12 @@ json Console::Dispatch(const Args& args) {
   if (c == "screen") return ScreenSize(args);
   if (c == "reload") return Reload();
   if (c == "back") {
-    AppSignals::PushBack();
+    AppSignals::Of(app_.engine()).PushBack();
     return json::object();
   }
   if (c == "focus") {
     NeedArgs(args, 1, 1, "focus 0|1");
-    AppSignals::SetFocused(ToInt(args[1], "0|1") != 0);
+    AppSignals::Of(app_.engine()).SetFocused(ToInt(args[1], "0|1") != 0);
     return json::object();
   }
   if (c == "screenshot") return Screenshot(args);

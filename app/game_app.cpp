@@ -22,6 +22,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/log.h"
+#include "engine/input/app_signals.h"
 #include "engine/input/sdl_event_pump.h"
 #include "engine/input/tap_router.h"
 #include "engine/prefs/player_prefs.h"
@@ -126,8 +127,7 @@ void NoDisplayMessage() {
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
-  engine_.reset();  // its audio, renderer and tap router go with it
-  ads_.reset();
+  engine_.reset();  // its audio, renderer, tap router and ad SDK go with it
   // Whatever is still unsaved is saved now, and the writer finishes before the process ends.
   prefs_.Save();
   prefs_.Close();
@@ -228,7 +228,8 @@ bool GameApp::Setup() {
   RenderSystem& renderer = InstallRenderSystem(*engine_, *backend_);
   if (options_.headless && options_.drawWhenAsked) renderer.SetDrawEveryFrame(false);
   InstallTapRouter(*engine_, input_);
-  if (!options_.headless) pump_ = std::make_unique<SdlEventPump>(input_, *backend_);
+  if (!options_.headless)
+    pump_ = std::make_unique<SdlEventPump>(input_, *backend_, AppSignals::Of(*engine_));
   AudioOptions audio;
   audio.offline = options_.headless;
   AudioSystem& sound = InstallAudio(*engine_, audio);
@@ -281,12 +282,11 @@ void GameApp::InstallAds(const ads::AdsSettings& settings) {
   // same run; a window lets the SDK's worker keep its own time, as on a phone.
   const auto clock =
       options_.headless ? ads::AdScheduler::Clock::Lockstep : ads::AdScheduler::Clock::Free;
-  ads_ = std::make_unique<ads::AdsSdk>(
-      ads::AdsSdk::Options{engine_->mainThreadQueue(), clock, settings});
+  ads::AdsSdk& sdk = ads::AdsSdk::Install(*engine_, clock, settings);
   // Before the main-thread queue drains: what the SDK finished by now is run this frame.
-  engine_->AddHook(FramePhase::Input, [this, last = 0.0]() mutable {
+  engine_->AddHook(FramePhase::Input, [&sdk, last = 0.0]() mutable {
     const double now = Time::realtimeAsDouble();
-    ads_->Advance(now - last);
+    sdk.Advance(now - last);
     last = now;
   });
 }

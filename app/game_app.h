@@ -30,7 +30,7 @@ class GameApp {
   Engine& engine() { return *engine_; }
   SdlRenderBackend& backend() { return *backend_; }
   PrefStore& prefs() { return prefs_; }
-  ads::AdsSdk* ads() { return ads_.get(); }
+  ads::AdsSdk* ads() { return engine_ ? ads::AdsSdk::Of(*engine_) : nullptr; }
   const AppOptions& options() const { return options_; }
   // One frame of `dt` seconds (headless: both clocks advance by it).
   void Step(double dt);
@@ -54,8 +54,6 @@ class GameApp {
   InputQueue input_;
   std::unique_ptr<SdlRenderBackend> backend_;
   std::unique_ptr<SdlEventPump> pump_;
-  // Ends after the engine (whose ad manager holds its ads), joining the SDK's worker.
-  std::unique_ptr<ads::AdsSdk> ads_;
   // Pictures decoded while the window and GL start, handed to the engine and dropped after the
   // first frame.
   std::shared_ptr<PicturePrefetch> prefetch_;

@@ -81,14 +81,15 @@ void GameManager::Start() {
   StartPanelActivation();
   HighScoreCheck();
   AudioCheck();
-  focused_ = AppSignals::focused();
+  focused_ = AppSignals::Of(*engine()).focused();
   lateLoadsSeen_ = PlayerPrefs::Store().lateLoads();
 }
 
 void GameManager::Update() {
-  if (AppSignals::TakeBack()) BackKey();
-  if (AppSignals::focused() != focused_) {
-    focused_ = AppSignals::focused();
+  AppSignalState& signals = AppSignals::Of(*engine());
+  if (signals.TakeBack()) BackKey();
+  if (signals.focused() != focused_) {
+    focused_ = signals.focused();
     FocusChanged(focused_);
   }
   if (const std::uint64_t loads = PlayerPrefs::Store().lateLoads(); loads != lateLoadsSeen_) {

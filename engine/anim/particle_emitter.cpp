@@ -63,7 +63,7 @@ void ParticleEmitter::Emit(int count) {
 }
 
 void ParticleEmitter::OnEnable() {
-  AttachToWorld();
+  AttachToWorld(engine());
   if (playOnAwake) Play();
 }
 

@@ -157,7 +157,7 @@ void ApplyFields(const PendingFields& p, const FieldReadContext& ctx) {
 
 bool LoadObjectFile(const std::filesystem::path& file, std::string_view displayName,
                     RootList& into) {
-  RootList staging{{}, false, into.templatePath};
+  RootList staging{{}, false, into.templatePath, into.engine};
   try {
     std::ifstream in(file);
     if (!in) throw ContentError("cannot open the file");

@@ -10,9 +10,9 @@
 namespace orv {
 
 namespace {
-// The audio of the engine at hand (a source's object lives in that engine's world).
-AudioSystem* AudioAtHand() {
-  const Engine* engine = Engine::Current();
+// The audio of the engine the source's object belongs to.
+AudioSystem* AudioOf(const AudioSource& source) {
+  const Engine* engine = source.engine();
   return engine ? AudioSystem::Of(*engine) : nullptr;
 }
 }  // namespace
@@ -29,7 +29,7 @@ void AudioSource::Reflect(FieldList& fields) {
 }
 
 Mixer* AudioSource::Attach() {
-  AudioSystem* system = AudioAtHand();
+  AudioSystem* system = AudioOf(*this);
   if (!system) return nullptr;
   if (systemId_ != system->id()) {
     // First use, or the system our handles belonged to has gone.
@@ -44,7 +44,7 @@ Mixer* AudioSource::Attach() {
 }
 
 void AudioSource::Release() {
-  AudioSystem* system = AudioAtHand();
+  AudioSystem* system = AudioOf(*this);
   if (system && system->id() == systemId_ && source_.valid()) system->mixer().RemoveSource(source_);
   systemId_ = 0;
   source_ = {};
@@ -55,7 +55,7 @@ void AudioSource::Release() {
 void AudioSource::SendSettings() {
   // Fields may also be written by the scene loader, so settings go out whenever they differ.
   if (sentVolume_ == volume_ && sentPitch_ == pitch_) return;
-  AudioSystem* system = AudioAtHand();
+  AudioSystem* system = AudioOf(*this);
   if (!system || system->id() != systemId_) return;
   system->mixer().SetSource(source_, volume_, pitch_);
   sentVolume_ = volume_;
@@ -64,7 +64,7 @@ void AudioSource::SendSettings() {
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
   if (clip_.asset == clip) return;
-  if (AudioSystem* system = AudioAtHand(); system && system->id() == systemId_)
+  if (AudioSystem* system = AudioOf(*this); system && system->id() == systemId_)
     system->mixer().Stop(main_);
   main_ = {};
   mainRequested_ = false;
@@ -99,7 +99,7 @@ int AudioSource::VoiceIndex() const {
 }
 
 void AudioSource::LogStart(const AudioClip& clip, float volume) {
-  AudioSystem* system = AudioAtHand();
+  AudioSystem* system = AudioOf(*this);
   if (!system) return;
   system->soundLog().Record(clip.Name(), gameObject() ? std::string_view(gameObject()->name()) : "",
                             volume, pitch_, VoiceIndex(), Time::realtimeAsDouble());
@@ -120,7 +120,7 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
   mainRequested_ = false;
   paused_ = false;
-  AudioSystem* system = AudioAtHand();
+  AudioSystem* system = AudioOf(*this);
   if (system && system->id() == systemId_) system->mixer().StopSource(source_);
   main_ = {};
 }
@@ -135,7 +135,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volu
 }
 
 void AudioSource::Pause() {
-  AudioSystem* system = AudioAtHand();
+  AudioSystem* system = AudioOf(*this);
   if (!system) {
     // Kept as state, so a game without audio follows the same steps.
     paused_ = paused_ || mainRequested_;
@@ -150,7 +150,7 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
   if (!paused_) return;
   paused_ = false;
-  AudioSystem* system = AudioAtHand();
+  AudioSystem* system = AudioOf(*this);
   if (!system)
     mainRequested_ = true;
   else if (system->id() == systemId_)
@@ -159,12 +159,12 @@ void AudioSource::UnPause() {
 
 bool AudioSource::isPaused() const {
   if (!paused_) return false;
-  AudioSystem* system = AudioAtHand();
+  AudioSystem* system = AudioOf(*this);
   return !system || (system->id() == systemId_ && system->mixer().IsPaused(main_));
 }
 
 bool AudioSource::isPlaying() const {
-  AudioSystem* system = AudioAtHand();
+  AudioSystem* system = AudioOf(*this);
   if (!system) return mainRequested_;
   if (system->id() != systemId_) return false;
   return system->mixer().IsSourceSounding(source_);

@@ -11,6 +11,7 @@
 
 namespace orv {
 
+class Engine;
 class GameObject;
 class Transform;
 
@@ -24,6 +25,8 @@ class Component : public Object, public Reflectable {
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
+  // The engine of this component's object (see GameObject::engine).
+  Engine* engine() const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -71,6 +74,10 @@ class Component : public Object, public Reflectable {
 }  // namespace orv
 
 #include "engine/core/game_object.h"
+
+inline orv::Engine* orv::Component::engine() const {
+  return gameObject_ ? gameObject_->engine() : nullptr;
+}
 
 template <class T>
 T* orv::Component::GetComponent() const {

@@ -102,7 +102,7 @@ void Engine::DoLoadScene(int index) {
   while (!sceneRoots_.roots.empty()) DestroyNow(sceneRoots_.roots.back().get());
   activeScene_ = index;
 
-  RootList building{{}, false, ""};
+  RootList building{{}, false, "", this};
   scenes_[static_cast<std::size_t>(index)].builder(building);
   time_.levelLoadTime = time_.time;
 

@@ -135,8 +135,8 @@ class Engine {
   int activeScene_ = -1;
   int pendingScene_ = -1;
   bool processHooksRan_ = false;
-  RootList sceneRoots_{{}, true, ""};
-  RootList persistentRoots_{{}, true, ""};
+  RootList sceneRoots_{{}, true, "", this};
+  RootList persistentRoots_{{}, true, "", this};
   std::vector<std::function<void(int)>> sceneLoaded_;
   std::vector<std::function<void()>> hooks_[3];
   std::vector<PendingDestroy> destroyQueue_;

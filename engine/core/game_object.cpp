@@ -13,9 +13,11 @@
 namespace orv {
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-  Engine* engine = Engine::Current();
+  Engine* engine = parent ? parent->gameObject()->engine_ : Engine::Current();
+  ORV_ASSERT(engine, "an object is made in an engine: its parent's or the one at hand", nullptr);
   auto owned = std::make_unique<GameObject>();
   GameObject* go = owned.get();
+  go->engine_ = engine;
   go->name_ = std::move(name);
   go->Attach(std::make_unique<Transform>());
   GameObjectTree::NoteChange();
@@ -33,6 +35,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 GameObject* GameObject::CreateIn(RootList& list, std::string name) {
   auto owned = std::make_unique<GameObject>();
   GameObject* go = owned.get();
+  go->engine_ = list.engine ? list.engine : Engine::Current();
   go->name_ = std::move(name);
   go->rootList_ = &list;
   list.roots.push_back(std::move(owned));

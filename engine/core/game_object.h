@@ -16,6 +16,7 @@
 namespace orv {
 
 class Component;
+class Engine;
 class Transform;
 class GameObject;
 struct TypeInfo;
@@ -24,16 +25,24 @@ struct RootList {
   std::vector<std::unique_ptr<GameObject>> roots;
   bool live = false;         // objects here are in the world
   std::string templatePath;  // for prefab templates: "prefab:Pieces/Piece1"
+  // The engine whose objects these are (made here with CreateIn); null: the engine at hand.
+  Engine* engine = nullptr;
 };
 
 class GameObject final : public Object {
  public:
   // A new active object with a plain Transform, as the last root of the active scene or the last
-  // child of `parent` (local values zero). Its lifecycle runs when it is in the world.
+  // child of `parent` (local values zero). Its lifecycle runs when it is in the world. It belongs
+  // to its parent's engine, else to the engine at hand (there must be one).
   static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
-  // A new object as the last root of `list` (templates, trees under construction).
+  // A new object as the last root of `list` (templates, trees under construction), of the list's
+  // engine, else of the engine at hand (none for a template made without any engine).
   static GameObject* CreateIn(RootList& list, std::string name);
   ~GameObject() override;
+
+  // The engine this object was made for; it stays the same when the object moves. Null only for
+  // templates made while no engine was alive (those never enter a world).
+  Engine* engine() const { return engine_; }
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -96,6 +105,7 @@ class GameObject final : public Object {
   Component* Attach(std::unique_ptr<Component> component);
   void NotifyActivation(bool nowActive);
 
+  Engine* engine_ = nullptr;
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_ = true;

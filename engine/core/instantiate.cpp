@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/core/assert.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object_tree.h"
@@ -57,10 +58,11 @@ void CopyTreeFields(const GameObject* src, CloneMap& map, const RemapFn& remap) 
 // Builds the dormant copy and moves it into the world under `parent` (or at the scene root).
 GameObject* Spawn(const GameObject* original, Transform* parent) {
   if (!original) return nullptr;
-  RootList staging{{}, false, ""};
+  Engine* engine = parent ? parent->gameObject()->engine() : Engine::Current();
+  ORV_ASSERT(engine, "a copy is made in an engine: its parent's or the one at hand", nullptr);
+  RootList staging{{}, false, "", engine};
   GameObject* copy = CloneInto(original, staging);
   copy->SetName(original->name() + "(Clone)");
-  Engine* engine = Engine::Current();
   GameObjectTree::Reattach(*copy, parent ? parent->gameObject() : nullptr,
                            parent ? nullptr : &engine->sceneRoots());
   return copy;

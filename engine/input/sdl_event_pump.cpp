@@ -7,8 +7,8 @@
 
 namespace orv {
 
-SdlEventPump::SdlEventPump(InputQueue& queue, SdlRenderBackend& backend)
-    : queue_(queue), backend_(backend) {}
+SdlEventPump::SdlEventPump(InputQueue& queue, SdlRenderBackend& backend, AppSignalState& signals)
+    : queue_(queue), backend_(backend), signals_(signals) {}
 
 void SdlEventPump::Pump() {
   SDL_Event event;
@@ -48,22 +48,22 @@ void SdlEventPump::Handle(const SDL_Event& event) {
       else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                event.window.event == SDL_WINDOWEVENT_HIDDEN)
-        AppSignals::SetFocused(false);
+        signals_.SetFocused(false);
       else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                event.window.event == SDL_WINDOWEVENT_RESTORED)
-        AppSignals::SetFocused(true);
+        signals_.SetFocused(true);
       break;
     case SDL_KEYDOWN:
       // Escape on desktops; SDL reports Android's back button as AC Back.
       if (!event.key.repeat &&
           (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
-        AppSignals::PushBack();
+        signals_.PushBack();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      AppSignals::SetFocused(false);
+      signals_.SetFocused(false);
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      AppSignals::SetFocused(true);
+      signals_.SetFocused(true);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -2,8 +2,8 @@
 // (normalised by SDL: scaled here to the output), become PointerEvents in engine pixels
 // (y_engine = screenHeight − y_sdl); a window resize updates the backend and so Screen; a quit
 // request raises a flag the app's loop reads; Escape / Android back and focus changes go to
-// AppSignals. Mouse events SDL synthesises from touches are
-// dropped, so a finger is never counted twice. Main thread only.
+// the engine's AppSignals. Mouse events SDL synthesises from touches are dropped, so a finger is
+// never counted twice. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,12 @@ union SDL_Event;
 
 namespace orv {
 
+class AppSignalState;
 class SdlRenderBackend;
 
 class SdlEventPump {
  public:
-  SdlEventPump(InputQueue& queue, SdlRenderBackend& backend);
+  SdlEventPump(InputQueue& queue, SdlRenderBackend& backend, AppSignalState& signals);
 
   // Handles every pending SDL event.
   void Pump();
@@ -35,6 +36,7 @@ class SdlEventPump {
 
   InputQueue& queue_;
   SdlRenderBackend& backend_;
+  AppSignalState& signals_;
   bool quit_ = false;
   std::int64_t fingers_[MaxFingers] = {};
   bool fingerUsed_[MaxFingers] = {};

@@ -34,7 +34,16 @@ Camera* Camera::MainOf(Engine& engine) {
 
 float Camera::aspect() const {
   if (aspectOverride_ > 0) return aspectOverride_;
-  return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+  const glm::vec2 pixels = ScreenPixels();
+  return pixels.x / pixels.y;
+}
+
+glm::vec2 Camera::ScreenPixels() const {
+  // The screen of this camera's engine; the one at hand for a camera outside any engine.
+  Engine* engine = this->engine();
+  if (!engine) return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  const ScreenState& screen = Screen::Of(*engine);
+  return {static_cast<float>(screen.width()), static_cast<float>(screen.height())};
 }
 
 void Camera::SetAspect(float aspect) { aspectOverride_ = aspect > 0 ? aspect : 0; }
@@ -47,8 +56,9 @@ glm::vec2 Camera::viewSize() const {
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
   const glm::vec3 eye = transform()->position();
   const glm::vec2 view = viewSize();
-  const float u = screen.x / static_cast<float>(Screen::width()) - 0.5f;
-  const float v = screen.y / static_cast<float>(Screen::height()) - 0.5f;
+  const glm::vec2 pixels = ScreenPixels();
+  const float u = screen.x / pixels.x - 0.5f;
+  const float v = screen.y / pixels.y - 0.5f;
   return {eye.x + u * view.x, eye.y + v * view.y, eye.z + screen.z};
 }
 
@@ -57,8 +67,8 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
   const glm::vec2 view = viewSize();
   const float u = (world.x - eye.x) / view.x + 0.5f;
   const float v = (world.y - eye.y) / view.y + 0.5f;
-  return {u * static_cast<float>(Screen::width()), v * static_cast<float>(Screen::height()),
-          world.z - eye.z};
+  const glm::vec2 pixels = ScreenPixels();
+  return {u * pixels.x, v * pixels.y, world.z - eye.z};
 }
 
 }  // namespace orv

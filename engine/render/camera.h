@@ -42,6 +42,7 @@ class Camera : public Component {
   glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
 
  private:
+  glm::vec2 ScreenPixels() const;  // the size of this camera's engine's screen
   float aspectOverride_ = 0;
 };
 

@@ -14,7 +14,7 @@ void SpriteRenderer::Reflect(FieldList& f) {
   f.Add("flipY", flipY);
 }
 
-void SpriteRenderer::OnEnable() { AttachToWorld(); }
+void SpriteRenderer::OnEnable() { AttachToWorld(engine()); }
 
 void SpriteRenderer::OnDisable() { DetachFromWorld(); }
 

@@ -30,10 +30,8 @@ const std::vector<WorldDrawable*>& WorldDrawable::AttachedTo(const Engine& engin
   return world ? world->all() : none;
 }
 
-void WorldDrawable::AttachToWorld() {
-  if (world_) return;
-  Engine* engine = Engine::Current();
-  if (!engine) return;
+void WorldDrawable::AttachToWorld(Engine* engine) {
+  if (world_ || !engine) return;
   world_ = &engine->services().GetOrAdd<WorldDrawables>();
   attachedIndex_ = world_->attached_.size();
   world_->attached_.push_back(this);

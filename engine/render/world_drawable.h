@@ -71,8 +71,9 @@ class WorldDrawable {
   static const std::vector<WorldDrawable*>& AttachedTo(const Engine& engine);
 
  protected:
-  // Joins the world pass of the engine at hand / leaves it; repeated calls are harmless.
-  void AttachToWorld();
+  // Joins the world pass of `engine` (the drawable's object's) / leaves it; repeated calls are
+  // harmless.
+  void AttachToWorld(Engine* engine);
   void DetachFromWorld();
 
  private:

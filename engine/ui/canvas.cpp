@@ -12,13 +12,10 @@ void Canvas::Reflect(FieldList& f) { f.Add("sortingOrder", sortingOrder); }
 
 void Canvas::Awake() { EnsureRectTransform(gameObject()); }
 
-void Canvas::OnEnable() {
-  if (Engine* engine = Engine::Current()) InstallUi(*engine).AddCanvas(this);
-}
+void Canvas::OnEnable() { InstallUi(*engine()).AddCanvas(this); }
 
 void Canvas::OnDisable() {
-  if (Engine* engine = Engine::Current())
-    if (UiSystem* ui = UiSystem::Of(*engine)) ui->RemoveCanvas(this);
+  if (UiSystem* ui = UiSystem::Of(*engine())) ui->RemoveCanvas(this);
 }
 
 RectTransform* Canvas::rectTransform() const { return RectTransform::Of(transform()); }

@@ -138,7 +138,7 @@ bool EventSystem::ClickObject(GameObject* object, std::string* error) {
 }
 
 bool ClickObject(GameObject* object, std::string* error) {
-  Engine* engine = Engine::Current();
+  Engine* engine = object ? object->engine() : nullptr;
   if (!engine) {
     if (error) *error = "no engine";
     return false;

@@ -81,7 +81,7 @@ void Text::Reflect(FieldList& f) {
 }
 
 void Text::OnDestroy() {
-  Engine* engine = Engine::Current();
+  Engine* engine = this->engine();
   RenderSystem* render = engine ? RenderSystem::Of(*engine) : nullptr;
   if (!render) return;
   if (textureKey_) render->backend().ReleaseTexture(textureKey_);

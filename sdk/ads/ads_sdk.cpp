@@ -1,23 +1,16 @@
 #include "sdk/ads/ads_sdk.h"
 
-#include <atomic>
+#include <memory>
 
 namespace orv::ads {
-namespace {
-std::atomic<AdsSdk*> current{nullptr};
-}  // namespace
 
 AdsSdk::AdsSdk(Options options)
     : state_(std::make_shared<SdkState>(std::move(options.mainQueue), options.clock)),
       consent_(state_) {
   state_->settings = std::move(options.settings);
-  AdsSdk* none = nullptr;
-  current.compare_exchange_strong(none, this);
 }
 
 AdsSdk::~AdsSdk() {
-  AdsSdk* self = this;
-  current.compare_exchange_strong(self, nullptr);
   state_->scheduler->Stop();
   std::function<void(std::optional<AdError>)> dropped;
   std::lock_guard lock(state_->mutex);
@@ -25,7 +18,13 @@ AdsSdk::~AdsSdk() {
   state_->form = AdScreen::Form::None;
 }
 
-AdsSdk* AdsSdk::Current() { return current.load(); }
+AdsSdk& AdsSdk::Install(Engine& engine, AdScheduler::Clock clock, AdsSettings settings) {
+  if (AdsSdk* existing = Of(engine)) return *existing;
+  return engine.services().Add(
+      std::make_unique<AdsSdk>(Options{engine.mainThreadQueue(), clock, std::move(settings)}));
+}
+
+AdsSdk* AdsSdk::Of(const Engine& engine) { return engine.Service<AdsSdk>(); }
 
 void AdsSdk::SetSettings(const AdsSettings& settings) {
   std::lock_guard lock(state_->mutex);

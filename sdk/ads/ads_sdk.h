@@ -6,8 +6,9 @@
 // the game goes through `RunOnMainThread`, the engine's main-thread queue. Nothing is drawn here:
 // the game reads `Screen()` to draw the test ads and reports the player's answers back.
 //
-// One SDK per process is `Current()` (the first one made, until it ends). Ending the SDK stops
-// and joins its worker; handles it gave out stay safe to use and to destroy afterwards.
+// The SDK is a service of the engine whose game uses it (`Install`, `Of`): it ends with that
+// engine, after the engine's objects. Ending the SDK stops and joins its worker; handles it gave
+// out stay safe to use and to destroy afterwards.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/engine.h"
 #include "engine/core/main_thread_queue.h"
 #include "sdk/ads/ad_screen.h"
 #include "sdk/ads/ads_settings.h"
@@ -42,7 +44,11 @@ class AdsSdk {
   AdsSdk(const AdsSdk&) = delete;
   AdsSdk& operator=(const AdsSdk&) = delete;
 
-  static AdsSdk* Current();
+  // Makes the SDK of `engine` (its completions reach the game through the engine's main-thread
+  // queue); an SDK already installed there stays and is returned. Main thread.
+  static AdsSdk& Install(Engine& engine, AdScheduler::Clock clock, AdsSettings settings);
+  // The SDK of `engine`, or null when it has none. Main thread.
+  static AdsSdk* Of(const Engine& engine);
 
   // ---- settings (any thread) ----
   AdsSettings settings() const { return state_->Settings(); }

@@ -17,7 +17,7 @@ namespace orv::test {
 
 class AdGameTest : public FlowTest {
  protected:
-  std::unique_ptr<ads::AdsSdk> sdk;
+  ads::AdsSdk* sdk = nullptr;  // the engine's
 
   // Settings before the scene loads (the ad manager starts its consent flow on creation).
   virtual ads::AdsSettings Settings() { return InstantAds(); }
@@ -25,8 +25,7 @@ class AdGameTest : public FlowTest {
   void SetUp() override {
     Log::SetQuiet(true);
     Log::TakeLines();
-    sdk = std::make_unique<ads::AdsSdk>(ads::AdsSdk::Options{
-        engine.mainThreadQueue(), ads::AdScheduler::Clock::Lockstep, Settings()});
+    sdk = &ads::AdsSdk::Install(engine, ads::AdScheduler::Clock::Lockstep, Settings());
     engine.AddHook(FramePhase::Input, [this] {
       if (sdk) sdk->Advance(1.0 / 60.0);
     });

@@ -381,7 +381,6 @@ TEST_F(AdGameTest, AFailedShowReloadsAndABannerThatFailedIsOnlyShownLater) {
 }
 
 TEST_F(AdGameTest, TheBackKeyGoesToTheAdOnScreenBeforeTheGame) {
-  AppSignals::Reset();
   Play();
   Frames(5);
   ASSERT_TRUE(Shown(PauseButton));
@@ -389,17 +388,16 @@ TEST_F(AdGameTest, TheBackKeyGoesToTheAdOnScreenBeforeTheGame) {
   auto* button = Obj(StartReward)->GetComponent<RewardButton>();
   ASSERT_TRUE(ads()->ShowAdmobRewardVideo([button] { button->AddReward(); }));
   ASSERT_EQ(Screen().card, ads::AdScreen::Card::Rewarded);
-  AppSignals::PushBack();
+  AppSignals::Of(engine).PushBack();
   Frames(2);
   EXPECT_EQ(Screen().card, ads::AdScreen::Card::None);  // closed early: no reward, no pause
   EXPECT_FALSE(Shown(PausedPanel));
   Seconds(1.5);
   EXPECT_EQ(SaveSystem::Tokens(), tokens);
   // With nothing on screen the key is the game's again.
-  AppSignals::PushBack();
+  AppSignals::Of(engine).PushBack();
   Frames(2);
   EXPECT_TRUE(Shown(PausedPanel));
-  AppSignals::Reset();
 }
 
 // ---- the music while a full-screen ad is up ----
@@ -420,9 +418,9 @@ TEST_F(AdGameTest, AFullScreenAdTakesTheMusicAndGivesItBackAsTheGameWouldHaveIt)
   EXPECT_FALSE(music());
   EXPECT_TRUE(held());
   // The window going away and coming back under the card leaves the music to the card.
-  AppSignals::SetFocused(false);
+  AppSignals::Of(engine).SetFocused(false);
   Frames(1);
-  AppSignals::SetFocused(true);
+  AppSignals::Of(engine).SetFocused(true);
   Frames(1);
   EXPECT_TRUE(held());
   Seconds(1.1);
@@ -470,7 +468,6 @@ TEST_F(AdGameTest, AFullScreenAdTakesTheMusicAndGivesItBackAsTheGameWouldHaveIt)
   EXPECT_EQ(Time::timeScale(), 0.0f);
   gameManager()->ResumeButton();
   EXPECT_TRUE(music());
-  AppSignals::Reset();
 }
 
 // ---- identifiers ----
@@ -497,12 +494,12 @@ class FreeClockTest : public AdGameTest {
     // Replace the lockstep SDK with one on the free clock before anything was asked of it:
     // a fresh scene load brings a fresh ad manager for it (the old one goes with DestroyAll).
     engine.DestroyAll();
-    sdk.reset();
+    sdk = nullptr;
+    engine.services().Remove<ads::AdsSdk>();
     ads::AdsSettings s = InstantAds();
     s.consentDelay = s.initDelay = s.loadDelay = s.eventDelay = 0.005;
     s.rewardedCountdown = 0.05;
-    sdk = std::make_unique<ads::AdsSdk>(
-        ads::AdsSdk::Options{engine.mainThreadQueue(), ads::AdScheduler::Clock::Free, s});
+    sdk = &ads::AdsSdk::Install(engine, ads::AdScheduler::Clock::Free, s);
     engine.LoadSceneNow(0);
   }
   // Frames with real pauses until `done` holds (at most 5 s).

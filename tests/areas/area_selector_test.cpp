@@ -424,14 +424,14 @@ TEST_F(SelectorTest, ALockedPlanetRefusesWithItsSoundAndChangesNothing) {
 TEST_F(SelectorTest, TheBackKeyClosesTheOpenMapAndOnlyThat) {
   Open();
   TakeSoundLog(engine);
-  AppSignals::PushBack();
+  AppSignals::Of(engine).PushBack();
   Frames(1);
   EXPECT_FALSE(Shown("/Canvas/AreaPanel"));
   EXPECT_EQ(Heard(Sfx::PanelClose), 1);
   EXPECT_TRUE(Shown(StartPanel));
   EXPECT_EQ(Areas::CurrentIndex(), 0);
-  Frames(10);              // past the sound repeat limit
-  AppSignals::PushBack();  // nothing left to close on the start screen
+  Frames(10);                         // past the sound repeat limit
+  AppSignals::Of(engine).PushBack();  // nothing left to close on the start screen
   Frames(1);
   EXPECT_TRUE(Shown(StartPanel));
   EXPECT_EQ(Heard(Sfx::PanelClose), 0);

@@ -43,14 +43,6 @@ namespace {
 
 class GameFeelTest : public FlowTest {
  protected:
-  void SetUp() override {
-    AppSignals::Reset();
-    FlowTest::SetUp();
-  }
-  void TearDown() override {
-    AppSignals::Reset();
-    FlowTest::TearDown();
-  }
   void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
   CanvasGroup* Group(const char* panel) { return Obj(panel)->GetComponent<CanvasGroup>(); }
   static constexpr const char* SkinLock2 = "/Canvas/SkinsPanel/SafeArea/Skin2/Lock";
@@ -83,21 +75,21 @@ class GameFeelTest : public FlowTest {
 TEST_F(GameFeelTest, TheBackKeyClosesTheTopPanelOrPausesAndResumes) {
   Frames(1);
   Press("/Canvas/StartPanel/SafeArea/SkinsButton");
-  AppSignals::PushBack();
+  AppSignals::Of(engine).PushBack();
   Frames(1);
   EXPECT_TRUE(Shown(StartPanel));
   EXPECT_FALSE(Shown(SkinsPanel));
 
-  AppSignals::PushBack();  // on the start panel there is nothing to close
+  AppSignals::Of(engine).PushBack();  // on the start panel there is nothing to close
   Frames(1);
   EXPECT_TRUE(Shown(StartPanel));
 
   Play();
-  AppSignals::PushBack();
+  AppSignals::Of(engine).PushBack();
   Frames(1);
   EXPECT_TRUE(Shown(PausedPanel));
   EXPECT_EQ(Time::timeScale(), 0);
-  AppSignals::PushBack();
+  AppSignals::Of(engine).PushBack();
   Frames(1);
   EXPECT_FALSE(Shown(PausedPanel));
   EXPECT_EQ(Time::timeScale(), 1);
@@ -107,23 +99,23 @@ TEST_F(GameFeelTest, LosingTheWindowPausesARunInPlayAndStopsTheMusic) {
   Frames(1);
   AudioManager* audio = FindObjectOfType<AudioManager>();
   // On the start panel: no pause, but the music goes quiet and comes back.
-  AppSignals::SetFocused(false);
+  AppSignals::Of(engine).SetFocused(false);
   Frames(1);
   EXPECT_TRUE(Shown(StartPanel));
   EXPECT_EQ(Time::timeScale(), 1);
   EXPECT_FALSE(audio->backgroundMusicSource()->isPlaying());
-  AppSignals::SetFocused(true);
+  AppSignals::Of(engine).SetFocused(true);
   Frames(1);
   EXPECT_TRUE(audio->backgroundMusicSource()->isPlaying());
 
   Play();
-  AppSignals::SetFocused(false);
+  AppSignals::Of(engine).SetFocused(false);
   Frames(1);
   EXPECT_TRUE(Shown(PausedPanel));
   EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_FALSE(audio->backgroundMusicSource()->isPlaying());
   // Coming back keeps the pause: the player resumes when ready.
-  AppSignals::SetFocused(true);
+  AppSignals::Of(engine).SetFocused(true);
   Frames(1);
   EXPECT_TRUE(Shown(PausedPanel));
   EXPECT_FALSE(audio->backgroundMusicSource()->isPlaying());
@@ -178,7 +170,7 @@ TEST_F(GameFeelTest, APauseMidWarpShowsThePanelOverTheFlashAndItsButtonsWork) {
   Seconds(SpaceFX::WarpDuration * 0.45f);  // the flash is close to its peak
   UiImage* flash = Obj("/Canvas/Flash")->GetComponent<UiImage>();
   EXPECT_GT(flash->color.a, 0.5f);
-  AppSignals::SetFocused(false);
+  AppSignals::Of(engine).SetFocused(false);
   Frames(2);
   ASSERT_TRUE(Shown(PausedPanel));
   EXPECT_EQ(flash->color.a, 0);

@@ -30,7 +30,6 @@ class FlowSoundTest : public FlowTest {
   AudioSystem* audio = nullptr;  // owned by the engine
 
   void SetUp() override {
-    AppSignals::Reset();
     FlowTest::SetUp();
     Sfx::ResetState();
     AudioOptions options;
@@ -39,7 +38,6 @@ class FlowSoundTest : public FlowTest {
     TakeSoundLog(engine);
   }
   void TearDown() override {
-    AppSignals::Reset();
     Sfx::ResetState();
     FlowTest::TearDown();
   }
@@ -236,7 +234,7 @@ TEST_F(FlowSoundTest, PauseStopsTheMusicAndHomeStartsItAgainWhenSoundIsOn) {
 // resume starts the loop again, in a run that lost its window too.
 TEST_F(FlowSoundTest, ALostWindowHoldsTheMusicWhileThePausePanelStartsItAgain) {
   auto focus = [this](bool on) {
-    AppSignals::SetFocused(on);
+    AppSignals::Of(engine).SetFocused(on);
     Frames(1);
   };
   auto resume = [this] { Press("/Canvas/PausedPanel/SafeArea/ResumeButton"); };
@@ -309,11 +307,11 @@ TEST_F(FlowSoundTest, TheMixGoesOnFromTheHeldSampleWhenTheWindowComesBack) {
   music()->Play();  // from the top at a known moment
   const double started = Time::realtimeAsDouble();
   Frames(60);
-  AppSignals::SetFocused(false);
+  AppSignals::Of(engine).SetFocused(false);
   Frames(1);  // the signal reaches the game in this frame, as its return will
   const double paused = Time::realtimeAsDouble();
   Frames(90);
-  AppSignals::SetFocused(true);
+  AppSignals::Of(engine).SetFocused(true);
   Frames(1);
   const double resumed = Time::realtimeAsDouble();
   Frames(120);

@@ -14,16 +14,8 @@ namespace {
 
 class SettingsPanelTest : public FlowTest {
  protected:
-  void SetUp() override {
-    AppSignals::Reset();
-    FlowTest::SetUp();
-  }
-  void TearDown() override {
-    AppSignals::Reset();
-    FlowTest::TearDown();
-  }
   void Back() {
-    AppSignals::PushBack();
+    AppSignals::Of(engine).PushBack();
     Frames(1);
   }
   float KnobX(const char* toggle) {

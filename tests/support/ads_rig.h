@@ -19,12 +19,11 @@ inline ads::AdsSettings InstantAds() {
 
 struct AdsRig {
   Engine& engine;
-  std::unique_ptr<ads::AdsSdk> sdk;
+  ads::AdsSdk* sdk;  // the engine's, ending with it
 
-  explicit AdsRig(Engine& e, ads::AdsSettings settings = InstantAds()) : engine(e) {
-    sdk = std::make_unique<ads::AdsSdk>(
-        ads::AdsSdk::Options{e.mainThreadQueue(), ads::AdScheduler::Clock::Lockstep, settings});
-  }
+  explicit AdsRig(Engine& e, ads::AdsSettings settings = InstantAds())
+      : engine(e),
+        sdk(&ads::AdsSdk::Install(e, ads::AdScheduler::Clock::Lockstep, std::move(settings))) {}
   void Frames(int n, double dt = 1.0 / 60.0) {
     for (int i = 0; i < n; ++i) {
       sdk->Advance(dt);

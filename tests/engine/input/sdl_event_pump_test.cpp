@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "engine/input/app_signals.h"
 #include "engine/input/sdl_event_pump.h"
 #include "engine/render/sdl_render_backend.h"
 
@@ -14,7 +15,7 @@ class Pump : public ::testing::Test {
   void SetUp() override {
     backend = SdlRenderBackend::Create({.headless = true, .width = 200, .height = 400});
     ASSERT_NE(backend, nullptr);
-    pump = std::make_unique<SdlEventPump>(queue, *backend);
+    pump = std::make_unique<SdlEventPump>(queue, *backend, signals);
   }
   static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
     SDL_Event e{};
@@ -35,6 +36,7 @@ class Pump : public ::testing::Test {
   }
 
   InputQueue queue;
+  AppSignalState signals;
   std::unique_ptr<SdlRenderBackend> backend;
   std::unique_ptr<SdlEventPump> pump;
 };
@@ -112,6 +114,37 @@ TEST_F(Pump, WheelStepsApplyWhereTheMouseLastWasWithNaturalScrollingUndone) {
   }
   EXPECT_FLOAT_EQ(queue.events()[1].wheel.y, 1);
   EXPECT_FLOAT_EQ(queue.events()[2].wheel.y, -1);
+}
+
+TEST_F(Pump, BackKeysAndFocusChangesReachTheSignalsItWasGiven) {
+  auto key = [](SDL_Keycode sym, Uint8 repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    return e;
+  };
+  auto window = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  };
+  pump->Handle(key(SDLK_a, 0));
+  pump->Handle(key(SDLK_ESCAPE, 1));  // a held key's repeats are not presses
+  EXPECT_FALSE(signals.TakeBack());
+  pump->Handle(key(SDLK_ESCAPE, 0));
+  pump->Handle(key(SDLK_AC_BACK, 0));
+  EXPECT_TRUE(signals.TakeBack());
+  EXPECT_FALSE(signals.TakeBack());  // taken once, however many presses
+
+  for (Uint8 away :
+       {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+    pump->Handle(window(away));
+    EXPECT_FALSE(signals.focused()) << int(away);
+    pump->Handle(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(signals.focused());
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Two engines side by side in one process: each reaches only its own renderer, tap router, UI,
-// world drawables, content folder and resource cache, prefs and screen, and either may go first.
+// world drawables, content folder and resource cache, prefs, screen and app signals, and either
+// may go first; an object belongs to the engine it was made in.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/sprite.h"
+#include "engine/input/app_signals.h"
 #include "engine/input/tap_area.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
@@ -106,6 +108,45 @@ TEST(EngineServices, TwoEnginesSideBySideNeverSeeEachOthersServices) {
   EXPECT_EQ(Screen::width(), 1080);
   b.reset();
   EXPECT_EQ(Engine::Current(), nullptr);
+}
+
+// With the younger engine at hand, objects made under the older one's objects are the older
+// one's, and so are the services their components join when they are enabled.
+TEST(EngineServices, AnObjectBelongsToItsParentsEngineWhicheverEngineIsAtHand) {
+  auto a = std::make_unique<UiFixture>();
+  auto b = std::make_unique<UiFixture>();
+  ASSERT_EQ(Engine::Current(), &b->engine);
+  Canvas* canvasA = [&] {
+    EngineScope at(a->engine);
+    return a->MakeCanvas();
+  }();
+  EXPECT_EQ(canvasA->gameObject()->engine(), &a->engine);
+
+  GameObject* panel = GameObject::Create("Panel", canvasA->transform());
+  EXPECT_EQ(panel->engine(), &a->engine);
+  GameObject* sprite = GameObject::Create("Sprite", panel->transform());
+  sprite->AddComponent<SpriteRenderer>()->sprite = UiSprite(10, 10, 255, 0, 0);
+  // The canvas leaves and rejoins a's UI, not b's.
+  canvasA->gameObject()->SetActive(false);
+  EXPECT_EQ(a->ui.SortedCanvases().size(), 0u);
+  canvasA->gameObject()->SetActive(true);
+  EXPECT_EQ(a->ui.SortedCanvases().size(), 1u);
+  EXPECT_EQ(b->ui.SortedCanvases().size(), 0u);
+  EXPECT_EQ(WorldDrawable::AttachedTo(a->engine).size(), 1u);
+  EXPECT_EQ(WorldDrawable::AttachedTo(b->engine).size(), 0u);
+  // A root made with nothing to go by is the engine at hand's.
+  EXPECT_EQ(GameObject::Create("Root")->engine(), &b->engine);
+
+  // Each engine's app signals are its own.
+  AppSignals::Of(a->engine).PushBack();
+  AppSignals::Of(a->engine).SetFocused(false);
+  EXPECT_FALSE(AppSignals::Of(b->engine).TakeBack());
+  EXPECT_TRUE(AppSignals::Of(b->engine).focused());
+  EXPECT_TRUE(AppSignals::Of(a->engine).TakeBack());
+
+  // Disabling reaches the object's engine too.
+  panel->SetActive(false);
+  EXPECT_EQ(WorldDrawable::AttachedTo(a->engine).size(), 0u);
 }
 
 }  // namespace

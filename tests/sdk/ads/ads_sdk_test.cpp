@@ -310,7 +310,7 @@ TEST_F(SdkTest, DestroyedAdsAndEndedSdksCallNothingMore) {
   // A handle that outlives its SDK: safe to use and to drop; nothing is called.
   auto late = LoadOne<InterstitialAd>(rig, false);
   auto banner = sdk.CreateBannerView("b", AdSize::Banner(), AdPosition::Bottom);
-  rig.sdk.reset();
+  engine.services().Remove<AdsSdk>();
   late->SetOnAdFullScreenContentFailed([&](const AdError&) { ++calls; });
   late->Show();
   banner->LoadAd({});
@@ -318,6 +318,27 @@ TEST_F(SdkTest, DestroyedAdsAndEndedSdksCallNothingMore) {
   late.reset();
   banner.reset();
   EXPECT_EQ(calls.load(), 0);
+}
+
+// The SDK is a service of its engine: each engine has its own, installed once, ending with it.
+TEST(SdkService, EachEngineHasItsOwnSdkThatEndsWithIt) {
+  auto a = std::make_unique<Engine>();
+  Engine b;
+  EXPECT_EQ(AdsSdk::Of(*a), nullptr);
+  AdsSdk& sdkA = AdsSdk::Install(*a, AdScheduler::Clock::Lockstep, InstantAds());
+  AdsSdk& sdkB = AdsSdk::Install(b, AdScheduler::Clock::Lockstep, InstantAds());
+  EXPECT_NE(&sdkA, &sdkB);
+  EXPECT_EQ(AdsSdk::Of(*a), &sdkA);
+  EXPECT_EQ(&AdsSdk::Install(*a, AdScheduler::Clock::Free, {}), &sdkA);  // the first one stays
+
+  bool initialised = false;
+  sdkB.Initialize([&](const InitializationStatus&) { initialised = true; });
+  a.reset();
+  EXPECT_EQ(AdsSdk::Of(b), &sdkB);
+  sdkB.Advance(0.1);
+  b.Frame(0.1);
+  EXPECT_TRUE(initialised);
+  EXPECT_EQ(sdkB.counts().initializations, 1);
 }
 
 // ---- banner ----
