@@ -133,6 +133,7 @@ Routine PlayFeedback::ComboPop(int circles, glm::vec3 world) {
   while (time < ComboTime) {
     GameObject* g = go.Get();
     if (!g) co_return;
+    if (Time::timeScale() == 0) break;  // as the "+N": nothing hangs over the pause panel
     const float k = time / ComboTime;
     // Overshoots to 1.25 in the first 0.15 s, settles at 1, then rises and fades.
     const float pop = time < 0.15f  ? 0.4f + 0.85f * SmoothStep(time / 0.15f)

@@ -490,19 +490,22 @@ TEST_F(GameFeelTest, TheFirstRunHintShowsUntilTheFirstPlacementAndThenNeverAgain
   EXPECT_EQ(engine.FindPath("/Canvas/Hint", true), nullptr);
 }
 
-// The "+N" of a landing and a token's flight end when the clock stops, so nothing frozen shows
-// over the pause panel; in play they run their course.
+// The "+N" of a landing, a combo's pop and a token's flight end when the clock stops, so nothing
+// frozen shows over the pause panel; in play they run their course.
 TEST_F(GameFeelTest, APauseEndsTheScorePopupsAndFlyingTokens) {
   Play();
   Fill(2, {1, 2, 3, 4, 5});
+  Fill(3, {0});  // a neighbour with a piece: a combo too
   SetCurrentPiece(1, 0);
   TapAndLand(2);  // a clear: points and tokens on their way
   ASSERT_NE(engine.FindPath("/Canvas/ScorePopup", true), nullptr);
   ASSERT_NE(engine.FindPath("/Canvas/FlyingToken", true), nullptr);
+  ASSERT_NE(engine.FindPath("/Canvas/Combo", true), nullptr);
   Press(PauseButton);
   Frames(2);
   EXPECT_EQ(engine.FindPath("/Canvas/ScorePopup", true), nullptr);
   EXPECT_EQ(engine.FindPath("/Canvas/FlyingToken", true), nullptr);
+  EXPECT_EQ(engine.FindPath("/Canvas/Combo", true), nullptr);
 }
 
 TEST_F(GameFeelTest, TheSelectedSkinsCardIsMarked) {
