@@ -298,9 +298,11 @@ void GameManager::ResumeButton() {
   Show(pausedPanel, false);
 }
 
+// The pause panel stays up, the clock stopped, while the screen fades; then the resume (the
+// clock back to 1, the music as the sound switch says) and the reload come in one step.
 void GameManager::HomeButton() {
   if (reloading_) return;
-  ResumeButton();
+  resumeBeforeReload_ = true;
   FadeThenReload();
 }
 
@@ -341,6 +343,7 @@ Routine GameManager::FadeOutAndReload() {
     veil->color.a = Smooth(t / ReloadFade);
     co_await NextFrame();
   }
+  if (resumeBeforeReload_) ResumeButton();
   ReloadScene();
 }
 

@@ -89,6 +89,7 @@ class GameManager : public Component {
   Routine FadeOutAndReload();
   Routine FadeIn();
   bool reloading_ = false;
+  bool resumeBeforeReload_ = false;  // home: the resume comes with the reload
   // Losing the window pauses a run in play and holds the music; regaining it lets the music go
   // on unless the game sits paused or a full-screen ad still holds it.
   void FocusChanged(bool focused);

@@ -223,8 +223,7 @@ TEST_F(FlowSoundTest, PauseStopsTheMusicAndHomeStartsItAgainWhenSoundIsOn) {
   EXPECT_FALSE(music()->isPlaying());
   EXPECT_EQ(Count(Heard(), Sfx::PanelOpen), 1);
   Press("/Canvas/PausedPanel/SafeArea/HomeButton");
-  EXPECT_EQ(Count(Heard(), Sfx::PanelClose), 1);
-  Frames(ReloadFrames);
+  EXPECT_EQ(Count(HeardOver(0.5), Sfx::PanelClose), 1);
   EXPECT_TRUE(Shown(StartPanel));
   EXPECT_TRUE(music()->isPlaying());
 }

@@ -181,8 +181,11 @@ TEST_F(GameFlowTest, HomeFromThePauseRestoresTheClockAndStartsAFreshRun) {
   scoreManager()->IncrementScore(4, false);
   Press(PauseButton);
   Press("/Canvas/PausedPanel/SafeArea/HomeButton");
-  EXPECT_EQ(Time::timeScale(), 1.0f);
+  Frames(2);
+  EXPECT_TRUE(Shown(PausedPanel));  // it stays up while the screen fades, the clock stopped
+  EXPECT_EQ(Time::timeScale(), 0.0f);
   Frames(ReloadFrames);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_EQ(Now(), AtStart);
   EXPECT_EQ(scoreManager()->score, 0);
   EXPECT_FALSE(mainCircle()->enabled());
