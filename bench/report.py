@@ -40,11 +40,13 @@ if rows:
         extra = {k: v for k, v in b.items() if k not in skip and isinstance(v, (int, float))}
         print("%-46s %12.3f %s" % (name, get(name) or 0, " ".join("%s=%.4g" % kv for kv in extra.items())))
 
-table, missed = [], []
+table, missed, checked = [], [], []
 
 
 def row(figure, now, floor, ratio, target, met=None, why=""):
     mark = "" if met is None else (" ✔" if met else " ✗")
+    if met is not None:
+        checked.append(figure)
     table.append((figure, now, floor, ratio, target + mark))
     if met is False:
         missed.append("%s: %s, target %s%s" % (figure, ratio if ratio not in ("", "—") else now, target,
@@ -71,6 +73,12 @@ if h:
         % (h["textured_MB"] - h["floor_MB"]))
 journey = "BM_JourneyMemory/iterations:1"
 first = get(journey, "rss_first_MB")
+if first is not None and not h:
+    # Without the start-up part there is no floor to compare with: the journey on its own.
+    peak, settled = get(journey, "journey_peak_MB"), get(journey, "journey_settled_MB")
+    row("memory over a journey of seven planets (bench process)",
+        "peak %+.1f MB, settled up to %+.1f MB over the first planet (%.1f MB)" % (peak - first, settled - first, first),
+        "— (the startup part gives the floor)", "—", "")
 if first is not None and h:
     base = h["game_MB"] - first  # the journey's figures moved onto the game's own first frame
     peak, settled = get(journey, "journey_peak_MB"), get(journey, "journey_settled_MB")
@@ -147,8 +155,8 @@ print("  DISPLAY=:N bench/window_play.py %s               # play frames in a win
 print("  DISPLAY=:N bench/godot_peer.py . /tmp/godot.json 5     # needs godot3")
 print()
 if missed:
-    print("Targets missed (%d):" % len(missed))
+    print("Targets missed (%d of the %d this run checked):" % (len(missed), len(checked)))
     for m in missed:
         print("  - " + m)
-elif table:
-    print("Targets missed: none")
+else:
+    print("Targets missed: none of the %d this run checked" % len(checked))
