@@ -61,13 +61,14 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_tests tsan
 
 # The game binary itself under ThreadSanitizer, all its threads together (start-up workers, the
 # store's writer, the SDK's worker, audio, the GL driver's): the monkey (every console input,
-# frames drawn on screenshots and `render`) and the sudden-death runner (the writer killed
-# mid-save), on a small budget. scripts/tsan.supp holds the GL driver's reports only.
+# every frame drawn, so the driver's threads run as in play) and the sudden-death runner (the
+# writer killed mid-save), on a small budget. scripts/tsan.supp holds the GL driver's reports
+# only; without it the monkey fails here on the driver's fence (exit 66).
 tsan_game() {  # tool, arguments...
   TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp:second_deadlock_stack=1" python3 \
     "$root/tools/quality/$1" --binary "$root/build/tsan/app/orvanta" --seed "${ORVANTA_QUALITY_SEED:-1}" "${@:2}"
 }
-tsan_game monkey.py --budget 300 --run-inputs 150
+tsan_game monkey.py --budget 300 --run-inputs 150 --draw-every-frame
 tsan_game sudden_death.py --budget 6
 
 # The web build, played by touch in a phone-sized headless Chromium (scripts/web_test.sh).
