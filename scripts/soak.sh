@@ -9,6 +9,8 @@ usage: scripts/soak.sh [-j JOBS] [MINUTES] [JOBS]
   MINUTES   minutes of soaking after the build (default 60)
   -j JOBS   tools run in parallel, one process each (default: one per two cores); the jobs
             take turns: monkey, sudden death, content mutator, monkey, ...
+  SOAK_TOOLS="monkey sudden_death content_mutator content_mutator" sets the turns (a tool
+            named twice gets twice the jobs; the mutator is the slowest per unit).
   Logs: build/soak/<date-time>/job<N>.log (one per job), named again at the start and the end.
   SOAK_BINARY=path runs that sanitizer build instead of building build/asan.
 EOF
@@ -27,10 +29,14 @@ while (($#)); do
 done
 minutes=${args[0]:-60}
 [[ -z $jobs ]] && jobs=${args[1]:-$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))}
-if ! [[ $minutes =~ ^[0-9]+$ && $jobs =~ ^[0-9]+$ && $jobs -gt 0 ]]; then
+if ! [[ $minutes =~ ^[0-9]+$ && $minutes -gt 0 && $jobs =~ ^[0-9]+$ && $jobs -gt 0 ]]; then
   usage >&2
   exit 2
 fi
+read -ra turns <<<"${SOAK_TOOLS:-monkey sudden_death content_mutator}"
+for t in "${turns[@]}"; do
+  [[ -f $root/tools/quality/$t.py ]] || { echo "soak: no tool $t in SOAK_TOOLS" >&2; exit 2; }
+done
 export CCACHE_DIR=${CCACHE_DIR:-$root/build/ccache} SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 binary=${SOAK_BINARY:-$root/build/asan/app/orvanta}
 if [[ -z ${SOAK_BINARY:-} ]]; then
@@ -46,13 +52,8 @@ base=$(date +%s)
 for ((j = 0; j < jobs; ++j)); do
   # Budgets are far beyond what fits; the time limit ends each tool (after the input, kill or
   # mutant under way).
-  case $((j % 3)) in
-    0) tool=(monkey.py --budget 100000000) ;;
-    1) tool=(sudden_death.py --budget 100000000) ;;
-    2) tool=(content_mutator.py --budget 100000000) ;;
-  esac
-  python3 "$root/tools/quality/${tool[0]}" --binary "$binary" --seed $((base + j)) "${tool[@]:1}" \
-    --seconds "$seconds" >"$logs/job$j.log" 2>&1 &
+  python3 "$root/tools/quality/${turns[j % ${#turns[@]}]}.py" --binary "$binary" --seed $((base + j)) \
+    --budget 100000000 --seconds "$seconds" >"$logs/job$j.log" 2>&1 &
 done
 wait
 passed=0 failed=0 inputs=0 kills=0 mutants=0 read=0
