@@ -166,6 +166,15 @@ film("end", 14, 6)
 click_ui("/Canvas/EndPanel/SafeArea/HomeButton")
 send("frames 3")
 film("home", 3, 4)
+# the interstitial a return home brings: filmed as it fades in, closed with a click once it may be
+if send("ads")["screen"]["card"] != "none":
+    film("interstitial", 4, 3)
+    for _ in range(120):
+        if send("ads")["screen"]["cardCanClose"]: break
+        send("frames 10")
+    click_ui("/AdManager/TestAds/Card/SafeArea/CloseButton")
+    send("frames 20")
+    log.append("interstitial closed" if send("ads")["screen"]["card"] == "none" else "interstitial still open")
 click_ui("/Canvas/StartPanel/SafeArea/SkinsButton")
 film("skins", 5, 3)
 click_ui("/Canvas/SkinsPanel/SafeArea/Skin2")
