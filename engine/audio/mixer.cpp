@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 
 namespace orv {
@@ -63,9 +64,9 @@ SourceHandle Mixer::AddSource(float volume, float pitch) {
 }
 
 void Mixer::RemoveSource(SourceHandle source) {
-  if (!source.valid() ||
-      sourceGenerations_[static_cast<std::size_t>(source.index)] != source.generation)
-    return;
+  if (!source.valid()) return;
+  ORV_ASSERT(source.index < MaxSources, "source handle index out of range");
+  if (sourceGenerations_[static_cast<std::size_t>(source.index)] != source.generation) return;
   StopSource(source);
   sourceUsed_[static_cast<std::size_t>(source.index)] = false;
   sourceGenerations_[static_cast<std::size_t>(source.index)] = 0;
@@ -73,6 +74,7 @@ void Mixer::RemoveSource(SourceHandle source) {
 
 void Mixer::SetSource(SourceHandle source, float volume, float pitch) {
   if (!source.valid()) return;
+  ORV_ASSERT(source.index < MaxSources, "source handle index out of range");
   Command c;
   c.kind = Command::Kind::SetSource;
   c.index = source.index;
@@ -85,6 +87,7 @@ void Mixer::SetSource(SourceHandle source, float volume, float pitch) {
 VoiceHandle Mixer::Play(SourceHandle source, const std::shared_ptr<AudioClip>& clip,
                         float volumeScale, bool loop) {
   if (!source.valid() || !clip || clip->samples() <= 0) return {};
+  ORV_ASSERT(source.index < MaxSources, "source handle index out of range", VoiceHandle{});
   auto freeSlot = [&] {
     for (int i = 0; i < MaxVoices; ++i)
       if (!slots_[static_cast<std::size_t>(i)].busy) return i;
@@ -136,6 +139,7 @@ VoiceHandle Mixer::Play(SourceHandle source, const std::shared_ptr<AudioClip>& c
 
 void Mixer::Stop(VoiceHandle voice) {
   if (!voice.valid()) return;
+  ORV_ASSERT(voice.index < MaxVoices, "voice handle index out of range");
   Slot& slot = slots_[static_cast<std::size_t>(voice.index)];
   if (!slot.busy || slot.generation != voice.generation) return;
   slot.stopping = true;
@@ -148,6 +152,7 @@ void Mixer::Stop(VoiceHandle voice) {
 
 void Mixer::StopSource(SourceHandle source) {
   if (!source.valid()) return;
+  ORV_ASSERT(source.index < MaxSources, "source handle index out of range");
   for (Slot& slot : slots_)
     if (slot.busy && slot.source.index == source.index &&
         slot.source.generation == source.generation)
@@ -161,6 +166,7 @@ void Mixer::StopSource(SourceHandle source) {
 
 bool Mixer::IsLive(VoiceHandle voice) const {
   if (!voice.valid()) return false;
+  ORV_ASSERT(voice.index < MaxVoices, "voice handle index out of range", false);
   const auto i = static_cast<std::size_t>(voice.index);
   const Slot& slot = slots_[i];
   return slot.busy && !slot.stopping && slot.generation == voice.generation &&
@@ -210,6 +216,7 @@ void Mixer::SetMasterVolume(float volume) {
 }
 
 void Mixer::ReleaseSlot(int index) {
+  ORV_ASSERT(index >= 0 && index < MaxVoices, "voice slot index out of range");
   Slot& slot = slots_[static_cast<std::size_t>(index)];
   slot.busy = false;
   slot.stopping = false;
@@ -244,6 +251,14 @@ std::size_t Mixer::StreamingBytes() const {
 // ======================================================================== audio thread
 
 void Mixer::Apply(const Command& c) {
+  // Indexes were checked on the main thread; one out of range here is a corrupt command.
+  const bool voiceCommand = c.kind == Command::Kind::Play || c.kind == Command::Kind::Stop ||
+                            c.kind == Command::Kind::Pause;
+  const int limit = voiceCommand ? MaxVoices : MaxSources;
+  ORV_ASSERT(c.kind == Command::Kind::Master || (c.index >= 0 && c.index < limit),
+             "mixer command index out of range");
+  ORV_ASSERT(c.kind != Command::Kind::Play || (c.source.index >= 0 && c.source.index < MaxSources),
+             "mixer play command with a source out of range");
   switch (c.kind) {
     case Command::Kind::SetSource: {
       SourceState& s = sources_[static_cast<std::size_t>(c.index)];

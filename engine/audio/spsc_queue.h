@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstddef>
 
+#include "engine/core/assert.h"
+
 namespace orv {
 
 template <class T, std::size_t Capacity>
@@ -16,7 +18,10 @@ class SpscQueue {
   // Producer only. False when full.
   bool Push(const T& item) {
     const std::size_t tail = tail_.load(std::memory_order_relaxed);
-    if (tail - head_.load(std::memory_order_acquire) == Capacity) return false;
+    const std::size_t used = tail - head_.load(std::memory_order_acquire);
+    // More than Capacity held means a second producer or consumer raced this one.
+    ORV_ASSERT(used <= Capacity, "queue indexes crossed (one producer, one consumer only)", false);
+    if (used == Capacity) return false;
     items_[tail & (Capacity - 1)] = item;
     tail_.store(tail + 1, std::memory_order_release);
     return true;
@@ -25,7 +30,10 @@ class SpscQueue {
   // Consumer only. False when empty.
   bool Pop(T& item) {
     const std::size_t head = head_.load(std::memory_order_relaxed);
-    if (head == tail_.load(std::memory_order_acquire)) return false;
+    const std::size_t tail = tail_.load(std::memory_order_acquire);
+    ORV_ASSERT(tail - head <= Capacity, "queue indexes crossed (one producer, one consumer only)",
+               false);
+    if (head == tail) return false;
     item = items_[head & (Capacity - 1)];
     head_.store(head + 1, std::memory_order_release);
     return true;

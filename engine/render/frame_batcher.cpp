@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/assert.h"
+
 namespace orv {
 
 namespace {
@@ -107,6 +109,10 @@ void FrameBatcher::DrawTriangles(TextureId texture, std::span<const RenderVertex
   if (indices.empty()) {
     for (std::size_t i = 0; i < vertices.size(); ++i) indices_.push_back(static_cast<int>(i));
   } else {
+    // Indexes name this draw's vertices: one past them would read another draw's (or none).
+    const auto [low, high] = std::minmax_element(indices.begin(), indices.end());
+    ORV_ASSERT(*low >= 0 && static_cast<std::size_t>(*high) < vertices.size(),
+               "a draw's index names a vertex it does not have");
     indices_.insert(indices_.end(), indices.begin(), indices.end());
   }
   d.indexCount = static_cast<std::uint32_t>(indices_.size()) - d.firstIndex;
@@ -152,7 +158,11 @@ void FrameBatcher::Flush() {
     outVertices_.clear();
     outIndices_.clear();
     for (int i = batch.first; i >= 0; i = draws_[static_cast<std::size_t>(i)].next) {
+      ORV_ASSERT(static_cast<std::size_t>(i) < draws_.size(), "a batch links past its draws");
       const Draw& d = draws_[static_cast<std::size_t>(i)];
+      ORV_ASSERT(d.firstVertex + d.vertexCount <= vertices_.size() &&
+                     d.firstIndex + d.indexCount <= indices_.size(),
+                 "a held draw reaches past the frame's vertices");
       const int base = static_cast<int>(outVertices_.size());
       outVertices_.insert(outVertices_.end(), vertices_.begin() + d.firstVertex,
                           vertices_.begin() + d.firstVertex + d.vertexCount);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/assert.h"
+
 namespace orv {
 
 namespace {
@@ -90,6 +92,8 @@ bool PagePacker::Add(int width, int height, Place& out) {
     if (!AddOnPage(pages_.back(), w, h, x, y)) return false;
     page = static_cast<int>(pages_.size()) - 1;
   }
+  ORV_ASSERT(x >= 0 && y >= 0 && x + w <= width_ && y + h <= height_,
+             "a place lies outside its page", false);
   ++pages_[static_cast<std::size_t>(page)].places;
   out = Place{page, x + Padding, y + Padding, width, height};
   return true;
@@ -107,6 +111,8 @@ bool PagePacker::Remove(const Place& place) {
   auto shelf = std::find_if(page.shelves.begin(), page.shelves.end(),
                             [y](const Shelf& s) { return s.y == y; });
   if (shelf == page.shelves.end()) return false;
+  // A place given out by Add lies inside its shelf's used span.
+  ORV_ASSERT(x >= 0 && x + w <= shelf->end, "a removed place lies past its shelf", false);
   if (x + w == shelf->end) {
     // The last place of the shelf: the shelf just gets shorter, past a gap before it too.
     shelf->end = x;
@@ -118,6 +124,10 @@ bool PagePacker::Remove(const Place& place) {
     // Back into the gaps, joined with its neighbours.
     auto at = std::lower_bound(shelf->gaps.begin(), shelf->gaps.end(), x,
                                [](const Gap& g, int v) { return g.x < v; });
+    // Freed twice, or never given out: it would overlap a gap already free.
+    ORV_ASSERT((at == shelf->gaps.end() || x + w <= at->x) &&
+                   (at == shelf->gaps.begin() || (at - 1)->x + (at - 1)->width <= x),
+               "a removed place is already free", false);
     at = shelf->gaps.insert(at, Gap{x, w});
     if (auto next = at + 1; next != shelf->gaps.end() && at->x + at->width == next->x) {
       at->width += next->width;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 
 namespace orv {
@@ -40,11 +41,11 @@ void WorldDrawable::AttachToWorld(Engine* engine) {
 void WorldDrawable::DetachFromWorld() {
   if (!world_) return;
   auto& list = std::exchange(world_, nullptr)->attached_;
-  if (attachedIndex_ < list.size() && list[attachedIndex_] == this) {
-    list[attachedIndex_] = list.back();
-    list[attachedIndex_]->attachedIndex_ = attachedIndex_;
-    list.pop_back();
-  }
+  ORV_ASSERT(attachedIndex_ < list.size() && list[attachedIndex_] == this,
+             "an attached drawable is not at its place in its world's list");
+  list[attachedIndex_] = list.back();
+  list[attachedIndex_]->attachedIndex_ = attachedIndex_;
+  list.pop_back();
 }
 
 }  // namespace orv
