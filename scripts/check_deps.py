@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Checks every quoted #include against the dependency rules in CONVENTIONS.md.
 
-The rules are the tables under "## Dependency rules": which folder may include which, the few
-cross-links (file -> header) the game's rules need against that order, and the internal headers
-only some folders may include. An include outside them fails with the file, the line and the rule
-it breaks. A game folder may not include SDL.
+The rules are the tables under "## Dependency rules": which folder may include which and which
+libraries it may use, the headers of each library, the few cross-links (file -> header) the game's
+rules need against that order, and the internal headers only some folders may include. An include
+outside them fails with the file, the line and the rule it breaks; so does an angle-bracket header
+that belongs to no listed library and is not part of the C or C++ standard library.
 
   scripts/check_deps.py            check (exit 1 on a broken rule)
+  scripts/check_deps.py --self-test  the check on a small tree of good and foreign includes
   scripts/check_deps.py --graph    the game's class-level include graph and its cycles
 """
 import collections
@@ -22,8 +24,17 @@ SOURCE_DIRS = ['engine', 'sdk', 'core', 'progress', 'areas', 'sound', 'effects',
 GAME = ['core', 'progress', 'areas', 'sound', 'effects', 'ads']
 
 
+# Headers of the C standard library (the C++ ones have no extension).
+C_HEADERS = {'assert.h', 'ctype.h', 'errno.h', 'fenv.h', 'float.h', 'inttypes.h', 'limits.h',
+             'locale.h', 'math.h', 'setjmp.h', 'signal.h', 'stdarg.h', 'stdbool.h', 'stddef.h',
+             'stdint.h', 'stdio.h', 'stdlib.h', 'string.h', 'time.h', 'uchar.h', 'wchar.h',
+             'wctype.h'}
+
+
 def read_rules():
-    """(folder -> allowed folders, [(file pattern, header pattern)]) from CONVENTIONS.md."""
+    """The rule tables of CONVENTIONS.md, each recognised by its first heading:
+    (folder -> allowed folders, folder -> libraries, library -> header patterns,
+    [(file pattern, header pattern)], internal header -> folders)."""
     text = open(os.path.join(ROOT, 'CONVENTIONS.md'), encoding='utf-8').read()
     section = text.split('## Dependency rules', 1)[1].split('\n## ', 1)[0]
     tables, current = [], None
@@ -37,13 +48,31 @@ def read_rules():
                 current.append([re.findall(r'`([^`]+)`', c) for c in cells])
         else:
             current = None
-    folders = {}
-    for row in tables[0][1:]:
+    heads = {}
+    for line in section.splitlines():
+        if line.startswith('|') and '`' not in line and '---' not in line:
+            heads[len(heads)] = line.strip('| ').split('|')[0].strip()
+    by_head = {heads[i]: t for i, t in enumerate(tables) if i in heads}
+    folders, libraries = {}, {}
+    for row in by_head['folder'][1:]:
         for folder in row[0]:
             folders[folder] = row[1]
-    links = [(f, h) for row in tables[1][1:] for f in row[0] for h in row[1]]
-    internal = {h: row[1] for row in tables[2][1:] for h in row[0]} if len(tables) > 2 else {}
-    return folders, links, internal
+            libraries[folder] = row[2] if len(row) > 2 else []
+    headers = {row[0][0]: row[1] for row in by_head.get('library', [])[1:] if row[0]}
+    links = [(f, h) for row in by_head['file'][1:] for f in row[0] for h in row[1]]
+    internal = {h: row[1] for row in by_head.get('header', [])[1:] for h in row[0]}
+    return folders, libraries, headers, links, internal
+
+
+def library_of(header, headers):
+    """The library whose header patterns name `header`; an exact name beats a wildcard."""
+    exact = [lib for lib, pats in headers.items() if header in pats]
+    if exact:
+        return exact[0]
+    for lib, pats in headers.items():
+        if any('*' in p and fnmatch.fnmatch(header, p) for p in pats):
+            return lib
+    return None
 
 
 def expand(allowed, folders):
@@ -64,6 +93,7 @@ def folder_of(path, folders):
 
 
 def sources():
+    """Repository-relative paths of every source under ROOT."""
     for top in SOURCE_DIRS:
         for dirpath, _, names in os.walk(os.path.join(ROOT, top)):
             for n in sorted(names):
@@ -72,7 +102,7 @@ def sources():
 
 
 def check():
-    folders, links, internal = read_rules()
+    folders, libraries, headers, links, internal = read_rules()
     errors = []
     for path in sources():
         here = folder_of(path, folders)
@@ -85,9 +115,18 @@ def check():
             kind, target = m.groups()
             line = text.count('\n', 0, m.start()) + 1
             if kind == '<':
-                if here in GAME and target.startswith('SDL'):
-                    errors.append(f'{path}:{line}: includes <{target}>: the game never calls SDL '
-                                  'directly (rule: game -> engine -> libraries)')
+                if ('.' not in target and '/' not in target) or target in C_HEADERS:
+                    continue  # the standard library
+                lib = library_of(target, headers)
+                if lib is None:
+                    errors.append(f'{path}:{line}: includes <{target}>, a header of no library in '
+                                  'the dependency rules (rule: add the library and its headers '
+                                  'to the library table of CONVENTIONS.md)')
+                elif lib not in libraries[here]:
+                    may = ', '.join(libraries[here]) or 'none'
+                    errors.append(f'{path}:{line}: includes <{target}> ({lib}), but {here} may use '
+                                  f'only these libraries: {may} (rule: "{here}" in the dependency '
+                                  'rules of CONVENTIONS.md)')
                 continue
             if not os.path.exists(os.path.join(ROOT, target)):
                 continue  # a header beside the file, found relative to it
@@ -165,5 +204,54 @@ def graph():
     return 0
 
 
+def self_test():
+    """Runs the check on a scratch tree with this repository's rules: allowed includes pass,
+    a foreign library, an unknown library and a folder outside its row each fail by name."""
+    import contextlib
+    import io
+    import shutil
+    import tempfile
+    global ROOT
+    real = ROOT
+    files = {
+        'engine/core/a.cpp': '#include <vector>\n#include <stdio.h>\n#include <glm/vec2.hpp>\n'
+                             '#include <unistd.h>\n#include "engine/core/a.h"\n',
+        'engine/core/a.h': '#pragma once\n',
+        'engine/prefs/p.cpp': '#include <sqlite3.h>\n#include "engine/core/a.h"\n',
+        'engine/core/bad.cpp': '#include <sqlite3.h>\n',
+        'sdk/ads/bad.cpp': '#include <fontconfig/fontconfig.h>\n',
+        'core/bad.cpp': '#include <SDL_video.h>\n#include <curl/curl.h>\n',
+        'engine/prefs/bad.cpp': '#include "core/x.h"\n',
+        'core/x.h': '#pragma once\n',
+    }
+    expected = ['engine/core/bad.cpp:1: includes <sqlite3.h> (sqlite3)',
+                'sdk/ads/bad.cpp:1: includes <fontconfig/fontconfig.h> (fontconfig)',
+                'core/bad.cpp:1: includes <SDL_video.h> (SDL2)',
+                'core/bad.cpp:2: includes <curl/curl.h>, a header of no library',
+                'engine/prefs/bad.cpp:1: includes core/x.h (core)']
+    with tempfile.TemporaryDirectory() as tree:
+        shutil.copy(os.path.join(real, 'CONVENTIONS.md'), tree)
+        for name, text in files.items():
+            os.makedirs(os.path.join(tree, os.path.dirname(name)), exist_ok=True)
+            with open(os.path.join(tree, name), 'w', encoding='utf-8') as f:
+                f.write(text)
+        ROOT = tree
+        err = io.StringIO()
+        try:
+            with contextlib.redirect_stderr(err), contextlib.redirect_stdout(io.StringIO()):
+                status = check()
+        finally:
+            ROOT = real
+    lines = err.getvalue().splitlines()
+    missing = [e for e in expected if not any(e in line for line in lines)]
+    if status != 1 or missing or len(lines) != len(expected):
+        print('check_deps self-test: failed; got:\n  ' + '\n  '.join(lines), file=sys.stderr)
+        return 1
+    print(f'check_deps self-test: {len(expected)} foreign includes refused, the rest allowed')
+    return 0
+
+
 if __name__ == '__main__':
+    if '--self-test' in sys.argv:
+        sys.exit(self_test())
     sys.exit(graph() if '--graph' in sys.argv else check())
