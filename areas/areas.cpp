@@ -5,17 +5,29 @@
 #include <limits>
 
 #include "engine/assets/resources.h"
+#include "engine/core/engine.h"
 #include "progress/save_system.h"
 
 namespace orv {
 namespace {
 
-std::vector<std::shared_ptr<AreaData>> all;
-std::shared_ptr<AreaData> fallback;
+// The catalogue of one engine (read from its content folder).
+struct Catalogue {
+  std::vector<std::shared_ptr<AreaData>> all;
+  std::shared_ptr<AreaData> fallback;
+};
+
+// The engine at hand's catalogue; one standalone catalogue while no engine is alive.
+Catalogue& AtHand() {
+  if (Engine* engine = Engine::Current()) return engine->services().GetOrAdd<Catalogue>();
+  static Catalogue standalone;
+  return standalone;
+}
 
 }  // namespace
 
 const std::vector<std::shared_ptr<AreaData>>& Areas::All() {
+  auto& all = AtHand().all;
   if (!all.empty()) return all;
   // An empty folder is looked at again on every access.
   all = Resources::LoadAll<AreaData>("Areas");
@@ -37,6 +49,7 @@ int Areas::CurrentIndex() {
 AreaData& Areas::Current() {
   const auto& list = All();
   if (!list.empty()) return *list[static_cast<std::size_t>(CurrentIndex())];
+  auto& fallback = AtHand().fallback;
   if (!fallback) fallback = std::make_shared<AreaData>();
   return *fallback;
 }
@@ -73,9 +86,6 @@ bool Areas::Select(int index) {
   return true;
 }
 
-void Areas::ResetForTests() {
-  all.clear();
-  fallback.reset();
-}
+void Areas::ResetForTests() { AtHand() = Catalogue{}; }
 
 }  // namespace orv

@@ -1,6 +1,6 @@
-// Areas: the catalogue of area records, loaded once from the resource folder "Areas" and
-// ordered by `order` (stable). Selection and unlocks are stored by `id` through SaveSystem.
-// Main thread only.
+// Areas: the catalogue of area records, loaded once per engine from its resource folder "Areas"
+// and ordered by `order` (stable); it goes with the engine. Selection and unlocks are stored by
+// `id` through SaveSystem. Main thread only.
 #pragma once
 
 #include <memory>
@@ -20,7 +20,7 @@ class Areas {
   static int PointsBetween(int fromIndex, int toIndex);
   static bool Select(int index);
 
-  // Drops the loaded catalogue so the next access loads it again (tests, content reloads).
+  // Drops the engine at hand's catalogue so the next access loads it again (content reloads).
   static void ResetForTests();
 };
 

@@ -54,6 +54,7 @@ class Journey : public Component {
  private:
   static inline Ref<Journey> instance;  // read through Instance()
   static inline std::string runAreaId;
+  friend void ResetGameStatics();  // core/game_statics.h
 
   Routine TravelAfterExplosion();
   void BuildLine();

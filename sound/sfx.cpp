@@ -30,9 +30,12 @@ struct State {
   int tickStep = 0;
 };
 
+// The effects of the engine at hand (its clips, rate limits and voice pool); one standalone
+// state while no engine is alive.
 State& S() {
-  static State state;
-  return state;
+  if (Engine* engine = Engine::Current()) return engine->services().GetOrAdd<State>();
+  static State standalone;
+  return standalone;
 }
 
 }  // namespace

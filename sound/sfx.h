@@ -59,7 +59,9 @@ class Sfx {
   // The clip for a name, loaded on first request; null when "Audio/SFX/<name>" has none.
   static std::shared_ptr<AudioClip> Clip(std::string_view name);
 
-  // Tests only: back to the state of a fresh process (empty caches, no voices, clocks reset).
+  // The state above (clip cache, repeat clocks, voice pool, cascade) belongs to the engine at
+  // hand and goes with it. Back to a fresh engine's state, for tests that change the content
+  // under a running engine.
   static void ResetState();
 
  private:

@@ -8,8 +8,8 @@
 //   header before decoding (the largest picture shipped is 1280 pixels).
 //
 // A failure that makes the content unusable is reported with ReportContentFailure, which logs
-// one "content: " error and makes ContentFailed() true (the app then exits with status 2). Any
-// thread.
+// one "content: " error and makes ContentFailed() true for the engine at hand (the app then exits
+// with status 2). Main thread.
 #pragma once
 
 #include <filesystem>

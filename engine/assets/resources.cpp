@@ -18,8 +18,8 @@ struct Kind {
   Resources::Loader loader;
 };
 
-// The kinds are the program's: each module registers its loaders once, from a static
-// initialiser, before any engine exists.
+// The kinds are the program's: each module registers its loaders once, from its Register…Types
+// function, before any engine exists.
 std::map<std::string, Kind, std::less<>>& Kinds() {
   static std::map<std::string, Kind, std::less<>> kinds;
   return kinds;
@@ -28,14 +28,13 @@ std::map<std::string, Kind, std::less<>>& Kinds() {
 // Pixel buffers this large are unmapped when freed, which is worth a worker's time.
 constexpr std::size_t DiscardAsideBytes = 256 * 1024;
 
-// The resources of the engine at hand; the standalone ones while no engine is alive.
-EngineResources& AtHand() {
+}  // namespace
+
+EngineResources& Resources::AtHand() {
   if (Engine* engine = Engine::Current()) return Resources::Of(*engine);
   static EngineResources standalone;
   return standalone;
 }
-
-}  // namespace
 
 EngineResources& Resources::Of(Engine& engine) {
   return engine.services().GetOrAdd<EngineResources>();

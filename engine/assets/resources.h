@@ -38,12 +38,19 @@ struct EngineResources {
   int screenLongSide = 0;
   // Pictures decoded ahead for this engine's first frames (see PicturePrefetch); null when none.
   std::shared_ptr<PicturePrefetch> prefetch;
+  // Atlas pictures shared by the sprites cut from them, by file; each lives while a sprite holds
+  // it.
+  std::map<std::filesystem::path, std::weak_ptr<const Sprite>> atlases;
+  // Set by ReportContentFailure: this engine's content is unusable (see scene_file.h).
+  bool contentFailed = false;
 };
 
 class Resources {
  public:
   // The resources of `engine`, made on first use.
   static EngineResources& Of(Engine& engine);
+  // Those of the engine at hand; the standalone set while no engine is alive.
+  static EngineResources& AtHand();
 
   // Loads `file` (an existing file with one of the kind's extensions) as the asset at `path`.
   using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file,

@@ -1,6 +1,5 @@
 #include "engine/assets/scene_file.h"
 
-#include <atomic>
 #include <fstream>
 #include <set>
 #include <unordered_map>
@@ -10,6 +9,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/game_object_tree.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/transform.h"
 
 namespace orv {
@@ -17,8 +17,6 @@ namespace orv {
 using nlohmann::json;
 
 namespace {
-
-std::atomic<bool> contentFailed = false;
 
 struct PendingFields {
   Component* component;
@@ -192,11 +190,12 @@ Engine::SceneBuilder SceneFromFile(std::string resourcePath) {
 }
 
 void ReportContentFailure(std::string_view message) {
+  ORV_MAIN_THREAD_ONLY();
   Log::Error("content: " + std::string(message));
-  contentFailed = true;
+  Resources::AtHand().contentFailed = true;
 }
 
-bool ContentFailed() { return contentFailed; }
-void ClearContentFailure() { contentFailed = false; }
+bool ContentFailed() { return Resources::AtHand().contentFailed; }
+void ClearContentFailure() { Resources::AtHand().contentFailed = false; }
 
 }  // namespace orv

@@ -23,7 +23,8 @@ bool LoadObjectFile(const std::filesystem::path& file, std::string_view displayN
 // A scene builder for Engine::AddScene reading content/<resourcePath>.json.
 Engine::SceneBuilder SceneFromFile(std::string resourcePath);
 
-// Set when a scene or prefab file failed to load; the app exits cleanly with the logged message.
+// Set when a scene or prefab file failed to load in the engine at hand (each engine has its own
+// flag, the standalone resources one); the app exits cleanly with the logged message.
 bool ContentFailed();
 void ClearContentFailure();
 

@@ -307,10 +307,11 @@ void Sprite::ReadMeta(const std::filesystem::path& png, int screenLongSide) {
 
 namespace {
 
-// Atlases shared by the sprites loaded from them, by file; each lives while a sprite holds it.
+// Atlases shared by the sprites loaded from them, by file, in the engine at hand's resources.
 std::shared_ptr<const Sprite> LoadAtlas(const std::filesystem::path& file) {
-  static std::map<std::filesystem::path, std::weak_ptr<const Sprite>> loaded;
-  static std::set<std::filesystem::path> opening;  // an atlas whose sidecar names an atlas
+  auto& loaded = Resources::AtHand().atlases;
+  // An atlas whose sidecar names an atlas: a guard for the nested call only, empty in between.
+  static std::set<std::filesystem::path> opening;
   if (auto atlas = loaded[file].lock()) return atlas;
   if (!opening.insert(file).second) return nullptr;
   std::shared_ptr<const Sprite> atlas = Sprite::LoadFile(file, 0);

@@ -7,7 +7,7 @@
 namespace orv {
 
 Component::~Component() {
-  GameObjectTree::NoteChange();
+  if (gameObject_) GameObjectTree::NoteChange(*gameObject_);
   if (Engine* engine = Engine::Current()) engine->StopRoutinesOf(this);
 }
 
@@ -28,7 +28,7 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::SetEnableNotified(bool notified) {
   enableNotified_ = notified;
-  GameObjectTree::NoteChange();
+  if (gameObject_) GameObjectTree::NoteChange(*gameObject_);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -142,8 +142,8 @@ void Engine::RunHooks(FramePhase phase) {
 
 void Engine::CollectComponents() {
   // Unchanged since the last walk: the walk would give the same list.
-  if (frameListChanges_ == GameObjectTree::Changes()) return;
-  frameListChanges_ = GameObjectTree::Changes();
+  if (frameListChanges_ == treeChanges_) return;
+  frameListChanges_ = treeChanges_;
   frameList_.clear();
   ForEachObject([this](GameObject* go) {
     const auto& comps = go->components();

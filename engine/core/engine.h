@@ -94,6 +94,10 @@ class Engine {
         VisitTree(list->roots[i].get(), visit, includeInactive);
   }
   GameObject* FindPath(std::string_view path, bool includeInactive) const;
+  // A count of this engine's changes that can alter which components the frame walk collects
+  // or their order (see GameObjectTree::NoteChange); the collected list is kept while it stays.
+  void NoteTreeChange() { ++treeChanges_; }
+  std::uint64_t treeChanges() const { return treeChanges_; }
 
   // ---- routines ----
   RoutineId StartRoutine(Component* owner, Routine routine);
@@ -129,6 +133,7 @@ class Engine {
   void DoLoadScene(int index);
   void EndSubtree(GameObject* object);
 
+  std::uint64_t treeChanges_ = 1;  // first: it outlives the objects the members hold
   TimeState time_;
   RandomGenerator random_;
   std::vector<SceneEntry> scenes_;
@@ -140,8 +145,8 @@ class Engine {
   std::vector<std::function<void(int)>> sceneLoaded_;
   std::vector<std::function<void()>> hooks_[3];
   std::vector<PendingDestroy> destroyQueue_;
-  // The components of the last walk, kept while GameObjectTree::Changes() stays at the value
-  // it had then (nothing was added, moved, freed, enabled or disabled).
+  // The components of the last walk, kept while treeChanges_ stays at the value it had then
+  // (nothing was added, moved, freed, enabled or disabled).
   std::vector<Component*> frameList_;
   std::uint64_t frameListChanges_ = 0;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;

@@ -20,7 +20,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   go->engine_ = engine;
   go->name_ = std::move(name);
   go->Attach(std::make_unique<Transform>());
-  GameObjectTree::NoteChange();
+  GameObjectTree::NoteChange(*go);
   if (parent) {
     parent->gameObject()->children_.push_back(std::move(owned));
     go->parent_ = parent->gameObject();
@@ -39,14 +39,14 @@ GameObject* GameObject::CreateIn(RootList& list, std::string name) {
   go->name_ = std::move(name);
   go->rootList_ = &list;
   list.roots.push_back(std::move(owned));
-  GameObjectTree::NoteChange();
+  GameObjectTree::NoteChange(*go);
   go->Attach(std::make_unique<Transform>());
   go->RunActivation(false);
   return go;
 }
 
 GameObject::~GameObject() {
-  GameObjectTree::NoteChange();
+  GameObjectTree::NoteChange(*this);
   // Children first, then components from the last to the transform.
   children_.clear();
   while (!components_.empty()) components_.pop_back();
@@ -73,7 +73,7 @@ void GameObject::SetActive(bool active) {
   if (active == active_) return;
   const bool was = activeInHierarchy();
   active_ = active;
-  GameObjectTree::NoteChange();
+  GameObjectTree::NoteChange(*this);
   RunActivation(was);
 }
 
@@ -91,7 +91,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
-  GameObjectTree::NoteChange();
+  GameObjectTree::NoteChange(*this);
   if (activeInHierarchy()) {
     c->awoken_ = true;
     c->Awake();
@@ -117,7 +117,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
   transform->awoken_ = old->awoken_;
   transform->enableNotified_ = old->enableNotified_;
   components_.front() = std::move(transform);
-  GameObjectTree::NoteChange();
+  GameObjectTree::NoteChange(*this);
   return this->transform();
 }
 
@@ -208,7 +208,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
   list.erase(it);
   parent_ = nullptr;
   rootList_ = nullptr;
-  GameObjectTree::NoteChange();
+  GameObjectTree::NoteChange(*this);
   return owned;
 }
 
@@ -221,7 +221,7 @@ void GameObject::AttachOwned(std::unique_ptr<GameObject> object, GameObject* par
   target.insert(at, std::move(object));
   go->parent_ = parent;
   go->rootList_ = parent ? nullptr : list;
-  GameObjectTree::NoteChange();
+  GameObjectTree::NoteChange(*go);
 }
 
 void GameObject::RunActivation(bool wasActive) {

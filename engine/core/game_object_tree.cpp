@@ -4,9 +4,14 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 
 namespace orv {
+
+void GameObjectTree::NoteChange(const GameObject& object) {
+  if (Engine* engine = object.engine()) engine->NoteTreeChange();
+}
 
 void GameObjectTree::Reattach(GameObject& object, GameObject* parent, RootList* list, int index) {
   std::unique_ptr<GameObject> owned = object.DetachFromOwner();

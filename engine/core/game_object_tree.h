@@ -32,14 +32,11 @@ class GameObjectTree {
   // The list that owns `object`: its parent's children or its root list's roots.
   static const std::vector<std::unique_ptr<GameObject>>& Siblings(const GameObject& object);
 
-  // A process-wide count of the changes that can alter which components the frame walk collects
-  // or their order: objects added, moved, activated or freed; components added or freed;
-  // OnEnable / OnDisable delivered. An engine whose count is unchanged keeps its collected list.
-  static void NoteChange() { ++changes_; }
-  static std::uint64_t Changes() { return changes_; }
-
- private:
-  static inline std::uint64_t changes_ = 1;
+  // Counts, in `object`'s engine, a change that can alter which components the frame walk
+  // collects or their order: objects added, moved, activated or freed; components added or
+  // freed; OnEnable / OnDisable delivered. An engine whose count is unchanged keeps its collected
+  // list. Objects of no engine (templates made without one) count nowhere.
+  static void NoteChange(const GameObject& object);
 };
 
 }  // namespace orv

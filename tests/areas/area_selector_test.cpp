@@ -39,7 +39,6 @@ class SelectorTest : public FlowTest {
 
   void SetUp() override {
     FlowTest::SetUp();
-    Sfx::ResetState();
     AudioOptions options;
     options.offline = true;
     audio = &InstallAudio(engine, options);
@@ -49,8 +48,6 @@ class SelectorTest : public FlowTest {
     TakeSoundLog(engine);
   }
   void TearDown() override {
-    Sfx::ResetState();
-    Areas::ResetForTests();
     if (!content.empty()) fs::remove_all(content);
     FlowTest::TearDown();
   }

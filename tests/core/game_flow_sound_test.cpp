@@ -31,17 +31,11 @@ class FlowSoundTest : public FlowTest {
 
   void SetUp() override {
     FlowTest::SetUp();
-    Sfx::ResetState();
     AudioOptions options;
     options.offline = true;
     audio = &InstallAudio(engine, options);
     TakeSoundLog(engine);
   }
-  void TearDown() override {
-    Sfx::ResetState();
-    FlowTest::TearDown();
-  }
-
   // The sounds started since the last call, by name.
   std::vector<SoundLogEntry> Heard() { return TakeSoundLog(engine); }
   static int Count(const std::vector<SoundLogEntry>& log, std::string_view name) {

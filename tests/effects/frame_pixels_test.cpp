@@ -42,7 +42,6 @@ class FramePixels : public ::testing::Test {
   std::size_t layered = 0;  // world draws the last compared game frame showed from the layer
 
   void SetUp() override {
-    Areas::ResetForTests();
     gl = SdlRenderBackend::Create({.headless = true, .width = 360, .height = 640});
     if (!gl || gl->software()) GTEST_SKIP() << "no headless GL renderer";
     engine = std::make_unique<Engine>();

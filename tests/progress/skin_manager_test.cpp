@@ -30,7 +30,6 @@ class SkinShopTest : public ::testing::Test {
     Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
     engine.AddScene("Game", SceneFromFile("Scenes/Game"));
   }
-  void TearDown() override { Slice::explosionColor = White; }
   void Load() {
     engine.LoadSceneNow(0);
     ASSERT_FALSE(ContentFailed());
@@ -144,14 +143,9 @@ class SkinShopSoundTest : public SkinShopTest {
 
   void SetUp() override {
     SkinShopTest::SetUp();
-    Sfx::ResetState();
     AudioOptions options;
     options.offline = true;
     audio = &InstallAudio(engine, options);
-  }
-  void TearDown() override {
-    Sfx::ResetState();
-    SkinShopTest::TearDown();
   }
   // The names of the sounds started since the last call.
   std::vector<std::string> Heard() {

@@ -35,7 +35,6 @@ double Power(const PcmBuffer& pcm, std::size_t from, std::size_t count, double h
 }
 
 TEST(RenderedAudio, CascadeTicksClimbTheScaleInTheMix) {
-  Sfx::ResetState();
   char pattern[] = "/tmp/orv-render-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path file = fs::path(pattern) / "cascade.wav";
@@ -56,7 +55,6 @@ TEST(RenderedAudio, CascadeTicksClimbTheScaleInTheMix) {
     ticks = TakeSoundLog(*engine);
     engine.reset();
   }
-  Sfx::ResetState();
   PcmBuffer pcm;
   std::string error;
   ASSERT_TRUE(ReadWavFile(file, pcm, error)) << error;

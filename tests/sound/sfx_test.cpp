@@ -24,7 +24,6 @@ TEST_F(SfxTest, RepeatLimitDropsOnlyPlaysCloserThanSixHundredths) {
   for (double startAt : {0.0, 1.0, 7.3})
     for (const Case& c : {Case{0.05, false}, Case{0.06, true}, Case{0.07, true}}) {
       SCOPED_TRACE(::testing::Message() << "at " << startAt << " gap " << c.gap);
-      Sfx::ResetState();
       Start(WithoutManager);
       if (startAt > 0) Wait(startAt);
       Sfx::Play(Sfx::Button);
@@ -146,7 +145,6 @@ TEST_F(SfxTest, CascadeClimbsTheMajorScaleHoldsAndStartsAgainAfterAPause) {
 TEST_F(SfxTest, CascadeStartsAgainAfterExactlyItsWindowAtAnyTime) {
   for (double startAt : {0.0, 7.3}) {
     SCOPED_TRACE(startAt);
-    Sfx::ResetState();
     Start(WithoutManager);
     if (startAt > 0) Wait(startAt);
     Sfx::ScoreCascade();

@@ -51,12 +51,10 @@ class SoundTest : public ::testing::Test {
         {"type": "AudioSource", "playOnAwake": false, "volume": 0.6, "clip": "clip:Audio/Music/Scene"},
         {"type": "AudioManager", "backgroundMusic": "#/Audio"}]}]})";
     std::ofstream(root / "Scenes/Bare.json") << R"({"objects": [{"name": "Nothing"}]})";
-    Sfx::ResetState();
   }
 
   void TearDown() override {
-    engine.reset();  // its content folder and store go with it
-    Sfx::ResetState();
+    engine.reset();  // its content folder, store and effect state go with it
     fs::remove_all(root);
   }
 

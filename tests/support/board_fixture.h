@@ -27,8 +27,6 @@ class BoardTest : public ::testing::Test {
   void SetUp() override {
     PlayerPrefs::SetStore(&store);
     Resources::SetContentRoot(ORVANTA_CONTENT_DIR);
-    Areas::ResetForTests();
-    ClearContentFailure();
     Time::SetTimeScale(1);
     engine.AddScene("Game", SceneFromFile("Scenes/Game"));
     engine.random().Seed(7);

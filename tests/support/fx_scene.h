@@ -103,14 +103,10 @@ class FxScene : public ::testing::Test {
     WritePicture("Planets/round", 256, 256);
     Write("Scenes/Fx.json", FxSceneJson);
     fs::create_directories(root / "Areas");
-    Areas::ResetForTests();
-    Sfx::ResetState();
     NewEngine();  // what a test saves or loads before it boots reaches the fixture's
   }
   void TearDown() override {
-    engine.reset();  // its store, content folder and screen go with it
-    Areas::ResetForTests();
-    Sfx::ResetState();
+    engine.reset();  // its store, content folder, screen, areas and effect voices go with it
     std::error_code ec;
     fs::remove_all(root, ec);
   }
@@ -186,7 +182,6 @@ class FxScene : public ::testing::Test {
     audio = &InstallAudio(*engine, options);
     engine->random().Seed(11);
     engine->AddScene("Fx", SceneFromFile("Scenes/Fx"));
-    ClearContentFailure();
     if (withScene) {
       engine->LoadSceneNow(0);
       ASSERT_FALSE(ContentFailed());
