@@ -6,6 +6,7 @@
 #include "core/score_manager.h"
 #include "core/slice.h"
 #include "effects/space_fx.h"
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
 #include "progress/vibration.h"
@@ -56,6 +57,10 @@ void Circle::PlayPulse(Animation* pulse) {
 
 bool Circle::Fits(int slot, int count) const {
   if (isEmpty.size() != SlotCount) return false;
+  // SlotIndex gives 0 to 5 and a piece holds 1 to 3 slices (content checks it): anything else
+  // would index past the ring.
+  ORV_ASSERT(slot >= 0 && slot < SlotCount && count >= 0 && count <= SlotCount,
+             "a piece's slot or size lies outside the ring", false);
   for (int j = 0; j < count; ++j)
     if (!isEmpty[static_cast<std::size_t>((slot + j) % SlotCount)]) return false;
   return true;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/assets/sprite.h"
+#include "engine/core/assert.h"
 
 namespace orv {
 
@@ -113,6 +114,9 @@ SpriteCover Cover(const Rows& rows, int pageWidth, int pageHeight, int x, int y,
         if (top == r0)
           for (const std::size_t i : open)
             if (cover.rects[i].x0 == start && cover.rects[i].x1 == end) at = i;
+        // Columns and rows of this band, clamped to the picture: a rect never leaves it.
+        ORV_ASSERT(0 <= start && start < end && end <= w && 0 <= top && top < bottom && bottom <= h,
+                   "a cover rect leaves its picture");
         if (at == cover.rects.size())
           cover.rects.push_back({start, top, end, bottom});
         else

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/assert.h"
+
 namespace orv {
 namespace {
 
@@ -81,6 +83,7 @@ class Measurer {
   const RunFont& Font(std::uint32_t run) const { return fonts_[run]; }
 
   int Width(std::size_t a, std::size_t b) {
+    ORV_ASSERT(b <= flat_.chars.size(), "a measured range runs past the text", 0);
     int total = 0;
     while (a < b) {
       std::size_t e = a;
@@ -100,6 +103,8 @@ class Measurer {
   }
 
   int TextWidth(std::uint32_t run, const std::string& text) {
+    // Every character's run names one of the runs the fonts were opened for.
+    ORV_ASSERT(run < fonts_.size(), "a character's run has no font", 0);
     int w = 0;
     if (fonts_[run].font && !text.empty())
       TTF_SizeUTF8(fonts_[run].font, text.c_str(), &w, nullptr);
@@ -290,6 +295,8 @@ float UnwrappedWidth(const Flat& flat, Measurer& measure) {
 // Shortens a line until it fits with "…" appended; false when not even "…" fits.
 bool ApplyEllipsis(const Flat& flat, Arrangement& a, std::size_t line, float width,
                    std::vector<Segment>& segments, int& lineWidth) {
+  ORV_ASSERT(line < a.ranges.size() && a.ranges[line].end <= flat.chars.size(),
+             "an ellipsis for a line the layout does not have", false);
   const LineRange& r = a.ranges[line];
   for (std::size_t k = r.end + 1; k-- > r.begin;) {
     segments = a.measure.Segments(r.begin, k);

@@ -1,5 +1,7 @@
 #include "sdk/ads/ad_scheduler.h"
 
+#include "engine/core/assert.h"
+
 namespace orv::ads {
 
 AdScheduler::AdScheduler(Clock clock) : clock_(clock), worker_([this] { Work(); }) {}
@@ -84,6 +86,8 @@ void AdScheduler::Work() {
   while (!stop_) {
     const int next = NextDue();
     if (next >= 0) {
+      // Release: the worker stops here rather than run a task that is not in the list.
+      ORV_ASSERT(static_cast<std::size_t>(next) < tasks_.size(), "the due task is not pending");
       Task task = std::move(tasks_[static_cast<std::size_t>(next)]);
       tasks_.erase(tasks_.begin() + next);
       running_ = task.owner;

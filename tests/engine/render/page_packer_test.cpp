@@ -104,6 +104,21 @@ TEST(PagePacker, FreedPlacesAreReusedAndAnEmptyPageIsReported) {
   EXPECT_EQ(a.y, B);
 }
 
+// A place freed twice would join the gaps twice and hand its texels to two pictures: debug and
+// sanitizer builds stop at the assert; release builds refuse it (and log it once).
+TEST(PagePacker, APlaceFreedTwiceIsRefused) {
+  for (int which : {0, 1}) {  // from the middle of a shelf, and its last place
+    PagePacker packer(256, 128, 1);
+    PagePacker::Place a, b;
+    ASSERT_TRUE(packer.Add(40, 20, a));
+    ASSERT_TRUE(packer.Add(50, 20, b));
+    const PagePacker::Place& freed = which == 0 ? a : b;
+    EXPECT_FALSE(packer.Remove(freed));
+    EXPECT_DEBUG_DEATH(EXPECT_FALSE(packer.Remove(freed)), "free|past its shelf") << which;
+    EXPECT_TRUE(packer.PageInUse(0));
+  }
+}
+
 TEST(PagePacker, AFullPageStillTakesAPictureIntoATallerShelf) {
   // Shelves of 48 and 32 rows leave no room for a third; a short picture then goes into the
   // first one's free width rather than being refused.
