@@ -71,6 +71,7 @@ const char* UsageText() {
   return "usage: orvanta [--headless] [--console] [options]\n"
          "  --headless           run without a window (offscreen rendering, offline audio)\n"
          "  --console            read commands on stdin, answer one JSON line each\n"
+         "                       (the command `help` lists them)\n"
          "  --content DIR        the content folder (default: next to the executable)\n"
          "  --prefs FILE         the preference store (default: the per-user data folder)\n"
          "  --seed N             seed of the random generator\n"
@@ -81,7 +82,8 @@ const char* UsageText() {
          "  --audio-out F.wav    headless: write the mixed audio\n"
          "  --ads-config F.json  settings of the test ads (consent, failures, delays)\n"
          "  --draw-when-asked    headless: draw a frame only for a screenshot or the console's\n"
-         "                       `render` (fast bots; the game runs the same)\n";
+         "                       `render` (fast bots; the game runs the same)\n"
+         "  --help               this text\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std::string& error) {

@@ -11,6 +11,7 @@
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
 #include "engine/core/instantiate.h"
+#include "engine/core/state_list.h"
 #include "engine/render/sprite_renderer.h"
 #include "progress/skin_manager.h"
 #include "sound/sfx.h"
@@ -25,6 +26,28 @@ void MainCircle::Reflect(FieldList& f) {
   f.Add("tempSlice", tempSlice);
   f.Add("nextSlice", nextSlice);
   f.Add("slicesBySize", slicesBySize);
+}
+
+void MainCircle::DescribeState(StateList& state) {
+  const std::vector<int>& w = Areas::Current().sizeWeights;
+  std::vector<StateList>& sizes = state.AddList("sizeWeights");
+  // Without weights every template is as likely as the next, repeats counting.
+  const std::size_t n = w.empty() ? slicesBySize.size() : std::min(w.size(), slicesBySize.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!slicesBySize[i]) continue;
+    const GameObject* t = slicesBySize[i].Get();
+    const long long weight =
+        w.empty() ? std::count(slices.begin(), slices.end(), slicesBySize[i]) : std::max(0, w[i]);
+    sizes.emplace_back().Add("slices", t->childCount()).Add("weight", weight);
+  }
+  state.Add("turns", Turns);
+  const Transform* centre = transform();
+  const Transform* piece = centre->childCount() >= 2 ? centre->GetChild(1) : nullptr;
+  state.Add("pieceSlot", piece ? SlotIndex(piece) : -1);
+  state.Add("pieceSlices", piece ? piece->childCount() : -1);
+  const GameObject* preview = nextSlice.Get();
+  state.Add("previewSlot", preview ? SlotIndex(preview->transform()) : -1);
+  state.Add("previewSlices", preview ? preview->childCount() : -1);
 }
 
 int MainCircle::SlotIndex(const Transform* slice) {

@@ -27,6 +27,10 @@ class MainCircle : public Component {
   std::vector<Ref<GameObject>> slicesBySize;  // `slices` de-duplicated, by size ascending (stable)
 
   void Reflect(FieldList& f) override;
+  // For bots: the draw's `sizeWeights` (one record per piece size: `slices`, `weight`), the
+  // `turns` a piece can take, and the current piece's and the preview's `slot` and `slices`
+  // (-1 when there is none).
+  void DescribeState(StateList& state) override;
   void Start() override;
 
   void Spawn();

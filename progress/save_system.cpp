@@ -124,6 +124,16 @@ PrefStore::Entry SaveSystem::MergeLateLoad(const PrefStore::Entry& stored,
   return kept;
 }
 
+std::optional<SaveSystem::KeyRule> SaveSystem::RuleOf(std::string_view key) {
+  if (key == AreaKey) return KeyRule{true};
+  if (key == TokenKey || IsHighScoreKey(key)) return KeyRule{false, 0, INT_MAX};
+  if (key == MusicVolumeKey || key == EffectsVolumeKey) return KeyRule{false, 0, FullVolume};
+  if (key == SkinKey || key == AudioKey || key == VibrationKey || IsUnlockKey(key) ||
+      IsHintKey(key))
+    return KeyRule{};
+  return std::nullopt;
+}
+
 std::string SaveSystem::HighScoreKey(std::string_view areaId) {
   if (areaId.empty() || areaId == ClassicAreaId) return std::string(LegacyHighScoreKey);
   return std::string(LegacyHighScoreKey) + "_" + std::string(areaId);

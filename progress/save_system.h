@@ -9,6 +9,8 @@
 // what was played meanwhile on defaults, since only it knows what the keys mean.
 #pragma once
 
+#include <climits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +75,17 @@ class SaveSystem {
   static int GetHighScore(std::string_view areaId);
   // Files `score` when it beats the stored best; returns whether it did.
   static bool SubmitScore(std::string_view areaId, int score);
+
+  // What a key of the game holds, for tools that write the store directly (the console's
+  // set-pref): its kind and, for an integer, the values the game itself can store under it (a
+  // balance and a best score are never below 0, a volume is a percent). Keys the game does not
+  // know have none.
+  struct KeyRule {
+    bool isString = false;
+    int min = INT_MIN;
+    int max = INT_MAX;
+  };
+  static std::optional<KeyRule> RuleOf(std::string_view key);
 
   // The late-load merge for a key both the file and the play meanwhile hold. The meanwhile
   // balance was earned from 0, so it is added to the stored one; a best score keeps the higher
