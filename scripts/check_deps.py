@@ -252,6 +252,9 @@ def self_test():
 
 
 if __name__ == '__main__':
+    if '-h' in sys.argv or '--help' in sys.argv:
+        print(__doc__.strip())
+        sys.exit(0)
     if '--self-test' in sys.argv:
         sys.exit(self_test())
     sys.exit(graph() if '--graph' in sys.argv else check())

@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the build needs and is missing (Debian 12), through apt-get; sudo when not root.
 set -euo pipefail
+if [[ ${1:-} == -h || ${1:-} == --help ]]; then
+  echo "usage: scripts/setup.sh"
+  echo "Installs the Debian packages of scripts/debian-packages.txt that are missing (apt-get; sudo when not root)."
+  exit 0
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 mapfile -t wanted < <(grep -v '^\s*#' "$here/debian-packages.txt" | sed '/^\s*$/d')
 missing=()

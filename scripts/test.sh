@@ -3,13 +3,26 @@
 # everything with warnings as errors and runs every test through CTest: once in a normal build,
 # once under AddressSanitizer + UBSan, and the multi-threaded parts once more under
 # ThreadSanitizer.
+#
+# usage: scripts/test.sh [-j N]    (or ORVANTA_JOBS=N): build and test with N jobs (default: all cores)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${ORVANTA_JOBS:-$(nproc)}
+while (($#)); do
+  case $1 in
+    -h | --help)
+      sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+      exit 0 ;;
+    -j) jobs=${2:?-j needs a number}; shift 2 ;;
+    -j*) jobs=${1#-j}; shift ;;
+    *) echo "test: unknown argument '$1' (see --help)" >&2; exit 2 ;;
+  esac
+done
+[[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "test: the number of jobs must be a positive integer, not '$jobs'" >&2; exit 2; }
 "$root/scripts/setup.sh"
 # The include rules of CONVENTIONS.md and the formatting, before anything is built.
 python3 "$root/scripts/check_deps.py"
 "$root/scripts/format.sh" --check
-jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 build_suite() {  # name, extra cmake flags... [--target targets...]

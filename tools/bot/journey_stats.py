@@ -44,7 +44,8 @@ def player(binary, seed, runs, moves, content):
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("--binary", default="build/test/app/orvanta")
+    p.add_argument("--binary", default=os.path.normpath(os.path.join(HERE, "..", "..", "build", "test", "app", "orvanta")),
+                   help="the game binary (default: build/test/app/orvanta, as scripts/test.sh builds)")
     p.add_argument("--seeds", type=int, default=50)
     p.add_argument("--runs", type=int, default=3)
     p.add_argument("--moves", type=int, default=400)

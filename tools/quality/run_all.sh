@@ -3,6 +3,12 @@
 # binary, each with its own budget, and prints one closing "N passed, N failed" for all of them.
 #   tools/quality/run_all.sh BINARY SEED MONKEY_INPUTS KILLS MUTANTS [SECONDS_EACH]
 set -uo pipefail
+if [[ ${1:-} == -h || ${1:-} == --help || $# -lt 5 ]]; then
+  echo "usage: tools/quality/run_all.sh BINARY SEED MONKEY_INPUTS KILLS MUTANTS [SECONDS_EACH]"
+  echo "Runs the monkey, the sudden-death runner and the content mutator on BINARY with those budgets."
+  [[ ${1:-} == -h || ${1:-} == --help ]] && exit 0
+  exit 2
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 binary=$1 seed=$2 inputs=$3 kills=$4 mutants=$5 seconds=${6:-0}
 passed=0 failed=0
