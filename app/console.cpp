@@ -305,7 +305,8 @@ std::span<const ConsoleCommand> Console::Commands() {
       {"render",
        "",
        "the last frame's `drawCalls`, `quads`, `culled`, `unseen`, and the world draws `layered` "
-       "from the cached layer of unchanged draws (`layerDrawn` when it was redrawn)",
+       "from the cached layer of unchanged draws (`layerDrawn` when it was drawn anew, "
+       "`layerRepaired` when mended in place)",
        {},
        &Console::RenderFigures},
       {"back", "", "the back key (Escape, Android back)", {}, &Console::Back},
