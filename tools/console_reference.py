@@ -3,11 +3,13 @@
 
 The list sits in README.md between the lines <!-- console-commands --> and
 <!-- /console-commands -->. Without --write the README is only compared with the table (exit 1
-and the expected list when they differ); the test suite runs it so.
+and the expected list when they differ); the test suite runs it so. It also checks that the
+README's "Options:" line names every option of `orvanta --help`.
 """
 import argparse
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -37,6 +39,15 @@ def table(binary):
     return "\n".join(rows)
 
 
+def missing_options(binary, text):
+    """The options `--help` lists that the README's "Options:" paragraph leaves out."""
+    usage = subprocess.run([binary, "--help"], stdout=subprocess.PIPE, text=True).stdout
+    listed = set(re.findall(r"^\s+(--[a-z-]+)", usage, re.M))
+    at = text.find("\nOptions: ")
+    paragraph = text[at:text.find("\n\n", at + 1)] if at >= 0 else ""
+    return sorted(o for o in listed if "`%s" % o not in paragraph)
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(
         description="Checks (or with --write, rewrites) README.md's list of console commands "
@@ -50,6 +61,10 @@ def main(argv=None):
         text = f.read()
     if BEGIN not in text or END not in text:
         print("console_reference: %s lacks the lines %s and %s" % (args.readme, BEGIN, END))
+        return 1
+    missing = missing_options(args.binary, text)
+    if missing:
+        print("console_reference: the README's Options line lacks %s" % ", ".join(missing))
         return 1
     head, rest = text.split(BEGIN, 1)
     _, tail = rest.split(END, 1)
