@@ -97,7 +97,7 @@ class Oracles(unittest.TestCase):
         self.assertFails(self.tool("sudden_death.py", self.game("crash-after-5"), "--budget", "2"),
                          "ended by itself before the kill (signal 11)")
         self.assertFails(self.tool("sudden_death.py", self.game("crash-after-2"), "--budget", "2"),
-                         "price probe: FAILED: exit -11")
+                         "price probe: FAILED: ")  # "exit -11", or ASan's report of the signal
         self.assertFails(self.tool("sudden_death.py", self.game("sanitizer"), "--budget", "2"),
                          "sanitizer: ==1==ERROR: AddressSanitizer")
         self.assertFails(self.tool("sudden_death.py", self.game("lose-saves"), "--budget", "2"), "FAILED")
