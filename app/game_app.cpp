@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <thread>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/log.h"
+#include "engine/core/platform_threads.h"
 #include "engine/input/app_signals.h"
 #include "engine/input/sdl_event_pump.h"
 #include "engine/input/tap_router.h"
@@ -193,14 +195,15 @@ bool GameApp::Setup() {
   StartPrefetch();
   FontLibrary::FindDefaultFontsAhead();
   // The store is opened (read, or created and synced) on a thread of its own while the window and
-  // GL context are made; nothing touches it before both are done.
-  std::thread opening([this] { OpenPrefs(); });
+  // GL context are made (after them where there are no threads); nothing touches it before both
+  // are done.
+  std::future<void> opening = std::async(TaskLaunch(), [this] { OpenPrefs(); });
   SdlRenderConfig config;
   config.headless = options_.headless;
   config.width = options_.width;
   config.height = options_.height;
   backend_ = SdlRenderBackend::Create(config);
-  opening.join();
+  opening.get();
   if (prefs_.status() == PrefStore::Status::Refused) return false;  // its warning said why
   // The store is known now (the default one too): no output may land on it.
   for (const auto& [what, file] :
@@ -308,6 +311,22 @@ void GameApp::Step(double dt) {
 int GameApp::Run() {
   if (!Setup()) return ContentFailed() ? 2 : 1;
   return options_.headless ? RunHeadless() : RunWindow();
+}
+
+int GameApp::Start() {
+  if (!Setup()) return ContentFailed() ? 2 : 1;
+  lastFrame_ = SDL_GetPerformanceCounter();
+  return 0;
+}
+
+bool GameApp::BrowserFrame() {
+  if (pump_->quitRequested() || ContentFailed()) return false;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double dt =
+      static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastFrame_ = now;
+  Step(dt);
+  return !ContentFailed();
 }
 
 int GameApp::RunWindow() {

@@ -3,6 +3,7 @@
 // the game scene and runs frames until quit.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,10 @@ class GameApp {
   ~GameApp();
   // The process exit code: 0, 1 for set-up failures, 2 for broken content.
   int Run();
+  // In a browser page, which steps the frames itself: the set-up, then one window frame per
+  // animation frame (`BrowserFrame`, false once the game has ended). Start() gives Run()'s code.
+  int Start();
+  bool BrowserFrame();
 
   Engine& engine() { return *engine_; }
   SdlRenderBackend& backend() { return *backend_; }
@@ -59,6 +64,7 @@ class GameApp {
   std::shared_ptr<PicturePrefetch> prefetch_;
   std::string contentDir_;
   std::unique_ptr<FrameLog> frameLog_ = FrameLog::FromEnvironment();  // for the benchmarks
+  std::uint64_t lastFrame_ = 0;     // BrowserFrame: the performance counter at the previous frame
   std::unique_ptr<Engine> engine_;  // last: destroyed first, while the backend still stands
 };
 

@@ -1,10 +1,12 @@
 // orvanta: the game. `orvanta` opens the game window; `orvanta --headless` runs the same game
 // offscreen for tests, bots, screenshots and benchmarks (see --help).
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ads/register_types.h"
+#include "app/browser_main.h"
 #include "app/command_line.h"
 #include "app/game_app.h"
 #include "areas/register_types.h"
@@ -56,6 +58,11 @@ int main(int argc, char** argv) {
     std::printf("%s", orv::UsageText());
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  // The page outlives main: the game runs on the browser's frames.
+  return orv::RunInBrowser(std::make_unique<orv::GameApp>(options));
+#else
   orv::GameApp app(options);
   return app.Run();
+#endif
 }

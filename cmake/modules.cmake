@@ -1,8 +1,15 @@
 # Helpers that turn a folder into a library and a test folder into a test program.
 
 function(orvanta_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
-  if(ORVANTA_WERROR)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC's own spelling; clang (the web build's emcc) has no -Wshadow=local, and its -Wshadow
+    # also flags what GCC's local form allows. The desktop build keeps the check.
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  endif()
+  if(ORVANTA_WERROR AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Werror)
+  elseif(ORVANTA_WERROR)
     # GCC 12 at -O2 reports false restrict/stringop-overflow errors inside libstdc++'s own
     # algorithms; they stay visible as warnings.
     target_compile_options(${target} PRIVATE -Werror -Wno-error=restrict -Wno-error=stringop-overflow)

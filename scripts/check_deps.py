@@ -115,8 +115,9 @@ def check():
             kind, target = m.groups()
             line = text.count('\n', 0, m.start()) + 1
             if kind == '<':
-                if ('.' not in target and '/' not in target) or target in C_HEADERS:
-                    continue  # the standard library
+                if ('.' not in target and ('/' not in target or target.startswith('experimental/'))) \
+                        or target in C_HEADERS:
+                    continue  # the standard library (the web build's libc++ has experimental/*)
                 lib = library_of(target, headers)
                 if lib is None:
                     errors.append(f'{path}:{line}: includes <{target}>, a header of no library in '

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -85,9 +86,8 @@ bool JpegSize(std::ifstream& in, Size& size) {
 }  // namespace
 
 json ParseContentJson(std::istream& in) {
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseContentJson(std::string_view(text.view()));
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return ParseContentJson(std::string_view(text));
 }
 
 json ParseContentJson(std::string_view text) {

@@ -13,10 +13,14 @@
 #include "engine/assets/content_limits.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/sprite.h"
+#include "engine/core/platform_threads.h"
 
 namespace orv {
 
 PicturePrefetch::PicturePrefetch(Plan plan, int threads) : plan_(std::move(plan)) {
+  // Without threads nothing runs ahead: the first Take() makes the plan and each Take() decodes
+  // its file then, which gives the same results.
+  if (!PlatformThreads) return;
   const int count = std::max(threads, 1);
   workers_.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
@@ -63,26 +67,27 @@ bool PicturePrefetch::NextQueued(std::string& key) {
   return false;
 }
 
+void PicturePrefetch::MakePlan(std::unique_lock<std::mutex>& lock) {
+  planStarted_ = true;
+  lock.unlock();
+  std::vector<std::filesystem::path> files;
+  try {
+    files = plan_();
+  } catch (const std::exception&) {
+    files.clear();  // no plan, no prefetch: every picture is decoded on first use
+  }
+  lock.lock();
+  for (const auto& file : files) {
+    std::string key = Key(file);
+    if (entries_.try_emplace(key).second) order_.push_back(std::move(key));
+  }
+  planned_ = true;
+  changed_.notify_all();
+}
+
 void PicturePrefetch::Work() {
   std::unique_lock lock(mutex_);
-  if (!planStarted_) {
-    // The first worker makes the plan; the others wait for it.
-    planStarted_ = true;
-    lock.unlock();
-    std::vector<std::filesystem::path> files;
-    try {
-      files = plan_();
-    } catch (const std::exception&) {
-      files.clear();  // no plan, no prefetch: every picture is decoded on first use
-    }
-    lock.lock();
-    for (const auto& file : files) {
-      std::string key = Key(file);
-      if (entries_.try_emplace(key).second) order_.push_back(std::move(key));
-    }
-    planned_ = true;
-    changed_.notify_all();
-  }
+  if (!planStarted_) MakePlan(lock);  // the first worker makes the plan; the others wait for it
   changed_.wait(lock, [this] { return planned_ || stopping_; });
   std::string key;
   while (!stopping_ && NextQueued(key)) {
@@ -106,11 +111,13 @@ void PicturePrefetch::Add(const std::filesystem::path& file) {
     order_.push_back(std::move(key));
     next_ = std::min(next_, order_.size() - 1);
   }
+  if (!PlatformThreads) return;  // decoded when taken
   // The first workers may have finished their queue and ended: this one decodes the file.
   workers_.emplace_back([this] { Work(); });
 }
 
 void PicturePrefetch::Discard(std::vector<std::uint8_t> pixels) {
+  if (!PlatformThreads) return;  // freed here, as the argument ends
   std::lock_guard lock(mutex_);
   discarded_.push_back(std::move(pixels));
   if (freeing_) return;
@@ -133,6 +140,7 @@ void PicturePrefetch::FreeDiscarded() {
 std::optional<PicturePrefetch::Result> PicturePrefetch::Take(const std::filesystem::path& file) {
   const std::string key = Key(file);
   std::unique_lock lock(mutex_);
+  if (!PlatformThreads && !planStarted_) MakePlan(lock);
   changed_.wait(lock, [this] { return planned_; });
   auto it = entries_.find(key);
   if (it == entries_.end()) return std::nullopt;

@@ -11,6 +11,9 @@
 // nothing for a file the plan did not list (the caller decodes it as usual). Decoding gives the
 // same pixels on any thread, so runs stay deterministic.
 //
+// Without threads (platform_threads.h) nothing is decoded ahead: the first Take() makes the plan
+// and each Take() of a listed file decodes it there, with the same results.
+//
 // Results not taken are dropped with the object; its destructor stops the workers after the
 // decodes in progress. Take(), Add(), Discard() and the destructor belong to one thread (the main
 // thread).
@@ -70,6 +73,7 @@ class PicturePrefetch {
   };
   static Result Decode(const std::filesystem::path& file);
   static std::string Key(const std::filesystem::path& file);
+  void MakePlan(std::unique_lock<std::mutex>& lock);  // with the lock held; unlocks meanwhile
   void Work();
   void FreeDiscarded();
   bool NextQueued(std::string& key);  // with the lock held

@@ -277,7 +277,7 @@ RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
   routines_.push_back(std::move(entry));
   Routine::Handle* saved = RoutineCursor::leaf;
   RoutineCursor::leaf = &e->leaf;
-  h.resume();  // runs up to its first wait
+  RoutineCursor::Resume(h);  // runs up to its first wait
   RoutineCursor::leaf = saved;
   const RoutineId id = e->id;  // compacting below frees the entry of a routine that ended at once
   if (h.done()) e->cancelled = true;
@@ -334,7 +334,7 @@ void Engine::TickRoutines() {
     if (!ready) continue;
     Routine::Handle* saved = RoutineCursor::leaf;
     RoutineCursor::leaf = &e->leaf;
-    e->leaf.resume();
+    RoutineCursor::Resume(e->leaf);
     RoutineCursor::leaf = saved;
     if (e->root.done()) e->cancelled = true;
   }

@@ -3,6 +3,7 @@
 // once the object is gone (the engine's "existence test"). Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace orv {

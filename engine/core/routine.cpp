@@ -27,17 +27,28 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(RealSe
   return WaitAwaiter{this, w};
 }
 
-std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(Handle self) noexcept {
+void Routine::promise_type::NestedAwaiter::await_suspend(Handle self) noexcept {
   child.promise().parent = self;
   if (Handle* leaf = RoutineCursor::leaf) *leaf = child;
-  return child;  // run the nested routine now, up to its first wait
+  RoutineCursor::next = child;  // run the nested routine now, up to its first wait
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
   Handle parent = h.promise().parent;
-  if (!parent) return std::noop_coroutine();
+  if (!parent) return;
   if (Handle* leaf = RoutineCursor::leaf) *leaf = parent;
-  return parent;  // the awaiting routine goes on at once
+  RoutineCursor::next = parent;  // the awaiting routine goes on at once
+}
+
+void RoutineCursor::Resume(Routine::Handle h) {
+  // Each step runs one routine up to its next suspension; a nested routine starting or ending
+  // names the routine that goes on, which the next step runs.
+  const Routine::Handle saved = std::exchange(next, {});
+  while (h) {
+    h.resume();
+    h = std::exchange(next, {});
+  }
+  next = saved;
 }
 
 }  // namespace orv

@@ -5,20 +5,26 @@
 //   co_await RealSeconds(1.2f);  // real time: the first frame with realtime >= start + s
 //   co_await OtherRoutine();     // runs a nested routine to its end
 // A routine ends with its owner's object; its frame (and locals) are destroyed then.
+// Awaiters never resume another routine from inside await_suspend: a nested routine that starts
+// or ends names the one to run next and the engine's resume loop (RoutineCursor::Resume) runs
+// it, so the stack stays flat without relying on tail calls (the web build has none).
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/core/coroutine_compat.h"
 
 namespace orv {
 
 struct NextFrame {};
 struct Seconds {
+  constexpr explicit Seconds(float s) : seconds(s) {}
   float seconds;
 };
 struct RealSeconds {
+  constexpr explicit RealSeconds(float s) : seconds(s) {}
   float seconds;
 };
 
@@ -31,17 +37,17 @@ struct RoutineWait {
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   struct promise_type {
     RoutineWait wait;
     Handle parent;  // the routine awaiting this one, if nested
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(Handle h) noexcept;
+      void await_suspend(Handle h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -68,7 +74,7 @@ class Routine {
         if (child) child.destroy();
       }
       bool await_ready() noexcept { return !child || child.done(); }
-      std::coroutine_handle<> await_suspend(Handle self) noexcept;
+      void await_suspend(Handle self) noexcept;
       void await_resume() noexcept {}
     };
     NestedAwaiter await_transform(Routine&& child);

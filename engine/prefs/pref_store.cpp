@@ -189,8 +189,8 @@ void PrefStore::AdoptLateRows(ValueMap rows) {
       values_.insert_or_assign(key, std::move(stored));
       continue;
     }
-    auto entry = [&key](const Value& v) {
-      return Entry{key, v.isString, v.isString ? 0 : v.intValue, v.stringValue};
+    auto entry = [&name = key](const Value& v) {  // clang captures no structured binding
+      return Entry{name, v.isString, v.isString ? 0 : v.intValue, v.stringValue};
     };
     const Entry merged = lateLoadMerge_(entry(stored), entry(mine->second));
     Value value{merged.isString, merged.intValue, merged.stringValue};

@@ -6,10 +6,16 @@
 // more slowly. A store that was locked when opened is loaded here once it is free, and the loaded
 // rows are handed back (TakeLoaded) before anything is written. Messages for the log are kept for
 // the main thread (TakeMessages), since the log is main-thread only.
+//
+// Without threads (engine/core/platform_threads.h) the same work runs on the caller's thread:
+// Submit commits at once when the file is free, and the other calls do any work that has come
+// due (a retry after a locked or failing write, the late load); Flush retries until its time is
+// up.
 #pragma once
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -44,7 +50,12 @@ class PrefWriter {
   double shutdownSeconds = 10.0;  // how long the destructor waits for a locked file
 
  private:
+  enum class Next { Again, Wait, Retry, Stop };
   void Run();
+  void Pump();  // without threads: does what can be done now
+  // One piece of the writer's work, with the lock held (released while the file is used); what
+  // the writer waits for next.
+  Next Step(std::unique_lock<std::mutex>& lock);
   void Note(std::string message);  // caller holds mutex_
 
   sqlite3* db_;
@@ -59,6 +70,7 @@ class PrefWriter {
   bool stop_ = false;
   bool failing_ = false;  // warn once per run of failed writes
   std::string failure_;   // the reason of the last failed attempt; "" after a success
+  std::chrono::steady_clock::time_point retryAt_{};  // not before: the back-off after a failure
   std::optional<ValueMap> lateRows_;
   std::vector<std::string> messages_;
   std::thread thread_;

@@ -1,7 +1,9 @@
 #include "engine/ui/font_library.h"
 
 #include <SDL_ttf.h>
+#if ORVANTA_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -11,6 +13,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/core/platform_threads.h"
 
 namespace orv {
 namespace {
@@ -48,6 +51,7 @@ bool FileExists(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
+#if ORVANTA_FONTCONFIG
 // One fontconfig match; the face gets synthetic styles where the match lacks the weight or slant.
 FontFile Match(FcConfig* config, const char* pattern, bool bold, bool italic) {
   FontFile file;
@@ -90,6 +94,10 @@ FontSet FromFontconfig() {
   FcConfigDestroy(config);
   return set;
 }
+#else
+// No fontconfig (the web build): the fonts are where the fallback paths look.
+FontSet FromFontconfig() { return FontSet{}; }
+#endif
 
 FontSet FromFallbackPaths() {
   for (const FallbackFamily& family : FallbackFamilies) {
@@ -161,7 +169,7 @@ bool defaultMade = false;
 void FontLibrary::FindDefaultFontsAhead() {
   std::future<FontSet>& ahead = DefaultFontsAhead();
   if (defaultMade || ahead.valid()) return;
-  ahead = std::async(std::launch::async, FindDefaultFonts);
+  ahead = std::async(TaskLaunch(), FindDefaultFonts);
 }
 
 FontLibrary& FontLibrary::Default() {

@@ -1,10 +1,13 @@
 #include "sdk/ads/ad_scheduler.h"
 
 #include "engine/core/assert.h"
+#include "engine/core/platform_threads.h"
 
 namespace orv::ads {
 
-AdScheduler::AdScheduler(Clock clock) : clock_(clock), worker_([this] { Work(); }) {}
+AdScheduler::AdScheduler(Clock clock) : clock_(clock) {
+  if (PlatformThreads) worker_ = std::thread([this] { Work(); });
+}
 
 AdScheduler::~AdScheduler() { Stop(); }
 
@@ -32,6 +35,13 @@ void AdScheduler::After(double seconds, const void* owner, std::function<void()>
 }
 
 void AdScheduler::Advance(double seconds) {
+  if (!PlatformThreads) {
+    // No worker: the due tasks run here, once a frame, on either clock.
+    std::unique_lock lock(mutex_);
+    if (clock_ == Clock::Lockstep && seconds > 0) lockstepNow_ += seconds;
+    RunDue(lock);
+    return;
+  }
   if (clock_ != Clock::Lockstep) return;
   std::unique_lock lock(mutex_);
   if (seconds > 0) lockstepNow_ += seconds;
@@ -51,7 +61,13 @@ void AdScheduler::Forget(const void* owner) {
       ++it;
     }
   }
-  if (!OnWorker()) settled_.wait(lock, [&] { return stop_ || !runningAny_ || running_ != owner; });
+  if (PlatformThreads && !OnWorker())
+    settled_.wait(lock, [&] { return stop_ || !runningAny_ || running_ != owner; });
+}
+
+bool AdScheduler::OnWorker() const {
+  if (!PlatformThreads) return runningAny_;  // one thread: inside a task
+  return std::this_thread::get_id() == worker_.get_id();
 }
 
 double AdScheduler::Now() const {
@@ -81,26 +97,36 @@ int AdScheduler::NextDue() const {
   return best;
 }
 
+bool AdScheduler::RunNext(std::unique_lock<std::mutex>& lock) {
+  const int next = NextDue();
+  if (next < 0) return false;
+  // Release: nothing runs rather than a task that is not in the list.
+  ORV_ASSERT(static_cast<std::size_t>(next) < tasks_.size(), "the due task is not pending", false);
+  Task task = std::move(tasks_[static_cast<std::size_t>(next)]);
+  tasks_.erase(tasks_.begin() + next);
+  running_ = task.owner;
+  runningAny_ = true;
+  lock.unlock();
+  task.run();
+  task.run = nullptr;  // its captures end here too, outside the lock
+  lock.lock();
+  running_ = nullptr;
+  runningAny_ = false;
+  settled_.notify_all();
+  return true;
+}
+
+void AdScheduler::RunDue(std::unique_lock<std::mutex>& lock) {
+  // A task running here may schedule or forget others (re-entering through After and Forget).
+  if (runningAny_) return;
+  while (!stop_ && RunNext(lock)) {
+  }
+}
+
 void AdScheduler::Work() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
-    const int next = NextDue();
-    if (next >= 0) {
-      // Release: the worker stops here rather than run a task that is not in the list.
-      ORV_ASSERT(static_cast<std::size_t>(next) < tasks_.size(), "the due task is not pending");
-      Task task = std::move(tasks_[static_cast<std::size_t>(next)]);
-      tasks_.erase(tasks_.begin() + next);
-      running_ = task.owner;
-      runningAny_ = true;
-      lock.unlock();
-      task.run();
-      task.run = nullptr;  // its captures end here too, outside the lock
-      lock.lock();
-      running_ = nullptr;
-      runningAny_ = false;
-      settled_.notify_all();
-      continue;
-    }
+    if (RunNext(lock)) continue;
     // Nothing is due: an Advance waiting for this step may return.
     idleStep_ = advanceStep_;
     settled_.notify_all();

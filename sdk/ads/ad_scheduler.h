@@ -9,6 +9,10 @@
 //   and returns when it is idle again, so a headless run with the same inputs gives the same
 //   answers frame for frame while every task still runs on the worker thread.
 //
+// Without threads (engine/core/platform_threads.h) there is no worker: `Advance` runs the due
+// tasks itself, on either clock, so the owner calls it once a frame in both modes; a task that
+// forgets its own owner is not waited for. Lockstep runs give the same answers in both modes.
+//
 // `Forget(owner)` drops an owner's waiting tasks and waits for its running one, so an object that
 // schedules work on itself forgets it when it dies and no task outlives it. The destructor stops
 // and joins the worker (as `Stop` does); tasks still waiting are dropped.
@@ -35,7 +39,8 @@ class AdScheduler {
 
   // Any thread: runs `task` on the worker `seconds` from now (0: as soon as the worker may).
   void After(double seconds, const void* owner, std::function<void()> task);
-  // Lockstep, the owner's thread: moves the clock on and waits until every due task has run.
+  // Lockstep, the owner's thread: moves the clock on and waits until every due task has run
+  // (without threads: runs them, on either clock).
   void Advance(double seconds);
   // Any thread: drops `owner`'s waiting tasks; waits while one of them runs (not on the worker).
   void Forget(const void* owner);
@@ -44,7 +49,8 @@ class AdScheduler {
   void Stop();
   // Seconds on the scheduler's clock.
   double Now() const;
-  bool OnWorker() const { return std::this_thread::get_id() == worker_.get_id(); }
+  // On the worker, or (without threads) inside a task.
+  bool OnWorker() const;
   std::size_t PendingCount() const;
 
  private:
@@ -56,6 +62,8 @@ class AdScheduler {
   };
 
   void Work();
+  bool RunNext(std::unique_lock<std::mutex>& lock);  // the earliest due task, if any
+  void RunDue(std::unique_lock<std::mutex>& lock);   // without threads: every due task
   double NowLocked() const;
   // The index of the earliest task due by now, or -1.
   int NextDue() const;

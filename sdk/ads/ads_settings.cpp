@@ -1,7 +1,8 @@
 #include "sdk/ads/ads_settings.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/core/number_text.h"
 
 namespace orv::ads {
 namespace {
@@ -14,8 +15,7 @@ bool ParseBool(std::string_view text, bool& out) {
 
 bool ParseSeconds(std::string_view text, double& out) {
   double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  if (!ParseDouble(text, value)) return false;
   if (!std::isfinite(value) || value < 0 || value > 3600) return false;
   out = value;
   return true;
@@ -40,11 +40,7 @@ const char* OutcomeName(LoadOutcome o) {
   return "fill";
 }
 
-std::string Number(double v) {
-  char buf[32];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : "0";
-}
+std::string Number(double v) { return FormatDouble(v); }
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/platform_threads.h"
+
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -45,7 +47,7 @@ TEST(AdScheduler, LockstepRunsDueTasksOnTheWorkerInDueOrderThenFifo) {
   EXPECT_TRUE(r.Take().empty());
   s.Advance(0.1);
   EXPECT_EQ(r.Take(), (std::vector<std::string>{"late"}));
-  EXPECT_FALSE(onMain.load());
+  EXPECT_EQ(onMain.load(), !PlatformThreads);  // without threads Advance runs them itself
   EXPECT_DOUBLE_EQ(s.Now(), 0.5);
 }
 
@@ -54,8 +56,10 @@ TEST(AdScheduler, FreeClockRunsAfterTheDelayOnItsOwn) {
   std::atomic<int> ran{0};
   s.After(0.02, nullptr, [&] { ++ran; });
   s.After(0, nullptr, [&] { ++ran; });
-  for (int i = 0; i < 400 && ran < 2; ++i)
+  for (int i = 0; i < 400 && ran < 2; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!PlatformThreads) s.Advance(0);  // the frame's call, which runs the due tasks
+  }
   EXPECT_EQ(ran.load(), 2);
 }
 
@@ -69,6 +73,7 @@ TEST(AdScheduler, ForgetDropsWaitingTasksAndWaitsForTheRunningOne) {
     finished = true;
   });
   s.After(30, &owner, [&] { dropped = false; });
+  if (!PlatformThreads) s.Advance(0);  // no worker: the first task runs here, to its end
   while (!started) std::this_thread::yield();
   s.Forget(&owner);
   EXPECT_TRUE(finished.load());  // Forget returned only after the running task

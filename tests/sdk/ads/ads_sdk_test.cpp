@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "../../support/ads_rig.h"
+#include "engine/core/platform_threads.h"
 
 namespace orv::ads {
 namespace {
@@ -48,7 +49,7 @@ TEST_F(SdkTest, ConsentNotRequiredCompletesWithoutAFormAndAllowsAds) {
   rig.Frames(1);
   ASSERT_TRUE(update.has_value());
   EXPECT_FALSE(update->has_value());
-  EXPECT_TRUE(offMain.load());
+  EXPECT_EQ(offMain.load(), PlatformThreads);
   sdk.consent().LoadAndShowConsentFormIfRequired([&](std::optional<AdError> e) { form = e; });
   rig.Frames(1);
   ASSERT_TRUE(form.has_value());
@@ -239,7 +240,7 @@ TEST_F(SdkTest, InterstitialClosesOnlyAfterItsCountdownThenReportsClosedOnce) {
   EXPECT_EQ(sdk.Screen().card, AdScreen::Card::None);
   rig.Frames(2);
   EXPECT_EQ(closed.load(), 1);
-  EXPECT_TRUE(closedOffMain.load());
+  EXPECT_EQ(closedOffMain.load(), PlatformThreads);
   EXPECT_FALSE(ad->CanShowAd());  // an ad shows once
 }
 
