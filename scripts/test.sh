@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, checks the include rules and the formatting, builds
 # everything with warnings as errors and runs every test through CTest: once in a normal build,
-# once under AddressSanitizer + UBSan, and the multi-threaded parts once more under
-# ThreadSanitizer.
+# the threaded parts once with their work on the calling thread (the web build's mode), once
+# under AddressSanitizer + UBSan, and the multi-threaded parts once more under ThreadSanitizer.
 #
 # usage: scripts/test.sh [-j N]    (or ORVANTA_JOBS=N): build and test with N jobs (default: all cores)
 set -euo pipefail
@@ -49,6 +49,14 @@ run_tests() {  # name, extra ctest flags...
 
 build_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_tests test
+
+# The background work on the calling thread, as the web build runs it (ORVANTA_SAME_THREAD): the
+# programs over the code that has that mode (the store's writer, the pictures decoded ahead, the
+# ad SDK's worker); the browser test plays the whole game in it.
+same_programs="test_engine_prefs;test_engine_assets;test_sdk_ads"
+build_suite same-thread -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_SAME_THREAD=ON \
+  "-DORVANTA_TEST_PROGRAMS=$same_programs" --target ${same_programs//;/ }
+run_tests same-thread
 
 build_suite asan -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON
 export LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp":print_suppressions=0
