@@ -38,6 +38,22 @@ class Sequencer : public Component {
     log.push_back("ran");
     co_return;
   }
+  // Each level awaits the next; the deepest waits a frame, then every level ends in turn.
+  Routine Chain(int depth, int top) {
+    if (depth == 0) {
+      co_await NextFrame();
+      log.push_back("bottom");
+      co_return;
+    }
+    co_await Chain(depth - 1, top);
+    if (depth == top) log.push_back("top");
+  }
+  // Starts another routine (which nests at once) from inside its own nested routine.
+  Routine StartsAnother() {
+    co_await Inner();
+    StartRoutine(Outer());
+    log.push_back("after-start");
+  }
 };
 
 TEST(Routines, ARoutineThatEndsAtOnceIsGoneAndItsStartReturnsSafely) {
@@ -98,6 +114,30 @@ TEST(Routines, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
   EXPECT_EQ(s->log, (std::vector<std::string>{"inner"}));
   f.Frames(2);
   EXPECT_EQ(s->log, (std::vector<std::string>{"inner", "inner-done", "outer-done"}));
+}
+
+TEST(Routines, DeepNestingStartsAndEndsWithoutGrowingTheStack) {
+  // Routines hand over to one another through the engine's resume loop, not by calling each
+  // other, so a chain this deep neither starts nor ends recursively.
+  constexpr int Depth = 50000;
+  EngineFixture f;
+  auto* s = GameObject::Create("S")->AddComponent<Sequencer>();
+  s->StartRoutine(s->Chain(Depth, Depth));
+  EXPECT_TRUE(s->log.empty());
+  f.Frames(2);
+  EXPECT_EQ(s->log, (std::vector<std::string>{"bottom", "top"}));
+  EXPECT_EQ(f.engine.RoutineCount(), 0u);
+}
+
+TEST(Routines, ARoutineStartedFromANestedOneRunsAtOnceAndTheStarterGoesOn) {
+  EngineFixture f;
+  auto* s = GameObject::Create("S")->AddComponent<Sequencer>();
+  s->StartRoutine(s->StartsAnother());
+  f.Frames(1);
+  EXPECT_EQ(s->log, (std::vector<std::string>{"inner", "inner-done", "inner", "after-start"}));
+  f.Frames(1);
+  EXPECT_EQ(s->log, (std::vector<std::string>{"inner", "inner-done", "inner", "after-start",
+                                              "inner-done", "outer-done"}));
 }
 
 TEST(Routines, EndWithTheirObject) {
