@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/console.h"
+#include "app/web_shell.h"
 #include "engine/prefs/player_prefs.h"
 
 namespace orv {
@@ -29,11 +30,13 @@ constexpr const char* NotRunning = R"({"ok":false,"error":"the game is not runni
 bool Running() { return game && game->app && game->console; }
 
 // The game has ended (quit, or broken content): its frames stop, what was saved is written and the
-// store closed; the page hears of it through Module.orvantaEnded(code) when it defines one.
+// store closed (the page told of those last commits too); the page hears of it through
+// Module.orvantaEnded(code) when it defines one.
 void End(int code) {
   emscripten_cancel_main_loop();
   game->console.reset();
   game->app.reset();
+  web::Detach();
   const std::string call =
       "if (Module.orvantaEnded) Module.orvantaEnded(" + std::to_string(code) + ")";
   emscripten_run_script(call.c_str());
@@ -57,6 +60,7 @@ const char* Run(const std::string& line) {
 
 int RunInBrowser(std::unique_ptr<GameApp> app) {
   game = new BrowserGame{std::move(app), nullptr, {}};
+  web::Attach(*game->app);  // before the store opens, so the page hears of every commit
   if (const int code = game->app->Start(); code != 0) {
     End(code);
     return code;
@@ -95,10 +99,12 @@ EMSCRIPTEN_KEEPALIVE const char* orvanta_focus(int focused) {
 // The browser's back: the game's back (as Escape or a phone's back button).
 EMSCRIPTEN_KEEPALIVE const char* orvanta_back() { return orv::Run("back"); }
 
-// Waits until every save is in the store file; 1 when it is (0: the game is not running or the
-// store could not be written in time).
+// Saves what is pending and waits until every save is in the store file (the page is told of
+// each commit); 1 when it is, 0 when the game is not running or the file could not be written in
+// time.
 EMSCRIPTEN_KEEPALIVE int orvanta_flush() {
   if (!orv::Running()) return 0;
+  orv::game->app->prefs().Save();
   return orv::PlayerPrefs::Flush(2.0) ? 1 : 0;
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the game for the browser into build/web/: orvanta.js, orvanta.wasm, orvanta.data (the
-# content and the fonts, preloaded) and index.html. Installs what it needs through the project's
-# package lists, builds the libraries for WebAssembly from Debian's source packages once into
-# build/web-deps (rebuilt only when a source version, the compiler or this script changes), then
-# builds the game with emcmake into build/web-cmake.
+# Builds the game for the browser into build/web/, a folder any static host can serve. Installs
+# what it needs through the project's package lists, builds the libraries for WebAssembly from
+# Debian's source packages once into build/web-deps (scripts/web-deps.sh: rebuilt only when a
+# source version, the compiler or that script changes), builds the game with emcmake into
+# build/web-cmake (app/orvanta.js, app/orvanta.wasm), then writes the web folder: the page (web/),
+# the wasm and js, the content packs, the service worker (tools/web/make_web_folder.py).
 #
 # Environment: ORVANTA_WEB_JOBS (default: nproc), ORVANTA_WEB_BUILD_TYPE (default: Release).
 set -euo pipefail
@@ -44,8 +45,5 @@ out=$root/build/web
 emcmake cmake -S "$root" -B "$root/build/web-cmake" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
   -DORVANTA_WERROR=ON -DORVANTA_TESTS=OFF -DORVANTA_WEB_PREFIX="$prefix" >/dev/null
 cmake --build "$root/build/web-cmake" -j "$jobs" --target orvanta
-mkdir -p "$out"
-cp "$root/build/web-cmake/app/orvanta.js" "$root/build/web-cmake/app/orvanta.wasm" \
-  "$root/build/web-cmake/app/orvanta.data" "$out/"
-cp "$root/app/web/index.html" "$out/index.html"
-echo "web: $out ready (serve it over http, e.g. python3 -m http.server -d build/web)"
+python3 "$root/tools/web/make_web_folder.py" --wasm-dir "$root/build/web-cmake/app" --out "$out"
+echo "web: $out ready (./scripts/play.sh --web serves it)"

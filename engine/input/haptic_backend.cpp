@@ -14,7 +14,7 @@ namespace {
 // while it is hidden. Strength cannot be set there.
 // clang-format off
 EM_JS(void, WebVibrate, (int milliseconds), {
-  if (typeof orvantaShell != = 'undefined' && orvantaShell.vibrate)
+  if (typeof orvantaShell !== 'undefined' && orvantaShell.vibrate)
     orvantaShell.vibrate(milliseconds);
 });
 // clang-format on
