@@ -12,6 +12,7 @@
 #include "engine/assets/sprite.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/input/app_signals.h"
 #include "engine/input/haptics.h"
 #include "engine/input/pointer_event.h"
@@ -189,11 +190,8 @@ std::string ConsoleCommand::Check(const std::vector<std::string>& args) const {
                                 Number(number.min) + " to " + Number(number.max);
       const std::string& text = args[i + 1];
       double v = 0;
-      const char* end = text.data() + text.size();
-      auto [p, ec] = std::from_chars(text.data(), end, v);
       const bool whole = number.integer ? text.find_first_of(".eE") == std::string::npos : true;
-      if (ec != std::errc() || p != end || !std::isfinite(v) || !whole || v < number.min ||
-          v > number.max)
+      if (!ParseDouble(text, v) || !std::isfinite(v) || !whole || v < number.min || v > number.max)
         return word + " must be " + range + " (usage: " + Usage() + ")";
     }
   }
