@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/circle.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -51,9 +52,11 @@ float ScreenTopOf(const char* path) {
 BandUnderBoard FreeBandUnderBoard(const Canvas& canvas) {
   int count = 0;
   float x = 0, low = 0, radius = CircleRadius;
-  for (GameObject* go : GameObject::FindGameObjectsWithTag("Circle")) {
-    auto* c = go->GetComponent<Circle>();
-    if (!c) continue;
+  // Measured every frame a tip or the hint shows: the circles are visited in place, in the order
+  // and with the filter of FindGameObjectsWithTag, without the list it builds.
+  Engine::Current()->ForEachObject([&](GameObject* go) {
+    auto* c = go->CompareTag("Circle") ? go->GetComponent<Circle>() : nullptr;
+    if (!c) return;
     const glm::vec3 p = c->startPosition;
     x += p.x;
     if (count == 0 || p.y < low) {
@@ -61,7 +64,7 @@ BandUnderBoard FreeBandUnderBoard(const Canvas& canvas) {
       radius = CircleRadius * c->transform()->lossyScale().y;
     }
     ++count;
-  }
+  });
   if (count > 0) x /= static_cast<float>(count);  // the board's middle
   const glm::vec2 edge = CanvasPointOf(canvas, glm::vec3(x, low - radius, 0));
   const float k = canvas.scaleFactor() > 0 ? canvas.scaleFactor() : 1.0f;

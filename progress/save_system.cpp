@@ -1,6 +1,7 @@
 #include "progress/save_system.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 #include "engine/prefs/player_prefs.h"
@@ -79,8 +80,17 @@ int SaveSystem::EffectsVolume() {
 }
 void SaveSystem::SetEffectsVolume(int percent) { SaveInt(EffectsVolumeKey, ClampVolume(percent)); }
 
+// Asked every frame by the tips: the key is spelt on the stack when it fits, not on the heap.
 bool SaveSystem::HintDone(std::string_view hint) {
-  return PlayerPrefs::GetInt(HintKey(hint), 0) != 0;
+  if (hint == TapHint) return PlayerPrefs::GetInt(HintHead, 0) != 0;
+  std::array<char, 64> key;
+  if (HintHead.size() + 1 + hint.size() > key.size())
+    return PlayerPrefs::GetInt(HintKey(hint), 0) != 0;
+  char* end = std::copy(HintHead.begin(), HintHead.end(), key.data());
+  *end++ = '_';
+  end = std::copy(hint.begin(), hint.end(), end);
+  return PlayerPrefs::GetInt(
+             std::string_view(key.data(), static_cast<std::size_t>(end - key.data())), 0) != 0;
 }
 void SaveSystem::SetHintDone(std::string_view hint) { SaveInt(HintKey(hint), 1); }
 

@@ -188,6 +188,13 @@ TEST_F(SaveSystemTest, ReadersDecodeStoredValues) {
       {"HintDone", 1, [] { return SaveSystem::HintDone("tap") && !SaveSystem::HintDone("full"); }},
       {"HintDone_full", 1,
        [] { return SaveSystem::HintDone("full") && !SaveSystem::HintDone("tap"); }},
+      // Names around the longest key spelt without the heap (64 characters), and past it.
+      {"HintDone_" + std::string(55, 'n'), 1,
+       [] { return SaveSystem::HintDone(std::string(55, 'n')) && !SaveSystem::HintDone("n"); }},
+      {"HintDone_" + std::string(56, 'n'), 1,
+       [] { return SaveSystem::HintDone(std::string(56, 'n')) && !SaveSystem::HintDone("n"); }},
+      {"HintDone_" + std::string(200, 'n'), 1,
+       [] { return SaveSystem::HintDone(std::string(200, 'n')); }},
   };
   for (const Case& c : cases) {
     store.DeleteAll();
