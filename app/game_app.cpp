@@ -10,6 +10,7 @@
 #include <iostream>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
@@ -143,27 +144,22 @@ GameApp::~GameApp() {
 bool GameApp::contentBroken() const { return ContentFailed(); }
 
 std::string GameApp::OutputConflict(const std::string& file, const std::string& what) const {
-  const std::string store = !prefs_.File().empty() ? prefs_.File() : options_.prefsFile;
   struct Other {
     const char* name;
     std::string path;
   };
-  const Other others[] = {{"the preference store", store},
-                          {"the preference store's journal", store + "-journal"},
-                          {"the preference store's journal", store + "-wal"},
-                          {"the preference store's journal", store + "-shm"},
-                          {"--audio-out", options_.audioOut},
-                          {"--screenshot", options_.screenshot}};
-  for (const Other& other : others) {
-    if (other.path.empty() || other.path == "-journal" || other.path == "-wal" ||
-        other.path == "-shm")
-      continue;
-    if ((what == "--audio-out" && other.path == options_.audioOut) ||
-        (what == "--screenshot" && other.path == options_.screenshot))
-      continue;  // itself
-    if (SameFile(file, other.path))
-      return what + " " + file + " is " + other.name + " (" + other.path + "); nothing written";
+  std::vector<Other> others;
+  const std::string store = !prefs_.File().empty() ? prefs_.File() : options_.prefsFile;
+  if (!store.empty()) {
+    others.push_back({"the preference store", store});
+    for (const char* journal : {"-journal", "-wal", "-shm"})
+      others.push_back({"the preference store's journal", store + journal});
   }
+  if (what != "--audio-out") others.push_back({"--audio-out", options_.audioOut});
+  if (what != "--screenshot") others.push_back({"--screenshot", options_.screenshot});
+  for (const Other& other : others)
+    if (!other.path.empty() && SameFile(file, other.path))
+      return what + " " + file + " is " + other.name + " (" + other.path + "); nothing written";
   return "";
 }
 
